@@ -1,0 +1,47 @@
+#pragma once
+// The frame loop: input → HTTP completions → Starts → Updates → routines → tweens → render world →
+// render UI → end-of-frame routines → deferred destroys → settings-store flush.
+// Engine parts (input, HTTP, tweens, renderer, settings store) hook into their phase.
+#include <functional>
+#include <vector>
+
+namespace host {
+
+class Scene;
+
+enum class FramePhase { Input, Http, Tweens, RenderWorld, RenderUi, Flush, Count };
+
+class FrameLoop {
+ public:
+  explicit FrameLoop(Scene& scene);
+  ~FrameLoop();
+  FrameLoop(const FrameLoop&) = delete;
+  FrameLoop& operator=(const FrameLoop&) = delete;
+
+  static FrameLoop* Current() { return current_; }
+
+  int AddHook(FramePhase phase, std::function<void()> hook);
+  void RemoveHook(int token);
+
+  // One whole frame that took realDelta seconds of real time.
+  void Frame(float realDelta);
+  // Fixed steps, as headless runs and tests do.
+  void RunFixed(int frames, float dt);
+
+  Scene& scene() { return scene_; }
+
+ private:
+  struct Hook {
+    int token;
+    FramePhase phase;
+    std::function<void()> fn;
+  };
+  void RunHooks(FramePhase phase);
+
+  static inline FrameLoop* current_ = nullptr;
+  Scene& scene_;
+  std::vector<Hook> hooks_;
+  int nextToken_ = 1;
+};
+
+}  // namespace host

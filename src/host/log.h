@@ -1,0 +1,48 @@
+#pragma once
+// Two-level diagnostic log: stderr, the in-game console and, in tests, a capture.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+struct LogLine {
+  bool error = false;
+  std::string text;
+};
+
+class Log {
+ public:
+  using Sink = std::function<void(const LogLine&)>;
+
+  static void Info(std::string_view text);
+  static void Error(std::string_view text);
+
+  // Sinks see every line after stderr; the token removes them.
+  static int AddSink(Sink sink);
+  static void RemoveSink(int token);
+  // Tests silence stderr; lines still reach the sinks.
+  static void SetEcho(bool toStderr);
+};
+
+// Collects log lines while alive (tests assert on them).
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<LogLine>& lines() const { return lines_; }
+  bool Has(std::string_view fragment) const;
+  bool HasError(std::string_view fragment) const;
+  int ErrorCount() const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  int token_;
+  std::vector<LogLine> lines_;
+};
+
+}  // namespace host

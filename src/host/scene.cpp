@@ -1,0 +1,427 @@
+#include "host/scene.h"
+
+#include <algorithm>
+
+#include "host/log.h"
+#include "host/routine_scheduler.h"
+
+namespace host {
+
+// ---------------------------------------------------------------- shared instances
+
+namespace {
+std::vector<void**>& InstanceSlots() {
+  static std::vector<void**> slots;
+  return slots;
+}
+}  // namespace
+
+void PublishInstanceSlot(void** slot) {
+  auto& slots = InstanceSlots();
+  if (std::find(slots.begin(), slots.end(), slot) == slots.end()) slots.push_back(slot);
+}
+
+// ---------------------------------------------------------------- Transform
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[index];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : at->children_)
+      if (c->gameObject_->name == part) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    at = next;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return at == this ? nullptr : const_cast<Transform*>(at);
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto& s = parent_->children_;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& s = parent_->children_;
+  std::erase(s, this);
+  index = std::clamp(index, 0, static_cast<int>(s.size()));
+  s.insert(s.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == other) return true;
+  return false;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  if (parent && parent->IsChildOf(this)) {
+    Log::Error("Transform.SetParent: '" + gameObject_->name + "' cannot become a child of its own descendant");
+    return;
+  }
+  Vector3 worldPos = position();
+  Quaternion worldRot = rotation();
+  Vector3 worldScale = lossyScale();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    Vector3 ps = parent_ ? parent_->lossyScale() : Vector3(1.0f);
+    for (int i = 0; i < 3; ++i) localScale[i] = ps[i] != 0.0f ? worldScale[i] / ps[i] : worldScale[i];
+  }
+  gameObject_->RefreshActive(parent_ ? parent_->gameObject_->activeInHierarchy_ : true);
+}
+
+Matrix4 Transform::localToWorldMatrix() const {
+  Matrix4 local = glm::translate(Matrix4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                  glm::scale(Matrix4(1.0f), localScale);
+  return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vector3 Transform::position() const {
+  if (!parent_) return localPosition;
+  return Vector3(parent_->localToWorldMatrix() * Vector4(localPosition, 1.0f));
+}
+
+void Transform::SetPosition(Vector3 world) {
+  localPosition = parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(world, 1.0f)) : world;
+}
+
+Quaternion Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(Quaternion world) {
+  localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+}
+
+Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+
+Vector3 Transform::eulerAngles() const { return EulerAngles(rotation()); }
+void Transform::SetEulerAngles(Vector3 d) { SetRotation(Euler(d)); }
+Vector3 Transform::localEulerAngles() const { return EulerAngles(localRotation); }
+void Transform::SetLocalEulerAngles(Vector3 d) { localRotation = Euler(d); }
+
+Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
+Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
+Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
+
+void Transform::Translate(Vector3 delta, Space space) {
+  if (space == Space::Self) delta = rotation() * delta;
+  SetPosition(position() + delta);
+}
+
+void Transform::Rotate(Vector3 axis, float degrees, Space space) {
+  Quaternion q = AngleAxis(degrees, axis);
+  if (space == Space::Self)
+    localRotation = glm::normalize(localRotation * q);
+  else
+    SetRotation(glm::normalize(q * rotation()));
+}
+
+Vector3 Transform::TransformPoint(Vector3 p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1.0f)); }
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+  return Vector3(worldToLocalMatrix() * Vector4(p, 1.0f));
+}
+Vector3 Transform::TransformDirection(Vector3 d) const { return rotation() * d; }
+
+// ---------------------------------------------------------------- GameObject
+
+GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_(scene) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->gameObject_ = this;
+  components_.push_back(std::move(c));
+  scene_->Register(raw);
+  raw->Awake();
+  if (activeInHierarchy_ && raw->enabled_ && !raw->destroyed_ && !raw->enabledCalled_) {
+    raw->enabledCalled_ = true;
+    raw->OnEnable();
+  }
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  Transform* p = transform_.parent_;
+  RefreshActive(p ? p->gameObject_->activeInHierarchy_ : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+  bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  // Callbacks may add components or children: index loops and a copy of the children.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->destroyed_) continue;
+    if (now) {
+      if (c->enabled_ && !c->enabledCalled_) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+      }
+    } else {
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+      scene_->routines().StopAll(c);
+    }
+  }
+  auto children = transform_.children_;
+  for (Transform* child : children)
+    if (child->parent_ == &transform_) child->gameObject_->RefreshActive(activeInHierarchy_);
+}
+
+// ---------------------------------------------------------------- Component
+
+Component::~Component() = default;
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (destroyed_ || !gameObject_->activeInHierarchy_) return;
+  if (enabled && !enabledCalled_) {
+    enabledCalled_ = true;
+    OnEnable();
+  } else if (!enabled && enabledCalled_) {
+    enabledCalled_ = false;
+    OnDisable();
+  }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  if (!gameObject_->activeInHierarchy_ || destroyed_) {
+    Log::Error("Routine couldn't be started because the game object '" + gameObject_->name + "' is inactive!");
+    return {};
+  }
+  return gameObject_->scene_->routines().Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+  if (!handle) return;
+  for (RoutineRecord* r : routines_)
+    if (r->id == handle.id) {
+      gameObject_->scene_->routines().Stop(r);
+      break;
+    }
+  handle = {};
+}
+
+void Component::StopAllRoutines() { gameObject_->scene_->routines().StopAll(this); }
+
+bool Component::IsRunning(RoutineHandle handle) const {
+  if (!handle) return false;
+  for (RoutineRecord* r : routines_)
+    if (r->id == handle.id) return r->alive;
+  return false;
+}
+
+namespace {
+Routine DelayedCall(float delay, std::function<void()> action) {
+  co_await Wait::Seconds(delay);
+  if (action) action();
+}
+}  // namespace
+
+void Component::Invoke(std::string name, float delay, std::function<void()> action) {
+  if (!gameObject_->activeInHierarchy_ || destroyed_) {
+    Log::Error("Invoke '" + name + "' ignored: the game object '" + gameObject_->name + "' is inactive");
+    return;
+  }
+  gameObject_->scene_->routines().Start(this, DelayedCall(delay, std::move(action)), std::move(name));
+}
+
+void Component::CancelInvoke(std::string_view name) {
+  auto list = routines_;
+  for (RoutineRecord* r : list)
+    if (r->name == name) gameObject_->scene_->routines().Stop(r);
+}
+
+bool Component::IsInvoking(std::string_view name) const {
+  for (RoutineRecord* r : routines_)
+    if (r->alive && r->name == name) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------- Scene
+
+Scene::Scene() : routines_(std::make_unique<RoutineScheduler>()) { current_ = this; }
+
+Scene::~Scene() {
+  Clear();
+  routines_->Clear();
+  if (current_ == this) current_ = nullptr;
+}
+
+void Scene::Clear() {
+  // Destroy roots until none is left (OnDestroy may create objects).
+  for (int guard = 0; guard < 8 && !objects_.empty(); ++guard) {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+      if (!o->transform_.parent_ && !o->destroyPending_) roots.push_back(o.get());
+    for (GameObject* r : roots) r->destroyPending_ = true;
+    for (GameObject* r : roots) DestroyNow(r);
+    destroyQueue_.clear();
+    componentDestroyQueue_.clear();
+    if (roots.empty()) objects_.clear();
+  }
+  components_.clear();
+  for (void** slot : InstanceSlots()) *slot = nullptr;
+}
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+  auto obj = std::make_unique<GameObject>(this, std::move(name));
+  GameObject* raw = obj.get();
+  objects_.push_back(std::move(obj));
+  if (parent) raw->transform_.SetParent(parent, false);
+  return raw;
+}
+
+void Scene::Register(Component* c) { components_.push_back(c); }
+
+static void CollectSubtree(GameObject* o, std::vector<GameObject*>& out) {
+  out.push_back(o);
+  for (Transform* c : o->transform()->children()) CollectSubtree(c->gameObject(), out);
+}
+
+void Scene::Destroy(GameObject* object) {
+  if (!object || object->destroyPending_) return;
+  destroyQueue_.push_back(object);
+  std::vector<GameObject*> subtree;
+  CollectSubtree(object, subtree);
+  for (GameObject* o : subtree) o->destroyPending_ = true;
+}
+
+void Scene::Destroy(Component* component) {
+  if (!component || component->destroyed_) return;
+  if (std::find(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), component) ==
+      componentDestroyQueue_.end())
+    componentDestroyQueue_.push_back(component);
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (!o->destroyPending_ && o->name == name) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (!o->destroyPending_ && o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
+  return out;
+}
+
+void Scene::RunStarts() {
+  size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (!c->started_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void Scene::RunUpdates() {
+  size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->Update();
+  }
+}
+
+void Scene::RunRoutines() { routines_->RunPhase(false); }
+void Scene::RunEndOfFrame() { routines_->RunPhase(true); }
+
+void Scene::DestroyNow(GameObject* object) {
+  std::vector<GameObject*> subtree;
+  CollectSubtree(object, subtree);
+  for (GameObject* o : subtree) o->destroyPending_ = true;
+  for (GameObject* o : subtree) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->destroyed_) continue;
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+      routines_->StopAll(c);
+    }
+  }
+  for (GameObject* o : subtree) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->destroyed_) continue;
+      c->destroyed_ = true;
+      c->OnDestroy();
+      routines_->StopAll(c);  // OnDestroy must not leave a routine behind
+    }
+  }
+  if (Transform* p = object->transform_.parent_) std::erase(p->children_, &object->transform_);
+  object->transform_.parent_ = nullptr;
+  std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  for (GameObject* o : subtree) o->transform_.children_.clear();
+  std::erase_if(objects_, [&subtree](const std::unique_ptr<GameObject>& o) {
+    return std::find(subtree.begin(), subtree.end(), o.get()) != subtree.end();
+  });
+}
+
+void Scene::RunDestroys() {
+  for (int guard = 0; guard < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++guard) {
+    auto components = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (Component* c : components) {
+      if (c->destroyed_) continue;
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+      routines_->StopAll(c);
+      c->destroyed_ = true;
+      c->OnDestroy();
+      routines_->StopAll(c);
+      std::erase(components_, c);
+      auto& list = c->gameObject_->components_;
+      std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    // An object whose ancestor is queued goes with the ancestor.
+    std::vector<GameObject*> tops;
+    for (GameObject* o : queue) {
+      bool underQueued = false;
+      for (Transform* t = o->transform_.parent_; t && !underQueued; t = t->parent_)
+        underQueued = std::find(queue.begin(), queue.end(), t->gameObject_) != queue.end();
+      if (!underQueued) tops.push_back(o);
+    }
+    for (GameObject* o : tops) DestroyNow(o);
+  }
+}
+
+}  // namespace host
