@@ -7,6 +7,7 @@
 #include "host/camera.h"
 #include "host/screen.h"
 #include "test_world.h"
+#include "host/expect_vector.h"
 
 using host::BoxCollider;
 using host::Collider;
@@ -17,12 +18,6 @@ using host::SphereCollider;
 using host::Vector3;
 
 namespace {
-
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 class PhysicsTest : public ::testing::Test {
  protected:
