@@ -4,21 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 
-#include "host/frame_loop.h"
 #include "host/log.h"
+#include "host/render.h"
 #include "host/strings.h"
 #include "host/time.h"
 
 namespace host {
-
-std::string AssetsDir() {
-  const char* env = std::getenv("PUX_ASSETS_DIR");
-  if (env && *env) return env;
-  return PUX_SOURCE_DIR "/assets";
-}
 
 // ---- clips ----
 
@@ -27,7 +20,12 @@ float AudioClip::length() const {
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view assetPath) {
-  return LoadFile((std::filesystem::path(AssetsDir()) / std::filesystem::path(assetPath)).string());
+  std::string path = AssetPath(assetPath);
+  if (path.empty()) {
+    Log::Error(Format("Audio: \"{0}\" is not a path inside the assets folder", {assetPath}));
+    return nullptr;
+  }
+  return LoadFile(path);
 }
 
 std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::string& path) {
@@ -118,15 +116,15 @@ bool AudioMixer::GetFloat(std::string_view name, float& dB) const {
 
 // ---- system ----
 
-AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend, FrameLoop* loop)
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : backend_(backend ? std::move(backend) : CreateNullAudioBackend()),
-      loop_(loop ? loop : FrameLoop::Current()) {
+      hook_(FramePhase::RenderWorld, [this] { Sync(Time::unscaledDeltaTime); }) {
   current_ = this;
-  if (loop_) hook_ = loop_->AddHook(FramePhase::RenderWorld, [this] { Sync(Time::unscaledDeltaTime); });
+  hook_.Attach();
 }
 
 AudioSystem::~AudioSystem() {
-  if (loop_ && hook_) loop_->RemoveHook(hook_);
+  hook_.Detach();
   for (AudioSource* s : sources_) {
     s->Stop();
     s->Detach();
@@ -136,6 +134,7 @@ AudioSystem::~AudioSystem() {
 }
 
 void AudioSystem::Register(AudioSource* source) {
+  hook_.Attach();
   if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
 }
 

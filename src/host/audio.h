@@ -15,19 +15,16 @@
 #include <string_view>
 #include <vector>
 
+#include "host/frame_hook.h"
 #include "host/scene.h"
 
 namespace host {
 
-class FrameLoop;
-
-// The folder the game's assets are read from: $PUX_ASSETS_DIR, else the source tree's assets/.
-std::string AssetsDir();
-
 // Decoded sound data: interleaved 16-bit samples.
 class AudioClip {
  public:
-  // A WAV/OGG/FLAC file by path relative to AssetsDir(); null (and an error line) when it cannot be read.
+  // A WAV/OGG/FLAC file by path relative to the assets folder (host::AssetPath); null and an error line
+  // when it cannot be read or the path leaves the folder.
   static std::shared_ptr<const AudioClip> Load(std::string_view assetPath);
   static std::shared_ptr<const AudioClip> LoadFile(const std::string& path);
   // Samples made in memory (tests, generated sounds). channels is 1 or 2.
@@ -133,9 +130,9 @@ class AudioSource;
 // Owns the backend and the mixer; one at a time is current.
 class AudioSystem {
  public:
-  // Hooks into the loop (the current one by default) to sync the sources every frame. The system
-  // must not outlive that loop.
-  explicit AudioSystem(std::unique_ptr<AudioBackend> backend, FrameLoop* loop = nullptr);
+  // Syncs the sources every frame of the current frame loop (hooked again when the loop changes).
+  // A null backend pointer means the null backend.
+  explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
   ~AudioSystem();  // stops every sound
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
@@ -156,8 +153,7 @@ class AudioSystem {
   std::unique_ptr<AudioBackend> backend_;
   AudioMixer mixer_;
   std::vector<AudioSource*> sources_;
-  FrameLoop* loop_ = nullptr;
-  int hook_ = 0;
+  FrameHook hook_;
 };
 
 // A sound player on a scene object. Without a current AudioSystem it plays nothing.

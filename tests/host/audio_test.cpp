@@ -1,7 +1,6 @@
 #include "host/audio.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +14,8 @@
 #include "host/log.h"
 #include "host/scene.h"
 #include "host/time.h"
+#include "temp_folder.h"
+#include "test_world.h"
 
 namespace fs = std::filesystem;
 using host::AudioClip;
@@ -56,25 +57,12 @@ void WriteWav(const fs::path& path, int channels, int rate, int frames) {
   for (int i = 0; i < frames * channels; ++i) WriteLe(out, static_cast<uint16_t>(static_cast<int16_t>(i % 200 - 100)), 2);
 }
 
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/pux_audio_XXXXXX";
-    path_ = mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 class AudioWorld : public ::testing::Test {
  protected:
-  AudioWorld() { host::Time::Reset(); }
-  host::Scene scene;
-  host::FrameLoop loop{scene};
-  AudioSystem audio{host::CreateNullAudioBackend(), &loop};
+  TestWorld world;
+  host::Scene& scene = world.scene();
+  host::FrameLoop& loop = world.loop();
+  AudioSystem audio{host::CreateNullAudioBackend()};
   NullAudioBackend& null = *NullAudioBackend::Current();
 
   AudioSource* MakeSource(const char* group) {
@@ -221,10 +209,10 @@ TEST_F(AudioWorld, DeactivatingOrDestroyingTheObjectStopsItsSounds) {
 }
 
 TEST(AudioClip, LoadsAWavFileByAssetPathWithItsLength) {
-  TempDir dir;
-  fs::create_directories(dir.path() / "sounds");
-  WriteWav(dir.path() / "sounds" / "blip.wav", 1, 44100, 22050);
-  WriteWav(dir.path() / "sounds" / "wide.wav", 2, 22050, 5513);
+  test::TempFolder dir;
+  fs::create_directories(fs::path(dir.path()) / "sounds");
+  WriteWav(fs::path(dir.path()) / "sounds" / "blip.wav", 1, 44100, 22050);
+  WriteWav(fs::path(dir.path()) / "sounds" / "wide.wav", 2, 22050, 5513);
   const char* old = std::getenv("PUX_ASSETS_DIR");
   std::string saved = old ? old : "";
   setenv("PUX_ASSETS_DIR", dir.path().c_str(), 1);
@@ -233,6 +221,7 @@ TEST(AudioClip, LoadsAWavFileByAssetPathWithItsLength) {
   auto wide = AudioClip::Load("sounds/wide.wav");
   host::LogCapture log;
   auto missing = AudioClip::Load("sounds/none.wav");
+  auto outside = AudioClip::Load("../sounds/blip.wav");
 
   if (old) setenv("PUX_ASSETS_DIR", saved.c_str(), 1); else unsetenv("PUX_ASSETS_DIR");
   ASSERT_NE(blip, nullptr);
@@ -247,12 +236,7 @@ TEST(AudioClip, LoadsAWavFileByAssetPathWithItsLength) {
   EXPECT_NEAR(wide->length(), 0.25f, 1e-4f);
   EXPECT_EQ(missing, nullptr);
   EXPECT_TRUE(log.HasError("none.wav"));
-}
-
-TEST(AudioClip, AssetsDirDefaultsToTheSourceTree) {
-  const char* old = std::getenv("PUX_ASSETS_DIR");
-  if (old) GTEST_SKIP() << "PUX_ASSETS_DIR is set for this run";
-  EXPECT_EQ(host::AssetsDir(), std::string(PUX_SOURCE_DIR) + "/assets");
+  EXPECT_EQ(outside, nullptr);
 }
 
 TEST(OpenAlAudio, OpensTheNullDeviceAndPlays) {
@@ -260,7 +244,7 @@ TEST(OpenAlAudio, OpensTheNullDeviceAndPlays) {
   host::LogCapture log;
   host::Scene scene;
   host::FrameLoop loop(scene);
-  AudioSystem audio(host::CreateOpenAlAudioBackend(), &loop);
+  AudioSystem audio(host::CreateOpenAlAudioBackend());
   ASSERT_EQ(audio.backend().name(), "openal");
 
   auto* src = scene.CreateObject("speaker")->AddComponent<AudioSource>();
