@@ -109,8 +109,10 @@ static bool Ready(const Routine::promise_type& p, bool endOfFrame) {
     case WaitKind::None: return true;
     case WaitKind::NextFrame: return Time::frameCount > p.issuedFrame;
     case WaitKind::EndOfFrame: return false;
-    case WaitKind::GameTime: return Time::timeAsDouble + 1e-6 >= p.until;
-    case WaitKind::RealTime: return Time::realtimeSinceStartup + 1e-6 >= p.until;
+    // A timed wait always lasts at least until the next frame, even for zero seconds.
+    case WaitKind::GameTime: return Time::frameCount > p.issuedFrame && Time::timeAsDouble + 1e-6 >= p.until;
+    case WaitKind::RealTime:
+      return Time::frameCount > p.issuedFrame && Time::realtimeSinceStartup + 1e-6 >= p.until;
     case WaitKind::Until: return !p.predicate || p.predicate();
   }
   return true;

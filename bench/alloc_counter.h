@@ -1,0 +1,7 @@
+#pragma once
+// Counts heap allocations in the benchmark binary, so a benchmark can report allocations per frame.
+#include <cstdint>
+
+namespace bench {
+uint64_t AllocationCount();
+}

@@ -1,0 +1,203 @@
+#include "host/backends/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/log.h"
+
+namespace host {
+namespace {
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+SDL_BlendMode ToSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+
+class SdlRenderer final : public Renderer {
+ public:
+  // Software mode: draws onto a surface of its own.
+  SdlRenderer(int width, int height) : Renderer(width, height) { MakeSoftware(); }
+  // Window mode.
+  SdlRenderer(SDL_Window* window, bool vsync, int width, int height) : Renderer(width, height), window_(window) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window, -1, flags);
+    if (!renderer_) {
+      Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+      renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!renderer_) Log::Error(std::string("cannot create a renderer for the window: ") + SDL_GetError());
+    MakeTarget();
+  }
+
+  ~SdlRenderer() override {
+    ReleaseAllNatives();
+    DestroyOutput();
+  }
+
+  bool drawsPixels() const override { return renderer_ != nullptr; }
+  bool windowed() const { return window_ != nullptr; }
+  bool SetVsync(bool on) { return renderer_ && SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0; }
+
+ protected:
+  void OnResize() override {
+    if (window_) {
+      if (target_) SDL_DestroyTexture(target_);
+      target_ = nullptr;
+      MakeTarget();
+    } else {
+      // A new software renderer: every uploaded texture belonged to the old one.
+      ReleaseAllNatives();
+      DestroyOutput();
+      MakeSoftware();
+    }
+  }
+
+  void OnBeginFrame(Color clear) override {
+    if (!renderer_) return;
+    if (target_) SDL_SetRenderTarget(renderer_, target_);
+    SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+  }
+
+  void OnEndFrame() override {
+    if (!renderer_) return;
+    if (window_) {
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      if (target_) SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+      SDL_RenderPresent(renderer_);
+      if (target_) SDL_SetRenderTarget(renderer_, target_);
+    } else {
+      SDL_RenderFlush(renderer_);
+    }
+  }
+
+  void OnDrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                       BlendMode blend) override {
+    if (!renderer_) return;
+    SDL_Texture* native = texture ? Native(texture) : nullptr;
+    if (texture && !native) return;
+    if (native) SDL_SetTextureBlendMode(native, ToSdl(blend));
+    SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
+    scratch_.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+      const Vertex& v = vertices[i];
+      scratch_[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+    }
+    SDL_RenderGeometry(renderer_, native, scratch_.data(), static_cast<int>(scratch_.size()),
+                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+  }
+
+  void OnFillRect(Rect r, Color color) override {
+    if (!renderer_) return;
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_FRect f{r.x, r.y, r.width, r.height};
+    SDL_RenderFillRectF(renderer_, &f);
+  }
+
+  void OnClip(const Rect* r) override {
+    if (!renderer_) return;
+    if (!r) {
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      return;
+    }
+    int x0 = static_cast<int>(std::floor(r->x)), y0 = static_cast<int>(std::floor(r->y));
+    int x1 = static_cast<int>(std::ceil(r->x + r->width)), y1 = static_cast<int>(std::ceil(r->y + r->height));
+    // An empty clip rect would turn clipping off in SDL; the base class drops draws in that case.
+    SDL_Rect rect{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    SDL_RenderSetClipRect(renderer_, &rect);
+  }
+
+  bool OnReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override {
+    if (!renderer_ || framesDrawn() == 0) return false;
+    if (target_) SDL_SetRenderTarget(renderer_, target_);
+    width = this->width();
+    height = this->height();
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    // Clipping limits reading too.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+    if (!ok) Log::Error(std::string("cannot read the frame back: ") + SDL_GetError());
+    if (clipping()) {
+      Rect clip = currentClip();
+      OnClip(&clip);
+    }
+    return ok;
+  }
+
+  void DestroyNative(void* native) override {
+    if (native) SDL_DestroyTexture(static_cast<SDL_Texture*>(native));
+  }
+
+ private:
+  SDL_Texture* Native(const Texture* texture) {
+    return static_cast<SDL_Texture*>(NativeOf(texture, [this](const Texture& t, void* previous) -> void* {
+      auto* tex = static_cast<SDL_Texture*>(previous);
+      int w = 0, h = 0;
+      if (tex && (SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0 || w != t.width() || h != t.height())) {
+        SDL_DestroyTexture(tex);
+        tex = nullptr;
+      }
+      if (!tex) tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+      if (!tex) {
+        Log::Error("texture \"" + t.name() + "\": cannot upload: " + SDL_GetError());
+        return nullptr;
+      }
+      SDL_UpdateTexture(tex, nullptr, t.pixels().data(), t.width() * 4);
+      return tex;
+    }));
+  }
+
+  void MakeSoftware() {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width(), height(), 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) Log::Error(std::string("cannot create the software renderer: ") + SDL_GetError());
+  }
+
+  void MakeTarget() {
+    if (!renderer_) return;
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width(), height());
+    if (!target_) Log::Error(std::string("cannot create the frame target: ") + SDL_GetError());
+  }
+
+  void DestroyOutput() {
+    if (target_) SDL_DestroyTexture(target_);
+    target_ = nullptr;
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* target_ = nullptr;
+  std::vector<SDL_Vertex> scratch_;
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> CreateSoftwareRenderer(int width, int height) {
+  return std::make_unique<SdlRenderer>(width, height);
+}
+
+std::unique_ptr<Renderer> CreateWindowRenderer(SDL_Window* window, bool vsync) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  auto r = std::make_unique<SdlRenderer>(window, vsync, w, h);
+  return r;
+}
+
+bool SetRendererVsync(Renderer& renderer, bool vsync) {
+  auto* sdl = dynamic_cast<SdlRenderer*>(&renderer);
+  return sdl && sdl->windowed() && sdl->SetVsync(vsync);
+}
+
+}  // namespace host

@@ -1,0 +1,256 @@
+#pragma once
+// Drawing in screen pixels (top-left origin), shared by the world renderer and the UI toolkit.
+//
+// Textures keep their pixels in memory (RGBA, 8 bits per channel, straight alpha, top row first) so
+// recoloured variants can be derived from them; a backend uploads a texture when it is first drawn
+// and again after its pixels change. Fonts rasterise text into white textures; the draw call's colour
+// tints them.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "host/math.h"
+#include "host/screen.h"
+
+namespace host {
+
+class Renderer;
+
+class Texture {
+ public:
+  // rgba holds width × height × 4 bytes; a wrong size gives an invalid (magenta) texture.
+  Texture(std::string name, int width, int height, std::vector<uint8_t> rgba);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  const std::string& name() const { return name_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // False for the placeholder that stands in for a picture that failed to load.
+  bool valid() const { return valid_; }
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  // New contents (e.g. a video frame); the size may change.
+  void SetPixels(int width, int height, std::vector<uint8_t> rgba);
+  uint64_t version() const { return version_; }
+
+  // The pixel at (x, y) as a colour; transparent black outside the texture.
+  Color PixelAt(int x, int y) const;
+
+ private:
+  friend class Renderer;
+  std::string name_;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint8_t> pixels_;
+  bool valid_ = true;
+  uint64_t version_ = 1;
+  // Backend copy, owned by nativeOwner_.
+  mutable void* native_ = nullptr;
+  mutable uint64_t nativeVersion_ = 0;
+  mutable Renderer* nativeOwner_ = nullptr;
+};
+
+// A picture: a texture, the part of it to show, where its pivot is and how many pixels make one world
+// unit. An empty rect means the whole texture.
+struct Sprite {
+  const Texture* texture = nullptr;
+  Rect rect{};
+  Vector2 pivot{0.5f, 0.5f};
+  float pixelsPerUnit = 100.0f;
+
+  bool operator==(const Sprite&) const = default;
+  explicit operator bool() const { return texture != nullptr; }
+  Rect PixelRect() const;
+  // Texture coordinates (0..1) of the shown part.
+  Rect UvRect() const;
+  // Size in world units.
+  Vector2 WorldSize() const;
+};
+
+class Font {
+ public:
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  const std::string& path() const { return path_; }
+  int pixelSize() const { return pixelSize_; }
+  bool valid() const { return native_ != nullptr; }
+  // Distance between two baselines, and the height of one line, in pixels.
+  int lineSkip() const;
+  int lineHeight() const;
+  int ascent() const;
+  // Size in pixels of one line of UTF-8 text.
+  Vector2 Measure(std::string_view utf8) const;
+  // One line of UTF-8 text in white, cached per text; nullptr for empty text or an invalid font.
+  const Texture* Render(std::string_view utf8);
+  int cachedCount() const { return static_cast<int>(cache_.size()); }
+
+ private:
+  friend class Renderer;
+  Font(std::string path, int pixelSize, void* native);
+  struct Entry {
+    std::unique_ptr<Texture> texture;
+    uint64_t lastUse = 0;
+  };
+  std::string path_;
+  int pixelSize_;
+  void* native_;
+  std::unordered_map<std::string, Entry> cache_;
+  uint64_t useClock_ = 0;
+};
+
+enum class BlendMode { Alpha, Additive };
+
+struct Vertex {
+  Vector2 position{0.0f};
+  Color color = Color::White();
+  Vector2 uv{0.0f};  // texture coordinates 0..1
+};
+
+// What was drawn; the null backend makes tests rely on this instead of pixels.
+struct RenderStats {
+  int drawCalls = 0;
+  int triangles = 0;
+  int quads = 0;
+  std::vector<std::string> texts;  // every text drawn, in order
+  std::vector<std::string> textures;  // name of the texture of every textured call, in order
+};
+
+// Folder of the game's assets: PUX_ASSETS_DIR if set, else the source tree's assets/.
+std::string AssetsDir();
+// The full path of an asset named relative to the assets folder; empty for a name that would leave
+// the folder (absolute, or with "..").
+std::string AssetPath(std::string_view relative);
+
+// Decodes a PNG (or another common image format) from a file or from bytes in memory, e.g. a picture
+// downloaded into the data folder. Null, with a log line, when it cannot.
+std::unique_ptr<Texture> DecodeImageFile(const std::string& path);
+std::unique_ptr<Texture> DecodeImage(std::string name, std::span<const uint8_t> bytes);
+
+class Renderer {
+ public:
+  static Renderer* Current() { return current_; }
+
+  virtual ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // True when pixels are produced (screenshots possible).
+  virtual bool drawsPixels() const = 0;
+  // New output size (window resized).
+  void Resize(int width, int height);
+
+  void BeginFrame(Color clear = Color::Black());
+  void EndFrame();
+  bool inFrame() const { return inFrame_; }
+
+  // ---- textures and fonts (cached by name; the renderer owns them) ----
+  // A PNG (or any SDL_image format) under the assets folder. A file that fails to load logs an
+  // error and gives an invalid placeholder texture, so the game keeps running.
+  const Texture* LoadTexture(std::string_view assetPath);
+  // A texture made in code; replaces an earlier one of the same name.
+  const Texture* AddTexture(std::unique_ptr<Texture> texture);
+  const Texture* CreateTexture(std::string name, int width, int height, std::vector<uint8_t> rgba);
+  const Texture* FindTexture(std::string_view name) const;
+  Texture* FindMutableTexture(std::string_view name);
+  int textureCount() const { return static_cast<int>(textures_.size()); }
+  // A sprite of a whole texture.
+  Sprite LoadSprite(std::string_view assetPath, float pixelsPerUnit = 100.0f);
+  // A TrueType font under the assets folder at a pixel size; logs and returns an invalid font when it
+  // cannot be opened (its Measure gives zero, its Render nothing).
+  Font* LoadFont(std::string_view assetPath, int pixelSize);
+
+  // ---- drawing (screen pixels from the top-left corner) ----
+  // Triangles with per-vertex colour and texture coordinates; texture may be null (plain colour).
+  void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                     BlendMode blend = BlendMode::Alpha);
+  // A textured quad. corners: top-left, top-right, bottom-right, bottom-left of the picture; uv is
+  // the part of the texture (0..1) mapped onto it.
+  void DrawQuad(const Texture* texture, const Vector2 corners[4], Rect uv = {0, 0, 1, 1},
+                Color tint = Color::White(), BlendMode blend = BlendMode::Alpha);
+  void DrawImage(const Texture* texture, Rect destination, Color tint = Color::White());
+  void FillRect(Rect rect, Color color);
+  void DrawRect(Rect rect, Color color, float thickness = 1.0f);
+  // One line of text with its top-left corner at position.
+  void DrawText(Font& font, std::string_view utf8, Vector2 position, Color color);
+
+  // Clip rectangles nest: each push intersects with the one before.
+  void PushClip(Rect rect);
+  void PopClip();
+  Rect currentClip() const;
+  bool clipping() const { return !clips_.empty(); }
+
+  // ---- output ----
+  // Writes the last finished frame as PNG. False (and a log line) when there are no pixels or the
+  // file cannot be written.
+  bool Screenshot(const std::string& path);
+  // The last finished frame, RGBA top row first. False on the null backend.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+
+  // Calls of the frame being drawn, and of the last finished frame.
+  const RenderStats& stats() const { return stats_; }
+  const RenderStats& lastFrameStats() const { return lastFrame_; }
+  int framesDrawn() const { return framesDrawn_; }
+
+ protected:
+  Renderer(int width, int height);
+
+  // Backend hooks.
+  virtual void OnResize() {}
+  virtual void OnBeginFrame(Color clear) = 0;
+  virtual void OnEndFrame() = 0;
+  virtual void OnDrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
+                               std::span<const int> indices, BlendMode blend) = 0;
+  virtual void OnFillRect(Rect rect, Color color) = 0;
+  virtual void OnClip(const Rect* rect) = 0;  // null: no clipping
+  virtual bool OnReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+  virtual void DestroyNative(void* native) = 0;
+
+  // For backends: the texture's backend copy, made or refreshed through upload when missing or stale.
+  template <class Upload>
+  void* NativeOf(const Texture* texture, Upload&& upload) {
+    if (texture->nativeOwner_ == this && texture->native_ && texture->nativeVersion_ == texture->version_)
+      return texture->native_;
+    void* previous = texture->nativeOwner_ == this ? texture->native_ : nullptr;
+    texture->native_ = upload(*texture, previous);
+    texture->nativeVersion_ = texture->version_;
+    texture->nativeOwner_ = this;
+    uploaded_.insert(texture);
+    return texture->native_;
+  }
+  // Backends call this from their destructor, while they can still free backend copies.
+  void ReleaseAllNatives();
+
+ private:
+  friend class Texture;
+  void Forget(const Texture* texture);
+  bool ClippedAway() const { return !clips_.empty() && (clips_.back().width <= 0 || clips_.back().height <= 0); }
+
+  static inline Renderer* current_ = nullptr;
+  int width_;
+  int height_;
+  bool inFrame_ = false;
+  int framesDrawn_ = 0;
+  std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
+  std::unordered_map<std::string, std::unique_ptr<Font>> fonts_;
+  std::unordered_set<const Texture*> uploaded_;
+  std::vector<Rect> clips_;
+  RenderStats stats_;
+  RenderStats lastFrame_;
+};
+
+// Backends. The platform picks one; tests may make their own.
+std::unique_ptr<Renderer> CreateNullRenderer(int width = Screen::width, int height = Screen::height);
+// SDL's software renderer onto a surface: real pixels with no display.
+std::unique_ptr<Renderer> CreateSoftwareRenderer(int width = Screen::width, int height = Screen::height);
+
+}  // namespace host

@@ -1,0 +1,31 @@
+#include "host/clock.h"
+
+#include <gtest/gtest.h>
+
+using host::DateTime;
+
+TEST(DateTime, TextRoundTripsAndRejectsGarbage) {
+  DateTime t = DateTime::FromCivil(2024, 2, 29, 23, 59, 58);
+  EXPECT_EQ(t.ToString(), "2024-02-29 23:59:58");
+  ASSERT_TRUE(DateTime::Parse(t.ToString()));
+  EXPECT_EQ(*DateTime::Parse(t.ToString()), t);
+  for (const char* bad : {"", "yesterday", "2024-02-30 10:00:00", "2024-13-01 00:00:00", "2024-01-01",
+                          "2024-01-01 10:00:00x", "2024-01-01,10:00:00"})
+    EXPECT_FALSE(DateTime::Parse(bad)) << bad;
+}
+
+TEST(DateTime, CalendarDatesAndDays) {
+  DateTime late = DateTime::FromCivil(2026, 12, 31, 23, 59, 59);
+  DateTime next = late.AddSeconds(1);
+  EXPECT_FALSE(late.SameDate(next));
+  EXPECT_EQ(next.ToString(), "2027-01-01 00:00:00");
+  EXPECT_TRUE(late.SameDate(DateTime::FromCivil(2026, 12, 31)));
+  EXPECT_EQ(DateTime::FromCivil(1969, 12, 31, 12).ToString(), "1969-12-31 12:00:00");
+}
+
+TEST(Clock, OverridePinsNow) {
+  host::Clock::SetOverride(DateTime::FromCivil(2030, 1, 2, 3, 4, 5));
+  EXPECT_EQ(host::Clock::Now().ToString(), "2030-01-02 03:04:05");
+  host::Clock::SetOverride(std::nullopt);
+  EXPECT_GT(host::Clock::Now().year(), 2020);
+}

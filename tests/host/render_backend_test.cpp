@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/log.h"
+#include "host/render.h"
+
+using host::Color;
+using host::Rect;
+using host::Renderer;
+using host::Vector2;
+
+namespace {
+
+std::vector<uint8_t> Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+  for (size_t i = 0; i < px.size(); i += 4) {
+    px[i] = r;
+    px[i + 1] = g;
+    px[i + 2] = b;
+    px[i + 3] = a;
+  }
+  return px;
+}
+
+struct Pixel {
+  int r, g, b, a;
+};
+Pixel At(const std::vector<uint8_t>& rgba, int w, int x, int y) {
+  const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * w + x) * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+void ExpectPixel(const std::vector<uint8_t>& rgba, int w, int x, int y, Pixel want) {
+  Pixel got = At(rgba, w, x, y);
+  EXPECT_NEAR(got.r, want.r, 2) << "red at " << x << "," << y;
+  EXPECT_NEAR(got.g, want.g, 2) << "green at " << x << "," << y;
+  EXPECT_NEAR(got.b, want.b, 2) << "blue at " << x << "," << y;
+}
+
+std::string TempPng(const char* name) {
+  return (std::filesystem::temp_directory_path() / (std::string("pux_") + name + "_" + std::to_string(::getpid()) + ".png"))
+      .string();
+}
+
+// A frame with a red filled rect, a green textured quad, a blue quad tinted half-transparent over the
+// red, and a yellow rect clipped to its left half.
+void DrawReferenceFrame(Renderer& r) {
+  const host::Texture* green = r.CreateTexture("green", 4, 4, Solid(4, 4, 0, 255, 0));
+  const host::Texture* white = r.CreateTexture("white", 2, 2, Solid(2, 2, 255, 255, 255));
+  r.BeginFrame(Color{0, 0, 0, 1});
+  r.FillRect({10, 10, 40, 40}, Color{1, 0, 0, 1});
+  const Vector2 quad[4] = {{60, 10}, {100, 10}, {100, 50}, {60, 50}};
+  r.DrawQuad(green, quad);
+  r.DrawImage(white, {10, 10, 20, 20}, Color{0, 0, 1, 0.5f});
+  r.PushClip({0, 60, 30, 100});
+  r.FillRect({10, 60, 40, 20}, Color{1, 1, 0, 1});
+  r.PopClip();
+  r.EndFrame();
+}
+
+}  // namespace
+
+TEST(RenderSoftware, ScreenshotHasTheFrameSizeAndColours) {
+  auto r = host::CreateSoftwareRenderer(120, 90);
+  ASSERT_TRUE(r->drawsPixels());
+  DrawReferenceFrame(*r);
+  std::string path = TempPng("shot");
+  ASSERT_TRUE(r->Screenshot(path));
+
+  auto png = host::DecodeImageFile(path);
+  std::filesystem::remove(path);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(png->width(), 120);
+  EXPECT_EQ(png->height(), 90);
+  const std::vector<uint8_t>& px = png->pixels();
+  int w = png->width();
+
+  ExpectPixel(px, w, 45, 45, {255, 0, 0, 255});   // red, not covered
+  ExpectPixel(px, w, 80, 30, {0, 255, 0, 255});   // textured quad
+  ExpectPixel(px, w, 15, 15, {128, 0, 128, 255}); // half blue over red
+  ExpectPixel(px, w, 5, 5, {0, 0, 0, 255});       // clear colour
+  ExpectPixel(px, w, 20, 70, {255, 255, 0, 255}); // inside the clip
+  ExpectPixel(px, w, 40, 70, {0, 0, 0, 255});     // clipped away
+}
+
+TEST(RenderSoftware, TextureChangesReachTheScreen) {
+  auto r = host::CreateSoftwareRenderer(8, 8);
+  r->CreateTexture("frame", 2, 2, Solid(2, 2, 255, 0, 0));
+  host::Texture* t = r->FindMutableTexture("frame");
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  for (auto [red, blue] : {std::pair{255, 0}, std::pair{0, 255}}) {
+    t->SetPixels(2, 2, Solid(2, 2, static_cast<uint8_t>(red), 0, static_cast<uint8_t>(blue)));
+    r->BeginFrame();
+    r->DrawImage(t, {0, 0, 8, 8});
+    r->EndFrame();
+    ASSERT_TRUE(r->ReadPixels(px, w, h));
+    ExpectPixel(px, w, 4, 4, {red, 0, blue, 255});
+  }
+}
+
+TEST(RenderNull, RecordsCallsAndTextsWithoutPixels) {
+  auto r = host::CreateNullRenderer(540, 960);
+  EXPECT_FALSE(r->drawsPixels());
+  host::Font* font = r->LoadFont("fonts/DejaVuSans.ttf", 24);
+  ASSERT_TRUE(font->valid());
+  r->BeginFrame();
+  r->FillRect({0, 0, 10, 10}, Color::White());
+  r->DrawText(*font, "¡Hola, señor!", {5, 5}, Color::Black());
+  r->DrawText(*font, "¿Qué?", {5, 40}, Color::Black());
+  EXPECT_EQ(r->stats().drawCalls, 3);
+  r->EndFrame();
+  EXPECT_EQ(r->lastFrameStats().texts, (std::vector<std::string>{"¡Hola, señor!", "¿Qué?"}));
+  EXPECT_EQ(r->stats().drawCalls, 0);
+  host::LogCapture log;
+  host::Log::SetEcho(false);
+  EXPECT_FALSE(r->Screenshot(TempPng("null")));
+  host::Log::SetEcho(true);
+  EXPECT_TRUE(log.HasError("draws no pixels"));
+}
+
+TEST(RenderFont, MeasuresAndCachesUtf8Runs) {
+  auto r = host::CreateNullRenderer();
+  host::Font* font = r->LoadFont("fonts/DejaVuSans.ttf", 32);
+  EXPECT_EQ(r->LoadFont("fonts/DejaVuSans.ttf", 32), font);
+  Vector2 wide = font->Measure("ñññññ");
+  Vector2 narrow = font->Measure("ñ");
+  EXPECT_GT(wide.x, 4 * narrow.x);
+  EXPECT_GE(wide.y, 32.0f);
+  const host::Texture* t = font->Render("Año");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width(), static_cast<int>(font->Measure("Año").x));
+  EXPECT_EQ(font->Render("Año"), t);
+  EXPECT_EQ(font->cachedCount(), 1);
+  // Glyph pixels are white with coverage in alpha, so the draw colour tints them.
+  bool anyInk = false;
+  for (int y = 0; y < t->height(); ++y)
+    for (int x = 0; x < t->width(); ++x)
+      if (t->PixelAt(x, y).a > 0.9f) {
+        anyInk = true;
+        EXPECT_EQ(t->PixelAt(x, y).r, 1.0f);
+      }
+  EXPECT_TRUE(anyInk);
+}
+
+TEST(RenderAssets, BadPathsGiveAPlaceholderAndAnError) {
+  auto r = host::CreateNullRenderer();
+  host::LogCapture log;
+  host::Log::SetEcho(false);
+  for (const char* path : {"../secret.png", "/etc/passwd", "sprites/does-not-exist.png"}) {
+    const host::Texture* t = r->LoadTexture(path);
+    ASSERT_NE(t, nullptr) << path;
+    EXPECT_FALSE(t->valid()) << path;
+    EXPECT_GT(t->width(), 0);
+  }
+  host::Font* f = r->LoadFont("../fonts/x.ttf", 12);
+  EXPECT_FALSE(f->valid());
+  EXPECT_EQ(f->Render("x"), nullptr);
+  host::Log::SetEcho(true);
+  EXPECT_EQ(log.ErrorCount(), 4);
+  EXPECT_EQ(host::AssetPath("a/../../b.png"), "");
+}

@@ -1,0 +1,177 @@
+#include "host/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_world.h"
+
+using namespace host;
+
+namespace {
+
+std::vector<std::string>* gCalls = nullptr;
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string label = "r") : label_(std::move(label)) {}
+  int updates = 0;
+
+ protected:
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override {
+    ++updates;
+    if (updates == 1) Note("Update");
+  }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+
+ private:
+  void Note(const char* what) {
+    if (gCalls) gCalls->push_back(label_ + "." + what);
+  }
+  std::string label_;
+};
+
+class Manager : public Component {
+ public:
+  static inline Manager* Instance = nullptr;
+
+ protected:
+  void Awake() override { PublishInstance(Instance, this); }
+  void OnDestroy() override { RetractInstance(Instance, this); }
+};
+
+struct CallLog {
+  std::vector<std::string> calls;
+  CallLog() { gCalls = &calls; }
+  ~CallLog() { gCalls = nullptr; }
+};
+
+}  // namespace
+
+TEST(Scene, LifecycleRunsInDocumentedOrder) {
+  CallLog log;
+  TestWorld w;
+  GameObject* go = w.Create("a");
+  auto* r = go->AddComponent<Recorder>("a");
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  w.Step();
+  go->SetActive(false);
+  go->SetActive(true);
+  w.scene().Destroy(go);
+  EXPECT_EQ(r->updates, 1);  // destroy waits for the end of the frame
+  w.Step();
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.OnDisable",
+                                                 "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
+  EXPECT_EQ(w.scene().objectCount(), 0);
+}
+
+TEST(Scene, InactiveObjectAwakesButNeverStartsUntilActivated) {
+  CallLog log;
+  TestWorld w;
+  GameObject* go = w.Create("a");
+  go->SetActive(false);
+  auto* r = go->AddComponent<Recorder>("a");
+  w.Step(3);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"a.Awake"}));
+  go->SetActive(true);
+  w.Step();
+  EXPECT_EQ(r->updates, 1);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update"}));
+}
+
+TEST(Scene, ParentDeactivationReachesChildrenAndDestroyTakesThem) {
+  CallLog log;
+  TestWorld w;
+  GameObject* parent = w.Create("p");
+  GameObject* child = w.Create("c", parent->transform());
+  child->AddComponent<Recorder>("c");
+  parent->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  parent->SetActive(true);
+  w.scene().Destroy(parent);
+  EXPECT_TRUE(child->destroyed());
+  w.Step();
+  // A destroyed object still lives out its frame.
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable", "c.Start",
+                                                 "c.Update", "c.OnDisable", "c.OnDestroy"}));
+  EXPECT_EQ(w.scene().objectCount(), 0);
+}
+
+TEST(Scene, DestroyingChildAndParentInOneFrameIsSafe) {
+  TestWorld w;
+  GameObject* parent = w.Create("p");
+  GameObject* child = w.Create("c", parent->transform());
+  child->AddComponent<Recorder>();
+  w.scene().Destroy(child);
+  w.scene().Destroy(parent);
+  w.Step();
+  EXPECT_EQ(w.scene().objectCount(), 0);
+}
+
+TEST(Scene, GetComponentFindsByTypeAndInChildren) {
+  TestWorld w;
+  GameObject* root = w.Create("root");
+  GameObject* child = w.Create("child", root->transform());
+  auto* r = child->AddComponent<Recorder>();
+  EXPECT_EQ(root->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(), r);
+  EXPECT_EQ(child->GetComponent<Component>(), r);
+  EXPECT_EQ(root->transform()->Find("child"), child->transform());
+  EXPECT_EQ(w.scene().Find("child"), child);
+}
+
+TEST(Scene, TearDownClearsSharedInstances) {
+  {
+    TestWorld w;
+    w.Create("manager")->AddComponent<Manager>();
+    ASSERT_NE(Manager::Instance, nullptr);
+  }
+  EXPECT_EQ(Manager::Instance, nullptr);
+}
+
+TEST(Transform, WorldPoseFollowsParent) {
+  TestWorld w;
+  GameObject* parent = w.Create("p");
+  GameObject* child = w.Create("c", parent->transform());
+  parent->transform()->localPosition = {10, 0, 0};
+  parent->transform()->localRotation = AngleAxis(90, {0, 1, 0});
+  parent->transform()->localScale = {2, 2, 2};
+  child->transform()->localPosition = {0, 0, 1};
+  Vector3 p = child->transform()->position();
+  EXPECT_NEAR(p.x, 12, 1e-4);  // +Z turned 90° about Y points to +X, scaled by 2
+  EXPECT_NEAR(p.y, 0, 1e-4);
+  EXPECT_NEAR(p.z, 0, 1e-4);
+  EXPECT_NEAR(child->transform()->lossyScale().x, 2, 1e-5);
+
+  child->transform()->SetPosition({0, 5, 0});
+  EXPECT_NEAR(child->transform()->position().y, 5, 1e-4);
+  child->transform()->SetParent(nullptr, true);  // keeps the world pose
+  EXPECT_NEAR(child->transform()->localPosition.y, 5, 1e-4);
+  EXPECT_NEAR(child->transform()->localScale.x, 2, 1e-4);
+}
+
+TEST(Transform, SetParentRefusesCycles) {
+  LogCapture capture;
+  TestWorld w;
+  GameObject* a = w.Create("a");
+  GameObject* b = w.Create("b", a->transform());
+  a->transform()->SetParent(b->transform());
+  EXPECT_EQ(a->transform()->parent(), nullptr);
+  EXPECT_TRUE(capture.HasError("descendant"));
+}
+
+TEST(Transform, SiblingOrder) {
+  TestWorld w;
+  GameObject* root = w.Create("root");
+  GameObject* a = w.Create("a", root->transform());
+  GameObject* b = w.Create("b", root->transform());
+  a->transform()->SetAsLastSibling();
+  EXPECT_EQ(root->transform()->GetChild(0), b->transform());
+  EXPECT_EQ(a->transform()->GetSiblingIndex(), 1);
+}
