@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/ui/ui_render.h"
+
 namespace host::ui {
 namespace {
 
@@ -39,7 +41,10 @@ void Canvas::Awake() {
   if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
 }
 
-void Canvas::OnEnable() { Registry().push_back(this); }
+void Canvas::OnEnable() {
+  Registry().push_back(this);
+  EnsureUiRenderHook();
+}
 
 void Canvas::OnDisable() { std::erase(Registry(), this); }
 

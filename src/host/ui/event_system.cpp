@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "host/input.h"
 #include "host/ui/graphic.h"
 
 namespace host::ui {
@@ -20,9 +21,30 @@ void Execute(GameObject* o, Fn&& fn) {
 
 }  // namespace
 
-void EventSystem::Awake() { PublishInstance(Instance, this); }
+void EventSystem::Awake() {
+  PublishInstance(Instance, this);
+  inputHook_.Attach();
+}
 
-void EventSystem::OnDestroy() { RetractInstance(Instance, this); }
+// Also hooks in when the loop was made after this object.
+void EventSystem::Update() { inputHook_.Attach(); }
+
+void EventSystem::OnDestroy() {
+  inputHook_.Detach();
+  RetractInstance(Instance, this);
+}
+
+void EventSystem::ProcessPlatformInput() {
+  if (!readPlatformInput || !isActiveAndEnabled()) return;
+  Input::ApplyPending();  // the pointer as this frame sees it, whichever hook ran first
+  PointerSample s;
+  s.position = Input::mousePosition();
+  s.pressed = Input::GetMouseButtonDown(0);
+  s.held = Input::GetMouseButton(0);
+  s.released = Input::GetMouseButtonUp(0);
+  s.touch = touchPointer;
+  Process(s);
+}
 
 bool EventSystem::IsPointerOverUI() { return Instance && Instance->overUi_; }
 

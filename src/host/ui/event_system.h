@@ -10,6 +10,7 @@
 //   a press moves the selection → IDeselectHandler on the old object, ISelectHandler on the new one
 // A drag taken by another object than the pressed one cancels the click (a list scrolls, its button
 // does not fire).
+#include "host/frame_hook.h"
 #include "host/math.h"
 #include "host/scene.h"
 #include "host/ui/ui_tree.h"
@@ -57,6 +58,8 @@ class EventSystem : public Component {
   // Reads the pointer from the platform input once per frame (in the input phase); tests turn it off
   // and call Process.
   bool readPlatformInput = true;
+  // The platform's pointer is a finger (no hovering); desktop mice hover.
+  bool touchPointer = false;
 
   void Process(const PointerSample& pointer);
   // The object of the topmost raycast target at a screen point, or null.
@@ -72,9 +75,11 @@ class EventSystem : public Component {
 
  protected:
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
+  void ProcessPlatformInput();
   void UpdateHover(GameObject* top);
   void ForgetDeadObjects();
 
@@ -84,7 +89,7 @@ class EventSystem : public Component {
   GameObject* selected_ = nullptr;
   bool held_ = false;
   bool overUi_ = false;
-  int inputHook_ = 0;
+  FrameHook inputHook_{FramePhase::Input, [this] { ProcessPlatformInput(); }};
 };
 
 // Sends an event to the first object at or above start that has a component of interface I; returns

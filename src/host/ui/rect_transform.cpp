@@ -73,7 +73,8 @@ void RectTransform::ParentFrame(Vector2& parentSize, Vector2& parentPivot, Affin
     return;
   }
   parentSize = p->size();
-  parentPivot = p->pivot;
+  // A screen root's local space starts at its bottom-left corner.
+  parentPivot = IsScreenRoot(p) ? Vector2(0.0f) : p->pivot;
   parentToPixels = p->LocalToPixels();
 }
 

@@ -2,6 +2,7 @@
 
 #include "host/time.h"
 #include "host/ui/rich_text.h"
+#include "host/ui/text_input.h"
 
 namespace host::ui {
 
@@ -33,14 +34,14 @@ void TextField::SetTextWithoutNotify(std::string_view value) {
 void TextField::ActivateInputField() {
   if (focused_ || !IsInteractable()) return;
   focused_ = true;
-  StartPlatformTextInput(this);
+  TextInput::Start();
   Refresh();
 }
 
 void TextField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
-  StopPlatformTextInput(this);
+  TextInput::Stop();
   Refresh();
   onEndEdit.Invoke(text_);
 }
@@ -74,7 +75,14 @@ void TextField::OnDisable() {
 
 void TextField::Update() {
   Selectable::Update();
-  if (focused_) ReadPlatformTextInput(*this);
+  if (focused_) {
+    for (const TypedKey& k : TextInput::Drain()) {
+      if (!focused_) break;
+      if (k.kind == TypedKey::Text) Type(k.text);
+      else if (k.kind == TypedKey::Backspace) Backspace();
+      else Submit();
+    }
+  }
   Refresh();
 }
 
