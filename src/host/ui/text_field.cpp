@@ -42,6 +42,8 @@ void TextField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
   TextInput::Stop();
+  // A field that ended its edit by itself gives up the selection, so the next press focuses again.
+  if (EventSystem* es = EventSystem::Instance; es && es->selected() == gameObject()) es->SetSelected(nullptr);
   Refresh();
   onEndEdit.Invoke(text_);
 }
