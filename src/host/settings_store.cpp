@@ -14,7 +14,8 @@ SettingsStore::SettingsStore(std::unique_ptr<SettingsBackend> backend)
 
 SettingsStore::~SettingsStore() {
   flushHook_.Detach();
-  Flush();
+  if (!Flush())
+    Log::Error("settings store: closed with " + std::to_string(pending_.size()) + " unsaved change(s)");
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
@@ -80,9 +81,11 @@ bool SettingsStore::Flush() {
   std::vector<PrefChange> changes;
   changes.reserve(pending_.size());
   for (auto& [key, value] : pending_) changes.push_back({key, value});
-  if (!backend_->Commit(clearAll_, changes)) {
+  if (!backend_->Commit(clearAll_, changes, values_)) {
     // Kept for the next flush; the in-memory copy stays right meanwhile.
-    if (!failing_) Log::Error("settings store: changes could not be saved yet; retrying at the next flush");
+    if (!failing_)
+      Log::Error("settings store: changes could not be saved (" + backend_->lastError() +
+                 "); retrying at every flush");
     failing_ = true;
     return false;
   }
