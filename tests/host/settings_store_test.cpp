@@ -77,7 +77,8 @@ class SettingsStoreBehaviour : public ::testing::TestWithParam<Kind> {
     ASSERT_NE(store_, nullptr);
   }
   std::unique_ptr<SettingsStore> Open() {
-    if (GetParam() == Kind::Memory) return std::make_unique<SettingsStore>(std::make_unique<MemorySettingsBackend>(memory_));
+    if (GetParam() == Kind::Memory)
+      return std::make_unique<SettingsStore>(std::make_unique<MemorySettingsBackend>(memory_));
     return OpenSqlite();
   }
   // Closes the store (flushing it) and opens the next run's store over the same data.
@@ -235,9 +236,10 @@ TEST(SqliteSettings, FileHasTheTableWalAndOneRowPerKeyAfterAFrame) {
                                               {"music", "float", "0.5"},
                                               {"tickets", "int", "3"}}));
   EXPECT_EQ(FileQuery(path, "PRAGMA journal_mode"), "wal");
-  EXPECT_EQ(FileQuery(path, "SELECT sql FROM sqlite_master WHERE name = 'prefs'"),
-            "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN ('int','float','string')), "
-            "value)");
+  EXPECT_EQ(
+      FileQuery(path, "SELECT sql FROM sqlite_master WHERE name = 'prefs'"),
+      "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN ('int','float','string')), "
+      "value)");
   // A second run reads what the first one left, while the first is still open.
   auto second = OpenSqlite();
   ASSERT_NE(second, nullptr);
@@ -302,7 +304,8 @@ TEST(SqliteSettings, ASecondCorruptionKeepsTheFirstCopy) {
   test::TempFolder tmp;
   ASSERT_TRUE(host::DataFolder::Init(tmp.path()));
   host::LogCapture log;
-  for (const char* junk : {"first junk file, not a database at all....", "second junk file, not a database......"}) {
+  for (const char* junk :
+       {"first junk file, not a database at all....", "second junk file, not a database......"}) {
     std::ofstream(tmp / "settings.sqlite3", std::ios::binary | std::ios::trunc) << junk;
     ASSERT_NE(OpenSqlite(), nullptr);
   }

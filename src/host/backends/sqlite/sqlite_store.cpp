@@ -23,8 +23,10 @@ bool IsTransient(int rc) {
     case SQLITE_LOCKED:
     case SQLITE_NOMEM:
     case SQLITE_FULL:
-    case SQLITE_INTERRUPT: return true;
-    default: return false;
+    case SQLITE_INTERRUPT:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -35,7 +37,8 @@ bool MoveBadFileAside(const std::string& name, std::optional<std::string>& aside
   // The journal files belong to the bad copy; a fresh file must not pick them up.
   for (const char* side : {"-wal", "-shm"}) {
     std::string sideName = name + side;
-    if (DataFolder::Exists(sideName) && !DataFolder::MoveAside(sideName, ".corrupt")) DataFolder::Delete(sideName);
+    if (DataFolder::Exists(sideName) && !DataFolder::MoveAside(sideName, ".corrupt"))
+      DataFolder::Delete(sideName);
   }
   return true;
 }
@@ -69,7 +72,8 @@ class Statement {
 
 class SqliteSettingsBackend : public SettingsBackend {
  public:
-  explicit SqliteSettingsBackend(std::string name) : name_(std::move(name)), path_(DataFolder::FullPath(name_)) {}
+  explicit SqliteSettingsBackend(std::string name)
+      : name_(std::move(name)), path_(DataFolder::FullPath(name_)) {}
   ~SqliteSettingsBackend() override { Close(); }
 
   void Close() {
@@ -81,8 +85,8 @@ class SqliteSettingsBackend : public SettingsBackend {
 
   // Opens, checks and reads the whole file.
   Failure Open() {
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, "open");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
@@ -215,7 +219,8 @@ class SqliteSettingsBackend : public SettingsBackend {
     if (rc == SQLITE_OK) rc = rollback_.Prepare(db_, "ROLLBACK");
     if (rc == SQLITE_OK) rc = deleteAll_.Prepare(db_, "DELETE FROM prefs");
     if (rc == SQLITE_OK) rc = deleteOne_.Prepare(db_, "DELETE FROM prefs WHERE key = ?1");
-    if (rc == SQLITE_OK) rc = upsert_.Prepare(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
+    if (rc == SQLITE_OK)
+      rc = upsert_.Prepare(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
     return rc;
   }
 
@@ -247,7 +252,8 @@ class SqliteSettingsBackend : public SettingsBackend {
       } else {
         const std::string& s = std::get<std::string>(v);
         rc = sqlite3_bind_text(st, 2, "string", 6, SQLITE_STATIC);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        if (rc == SQLITE_OK)
+          rc = sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
       }
     }
     if (rc != SQLITE_OK) {
@@ -288,7 +294,8 @@ std::unique_ptr<SettingsBackend> OpenSqliteSettings(std::string_view fileName, b
   if (auto backend = TryOpen(name, failure)) return backend;
   if (clean) *clean = false;
   if (IsTransient(failure.rc)) {
-    Log::Error("settings store: cannot use " + path + " now (" + failure.what + "); the file is left as it is");
+    Log::Error("settings store: cannot use " + path + " now (" + failure.what +
+               "); the file is left as it is");
     return nullptr;
   }
   std::optional<std::string> aside;
