@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/screen.h"
+#include "host/expect_vector.h"
 
 using host::Camera;
 using host::Scene;
@@ -11,12 +12,6 @@ using host::Vector2;
 using host::Vector3;
 
 namespace {
-
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 class CameraTest : public ::testing::Test {
  protected:

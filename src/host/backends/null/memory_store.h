@@ -1,0 +1,30 @@
+#pragma once
+// Settings backend in memory, for tests. The committed data lives in a shared record, so a test can
+// open a second store over it (as the next run would) and count the transactions.
+#include <memory>
+
+#include "host/settings_store.h"
+
+namespace host {
+
+struct MemoryPrefsData {
+  PrefMap committed;
+  int commits = 0;
+  bool failCommits = false;  // a disk that refuses writes
+};
+
+class MemorySettingsBackend : public SettingsBackend {
+ public:
+  explicit MemorySettingsBackend(std::shared_ptr<MemoryPrefsData> data = std::make_shared<MemoryPrefsData>())
+      : data_(std::move(data)) {}
+
+  PrefMap Load() override { return data_->committed; }
+  bool Commit(bool clearAll, const std::vector<PrefChange>& changes) override;
+
+  const std::shared_ptr<MemoryPrefsData>& data() const { return data_; }
+
+ private:
+  std::shared_ptr<MemoryPrefsData> data_;
+};
+
+}  // namespace host
