@@ -73,6 +73,35 @@ TEST(RenderPlatform, HeadlessRunDrawsTheWorldAndTakesAScreenshot) {
   host::Screen::SetSize(540, 960);
 }
 
+TEST(RenderPlatform, WindowModeDrawsThroughItsFrameTarget) {
+  // The dummy video driver (set for the suite) gives a window without a display.
+  TestWorld world;
+  host::PlatformOptions opt;
+  opt.mode = PlatformMode::Window;
+  opt.width = 60;
+  opt.height = 100;
+  opt.vsync = false;
+  auto platform = Platform::Create(opt);
+  if (!platform) GTEST_SKIP() << "no SDL video driver here";
+  EXPECT_EQ(host::Screen::width, 60);
+  EXPECT_EQ(host::Screen::safeArea, (Rect{0, 0, 60, 100}));
+  platform->Attach(world.loop());
+  int hook = world.loop().AddHook(host::FramePhase::RenderUi, [&] {
+    platform->renderer().FillRect({10, 10, 20, 20}, {1, 1, 0, 1});
+  });
+  EXPECT_EQ(platform->Run(world.loop(), {.maxFrames = 2}), 2);
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(platform->renderer().ReadPixels(px, w, h));
+  EXPECT_EQ(w, 60);
+  EXPECT_EQ(h, 100);
+  render_test::ExpectRgb(px, w, 15, 15, {255, 255, 0});
+  render_test::ExpectRgb(px, w, 50, 90, {0, 0, 0});  // no camera: cleared to black
+  world.loop().RemoveHook(hook);
+  platform.reset();
+  host::Screen::SetSize(540, 960);
+}
+
 TEST(RenderPlatform, NullModeRunsTheRealClockLoop) {
   TestWorld world;
   host::PlatformOptions opt;
