@@ -21,11 +21,21 @@ void BM_TweenFrame1000(benchmark::State& state) {
   for (int i = 0; i < 1000; ++i) {
     host::GameObject* go = scene.CreateObject("t");
     switch (i % 5) {
-      case 0: host::Tween::Move(go, host::Vector3(1, 2, 3), 0.7f).SetLoopPingPong(); break;
-      case 1: host::Tween::MoveLocalY(go, 4.0f, 0.9f).SetEase(host::Ease::OutBounce).SetLoopPingPong(); break;
-      case 2: host::Tween::Scale(go, host::Vector3(2), 0.5f).SetEase(host::Ease::OutBack).SetRepeat(); break;
-      case 3: host::Tween::RotateAroundLocal(go, {0, 1, 0}, 360.0f, 1.3f).SetRepeat(); break;
-      case 4: host::Tween::Value(go, 0.0f, 1.0f, 0.6f, [&sink](float v) { sink += v; }).SetLoopPingPong(); break;
+      case 0:
+        host::Tween::Move(go, host::Vector3(1, 2, 3), 0.7f).SetLoopPingPong();
+        break;
+      case 1:
+        host::Tween::MoveLocalY(go, 4.0f, 0.9f).SetEase(host::Ease::OutBounce).SetLoopPingPong();
+        break;
+      case 2:
+        host::Tween::Scale(go, host::Vector3(2), 0.5f).SetEase(host::Ease::OutBack).SetRepeat();
+        break;
+      case 3:
+        host::Tween::RotateAroundLocal(go, {0, 1, 0}, 360.0f, 1.3f).SetRepeat();
+        break;
+      case 4:
+        host::Tween::Value(go, 0.0f, 1.0f, 0.6f, [&sink](float v) { sink += v; }).SetLoopPingPong();
+        break;
     }
   }
   loop.RunFixed(3, 1.0f / 60.0f);  // steady state
@@ -36,8 +46,8 @@ void BM_TweenFrame1000(benchmark::State& state) {
     benchmark::DoNotOptimize(sink);
     ++frames;
   }
-  state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames));
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+                                                      static_cast<double>(frames));
   state.counters["tweens"] = host::Tween::activeCount();
   host::Tween::CancelAll();
 }
@@ -49,7 +59,8 @@ void BM_OverlapSphere500(benchmark::State& state) {
   for (int i = 0; i < 500; ++i) {
     host::GameObject* go = scene.CreateObject("c");
     go->layer = i % 4;
-    go->transform()->SetPosition({static_cast<float>(i % 25) * 2.0f, 0.0f, static_cast<float>(i / 25) * 2.5f});
+    go->transform()->SetPosition(
+        {static_cast<float>(i % 25) * 2.0f, 0.0f, static_cast<float>(i / 25) * 2.5f});
     if (i % 2)
       go->AddComponent<host::SphereCollider>();
     else

@@ -64,7 +64,9 @@ void Http::Use(std::unique_ptr<HttpBackend> backend) {
   State().backend = std::move(backend);
 }
 
-void Http::UseCurl() { Use(std::make_unique<CurlHttpBackend>()); }
+void Http::UseCurl() {
+  Use(std::make_unique<CurlHttpBackend>());
+}
 
 HttpBackend& Http::Backend() {
   HttpState& s = State();

@@ -100,6 +100,8 @@ struct HttpAwaiter {
   }
 };
 
-inline HttpAwaiter operator co_await(std::shared_ptr<HttpRequest> request) { return {std::move(request)}; }
+inline HttpAwaiter operator co_await(std::shared_ptr<HttpRequest> request) {
+  return {std::move(request)};
+}
 
 }  // namespace host

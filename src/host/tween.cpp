@@ -48,16 +48,33 @@ struct EaseEntry {
 
 constexpr std::array<EaseEntry, 28> kEaseNames{{
     {Ease::Linear, "linear"},
-    {Ease::InQuad, "easeInQuad"}, {Ease::OutQuad, "easeOutQuad"}, {Ease::InOutQuad, "easeInOutQuad"},
-    {Ease::InCubic, "easeInCubic"}, {Ease::OutCubic, "easeOutCubic"}, {Ease::InOutCubic, "easeInOutCubic"},
-    {Ease::InQuart, "easeInQuart"}, {Ease::OutQuart, "easeOutQuart"}, {Ease::InOutQuart, "easeInOutQuart"},
-    {Ease::InSine, "easeInSine"}, {Ease::OutSine, "easeOutSine"}, {Ease::InOutSine, "easeInOutSine"},
-    {Ease::InExpo, "easeInExpo"}, {Ease::OutExpo, "easeOutExpo"}, {Ease::InOutExpo, "easeInOutExpo"},
-    {Ease::InCirc, "easeInCirc"}, {Ease::OutCirc, "easeOutCirc"}, {Ease::InOutCirc, "easeInOutCirc"},
-    {Ease::InBack, "easeInBack"}, {Ease::OutBack, "easeOutBack"}, {Ease::InOutBack, "easeInOutBack"},
-    {Ease::InElastic, "easeInElastic"}, {Ease::OutElastic, "easeOutElastic"},
+    {Ease::InQuad, "easeInQuad"},
+    {Ease::OutQuad, "easeOutQuad"},
+    {Ease::InOutQuad, "easeInOutQuad"},
+    {Ease::InCubic, "easeInCubic"},
+    {Ease::OutCubic, "easeOutCubic"},
+    {Ease::InOutCubic, "easeInOutCubic"},
+    {Ease::InQuart, "easeInQuart"},
+    {Ease::OutQuart, "easeOutQuart"},
+    {Ease::InOutQuart, "easeInOutQuart"},
+    {Ease::InSine, "easeInSine"},
+    {Ease::OutSine, "easeOutSine"},
+    {Ease::InOutSine, "easeInOutSine"},
+    {Ease::InExpo, "easeInExpo"},
+    {Ease::OutExpo, "easeOutExpo"},
+    {Ease::InOutExpo, "easeInOutExpo"},
+    {Ease::InCirc, "easeInCirc"},
+    {Ease::OutCirc, "easeOutCirc"},
+    {Ease::InOutCirc, "easeInOutCirc"},
+    {Ease::InBack, "easeInBack"},
+    {Ease::OutBack, "easeOutBack"},
+    {Ease::InOutBack, "easeInOutBack"},
+    {Ease::InElastic, "easeInElastic"},
+    {Ease::OutElastic, "easeOutElastic"},
     {Ease::InOutElastic, "easeInOutElastic"},
-    {Ease::InBounce, "easeInBounce"}, {Ease::OutBounce, "easeOutBounce"}, {Ease::InOutBounce, "easeInOutBounce"},
+    {Ease::InBounce, "easeInBounce"},
+    {Ease::OutBounce, "easeOutBounce"},
+    {Ease::InOutBounce, "easeInOutBounce"},
 }};
 
 }  // namespace
@@ -66,31 +83,62 @@ float EaseValue(Ease ease, float t) {
   t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
   if (t == 0.0f || t == 1.0f) return t;  // every curve meets its ends exactly
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2.0f - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: { float u = t - 1.0f; return u * u * u + 1.0f; }
-    case Ease::InOutCubic: { float u = -2.0f * t + 2.0f; return t < 0.5f ? 4.0f * t * t * t : 1.0f - u * u * u / 2.0f; }
-    case Ease::InQuart: return t * t * t * t;
-    case Ease::OutQuart: { float u = t - 1.0f; return 1.0f - u * u * u * u; }
-    case Ease::InOutQuart: { float u = t - 1.0f; return t < 0.5f ? 8.0f * t * t * t * t : 1.0f - 8.0f * u * u * u * u; }
-    case Ease::InSine: return 1.0f - std::cos(t * kPi / 2.0f);
-    case Ease::OutSine: return std::sin(t * kPi / 2.0f);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) / 2.0f;
-    case Ease::InExpo: return std::exp2(10.0f * t - 10.0f);
-    case Ease::OutExpo: return 1.0f - std::exp2(-10.0f * t);
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return t * (2.0f - t);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
+    case Ease::InCubic:
+      return t * t * t;
+    case Ease::OutCubic: {
+      float u = t - 1.0f;
+      return u * u * u + 1.0f;
+    }
+    case Ease::InOutCubic: {
+      float u = -2.0f * t + 2.0f;
+      return t < 0.5f ? 4.0f * t * t * t : 1.0f - u * u * u / 2.0f;
+    }
+    case Ease::InQuart:
+      return t * t * t * t;
+    case Ease::OutQuart: {
+      float u = t - 1.0f;
+      return 1.0f - u * u * u * u;
+    }
+    case Ease::InOutQuart: {
+      float u = t - 1.0f;
+      return t < 0.5f ? 8.0f * t * t * t * t : 1.0f - 8.0f * u * u * u * u;
+    }
+    case Ease::InSine:
+      return 1.0f - std::cos(t * kPi / 2.0f);
+    case Ease::OutSine:
+      return std::sin(t * kPi / 2.0f);
+    case Ease::InOutSine:
+      return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+    case Ease::InExpo:
+      return std::exp2(10.0f * t - 10.0f);
+    case Ease::OutExpo:
+      return 1.0f - std::exp2(-10.0f * t);
     case Ease::InOutExpo:
       return t < 0.5f ? std::exp2(20.0f * t - 10.0f) / 2.0f : (2.0f - std::exp2(-20.0f * t + 10.0f)) / 2.0f;
-    case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
-    case Ease::OutCirc: { float u = t - 1.0f; return std::sqrt(1.0f - u * u); }
+    case Ease::InCirc:
+      return 1.0f - std::sqrt(1.0f - t * t);
+    case Ease::OutCirc: {
+      float u = t - 1.0f;
+      return std::sqrt(1.0f - u * u);
+    }
     case Ease::InOutCirc: {
       float u = 2.0f * t, v = -2.0f * t + 2.0f;
       return t < 0.5f ? (1.0f - std::sqrt(1.0f - u * u)) / 2.0f : (std::sqrt(1.0f - v * v) + 1.0f) / 2.0f;
     }
-    case Ease::InBack: return (kBack + 1.0f) * t * t * t - kBack * t * t;
-    case Ease::OutBack: { float u = t - 1.0f; return 1.0f + (kBack + 1.0f) * u * u * u + kBack * u * u; }
+    case Ease::InBack:
+      return (kBack + 1.0f) * t * t * t - kBack * t * t;
+    case Ease::OutBack: {
+      float u = t - 1.0f;
+      return 1.0f + (kBack + 1.0f) * u * u * u + kBack * u * u;
+    }
     case Ease::InOutBack: {
       constexpr float c = kBack * 1.525f;
       float u = 2.0f * t, v = 2.0f * t - 2.0f;
@@ -109,10 +157,13 @@ float EaseValue(Ease ease, float t) {
       return t < 0.5f ? -(std::exp2(20.0f * t - 10.0f) * std::sin((20.0f * t - 11.125f) * c)) / 2.0f
                       : (std::exp2(-20.0f * t + 10.0f) * std::sin((20.0f * t - 11.125f) * c)) / 2.0f + 1.0f;
     }
-    case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
-    case Ease::OutBounce: return OutBounce(t);
+    case Ease::InBounce:
+      return 1.0f - OutBounce(1.0f - t);
+    case Ease::OutBounce:
+      return OutBounce(t);
     case Ease::InOutBounce:
-      return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
+      return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f
+                      : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
   }
   return t;
 }
@@ -166,7 +217,9 @@ struct Slot {
 };
 
 void Tick();
-void DropAll() { Tween::CancelAll(); }
+void DropAll() {
+  Tween::CancelAll();
+}
 
 struct Registry {
   std::vector<Slot> slots;
@@ -232,7 +285,8 @@ bool Usable(GameObject* object, const char* what) {
   return !object->destroyed();  // an object on its way out gets no new tween
 }
 
-TweenHandle AddTransform(Kind kind, GameObject* object, Vector3 to, uint8_t axes, float duration, const char* what) {
+TweenHandle AddTransform(Kind kind, GameObject* object, Vector3 to, uint8_t axes, float duration,
+                         const char* what) {
   if (!Usable(object, what)) return {};
   TweenHandle h = Add(kind, object, duration);
   Slot& s = R().slots[TweenAccess::SlotOf(h)];
@@ -244,10 +298,14 @@ TweenHandle AddTransform(Kind kind, GameObject* object, Vector3 to, uint8_t axes
 Vector3 Current(const Slot& s) {
   Transform* t = s.target->transform();
   switch (s.kind) {
-    case Kind::Move: return t->position();
-    case Kind::MoveLocal: return t->localPosition;
-    case Kind::Scale: return t->localScale;
-    default: return s.from;
+    case Kind::Move:
+      return t->position();
+    case Kind::MoveLocal:
+      return t->localPosition;
+    case Kind::Scale:
+      return t->localScale;
+    default:
+      return s.from;
   }
 }
 
@@ -257,7 +315,9 @@ Vector3 Masked(Vector3 current, Vector3 value, uint8_t axes) {
   return current;
 }
 
-IAlphaTarget* AlphaOf(GameObject* object) { return object->GetComponent<IAlphaTarget>(); }
+IAlphaTarget* AlphaOf(GameObject* object) {
+  return object->GetComponent<IAlphaTarget>();
+}
 
 void Begin(Slot& s) {
   s.started = true;
@@ -324,7 +384,9 @@ void Finish(int index) {
 }
 
 // The slot may be released (or reused by a tween added in a callback) after any Apply.
-bool StillThere(int index, int id) { return R().slots[index].id == id; }
+bool StillThere(int index, int id) {
+  return R().slots[index].id == id;
+}
 
 void Advance(int index, float dt) {
   Registry& r = R();
@@ -396,7 +458,9 @@ Slot* Find(int id) {
   return nullptr;
 }
 
-int IndexOf(const Slot* s) { return static_cast<int>(s - R().slots.data()); }
+int IndexOf(const Slot* s) {
+  return static_cast<int>(s - R().slots.data());
+}
 
 // The slot a handle names, while its tween lives.
 Slot* Live(int id, int slot) {
@@ -463,14 +527,24 @@ TweenHandle& TweenHandle::SetFrom(Vector3 from) {
   return *this;
 }
 
-TweenHandle& TweenHandle::SetFrom(float from) { return SetFrom(Vector3(from, 0.0f, 0.0f)); }
+TweenHandle& TweenHandle::SetFrom(float from) {
+  return SetFrom(Vector3(from, 0.0f, 0.0f));
+}
 
 // ---------------------------------------------------------------- Tween
 
-TweenHandle Tween::Move(GameObject* o, Vector3 to, float d) { return AddTransform(Kind::Move, o, to, kAllAxes, d, "Move"); }
-TweenHandle Tween::MoveX(GameObject* o, float to, float d) { return AddTransform(Kind::Move, o, {to, 0, 0}, 1, d, "MoveX"); }
-TweenHandle Tween::MoveY(GameObject* o, float to, float d) { return AddTransform(Kind::Move, o, {0, to, 0}, 2, d, "MoveY"); }
-TweenHandle Tween::MoveZ(GameObject* o, float to, float d) { return AddTransform(Kind::Move, o, {0, 0, to}, 4, d, "MoveZ"); }
+TweenHandle Tween::Move(GameObject* o, Vector3 to, float d) {
+  return AddTransform(Kind::Move, o, to, kAllAxes, d, "Move");
+}
+TweenHandle Tween::MoveX(GameObject* o, float to, float d) {
+  return AddTransform(Kind::Move, o, {to, 0, 0}, 1, d, "MoveX");
+}
+TweenHandle Tween::MoveY(GameObject* o, float to, float d) {
+  return AddTransform(Kind::Move, o, {0, to, 0}, 2, d, "MoveY");
+}
+TweenHandle Tween::MoveZ(GameObject* o, float to, float d) {
+  return AddTransform(Kind::Move, o, {0, 0, to}, 4, d, "MoveZ");
+}
 
 TweenHandle Tween::MoveLocal(GameObject* o, Vector3 to, float d) {
   return AddTransform(Kind::MoveLocal, o, to, kAllAxes, d, "MoveLocal");
@@ -485,10 +559,18 @@ TweenHandle Tween::MoveLocalZ(GameObject* o, float to, float d) {
   return AddTransform(Kind::MoveLocal, o, {0, 0, to}, 4, d, "MoveLocalZ");
 }
 
-TweenHandle Tween::Scale(GameObject* o, Vector3 to, float d) { return AddTransform(Kind::Scale, o, to, kAllAxes, d, "Scale"); }
-TweenHandle Tween::ScaleX(GameObject* o, float to, float d) { return AddTransform(Kind::Scale, o, {to, 0, 0}, 1, d, "ScaleX"); }
-TweenHandle Tween::ScaleY(GameObject* o, float to, float d) { return AddTransform(Kind::Scale, o, {0, to, 0}, 2, d, "ScaleY"); }
-TweenHandle Tween::ScaleZ(GameObject* o, float to, float d) { return AddTransform(Kind::Scale, o, {0, 0, to}, 4, d, "ScaleZ"); }
+TweenHandle Tween::Scale(GameObject* o, Vector3 to, float d) {
+  return AddTransform(Kind::Scale, o, to, kAllAxes, d, "Scale");
+}
+TweenHandle Tween::ScaleX(GameObject* o, float to, float d) {
+  return AddTransform(Kind::Scale, o, {to, 0, 0}, 1, d, "ScaleX");
+}
+TweenHandle Tween::ScaleY(GameObject* o, float to, float d) {
+  return AddTransform(Kind::Scale, o, {0, to, 0}, 2, d, "ScaleY");
+}
+TweenHandle Tween::ScaleZ(GameObject* o, float to, float d) {
+  return AddTransform(Kind::Scale, o, {0, 0, to}, 4, d, "ScaleZ");
+}
 
 TweenHandle Tween::RotateAroundLocal(GameObject* o, Vector3 axis, float degrees, float d) {
   if (glm::length(axis) <= 0.0f) {
@@ -512,7 +594,8 @@ TweenHandle Tween::Alpha(GameObject* o, float to, float d) {
   return AddTransform(Kind::Alpha, o, {to, 0, 0}, kAllAxes, d, "Alpha");
 }
 
-TweenHandle Tween::Value(GameObject* owner, float from, float to, float d, std::function<void(float)> onUpdate) {
+TweenHandle Tween::Value(GameObject* owner, float from, float to, float d,
+                         std::function<void(float)> onUpdate) {
   if (owner && owner->destroyed()) return {};
   TweenHandle h = Add(Kind::Value, owner, d);
   Slot& s = R().slots[TweenAccess::SlotOf(h)];
@@ -523,7 +606,8 @@ TweenHandle Tween::Value(GameObject* owner, float from, float to, float d, std::
   return h;
 }
 
-TweenHandle Tween::Value(GameObject* owner, Vector3 from, Vector3 to, float d, std::function<void(Vector3)> onUpdate) {
+TweenHandle Tween::Value(GameObject* owner, Vector3 from, Vector3 to, float d,
+                         std::function<void(Vector3)> onUpdate) {
   if (owner && owner->destroyed()) return {};
   TweenHandle h = Add(Kind::Value3, owner, d);
   Slot& s = R().slots[TweenAccess::SlotOf(h)];
@@ -583,7 +667,9 @@ void Tween::CancelAll() {
     if (r.slots[i].id != 0) Release(static_cast<int>(i));
 }
 
-bool Tween::IsTweening(int id) { return Find(id) != nullptr; }
+bool Tween::IsTweening(int id) {
+  return Find(id) != nullptr;
+}
 
 bool Tween::IsTweening(GameObject* object) {
   if (!object) return false;
@@ -592,6 +678,8 @@ bool Tween::IsTweening(GameObject* object) {
   return false;
 }
 
-int Tween::activeCount() { return R().active; }
+int Tween::activeCount() {
+  return R().active;
+}
 
 }  // namespace host

@@ -29,7 +29,9 @@ namespace {
 class TestServer {
  public:
   TestServer() {
-    server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+    server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("hello", "text/plain");
+    });
     server.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
     server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
@@ -70,7 +72,9 @@ class TestServer {
     thread_.join();
   }
 
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
   int slowArrived() const { return slowArrived_; }
   std::string lastMethod() {
     std::lock_guard lock(mutex_);
@@ -160,10 +164,8 @@ TEST_F(CurlHttp, GetDeliversStatusAndBody) {
     const char* errorHas;
   };
   const Case cases[] = {
-      {"/hello", true, 200, "hello", ""},
-      {"/empty", true, 200, "", ""},
-      {"/moved", true, 200, "hello", ""},
-      {"/missing", false, 404, "<html>not here</html>", "404"},
+      {"/hello", true, 200, "hello", ""}, {"/empty", true, 200, "", ""},
+      {"/moved", true, 200, "hello", ""}, {"/missing", false, 404, "<html>not here</html>", "404"},
       {"/broken", false, 503, "", "503"},
   };
   for (const Case& c : cases) {
@@ -239,7 +241,8 @@ TEST_F(CurlHttp, DroppedRequestIsReleasedAtTheNextPoll) {
 
 TEST_F(CurlHttp, RoutineAwaitsTheRequestInTheFrameLoop) {
   TestWorld world;
-  auto* f = world.Create("fetcher")->AddComponentWith<Fetcher>([&](Fetcher& c) { c.url = server_.Url("/hello"); });
+  auto* f =
+      world.Create("fetcher")->AddComponentWith<Fetcher>([&](Fetcher& c) { c.url = server_.Url("/hello"); });
   auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!f->finished && std::chrono::steady_clock::now() < giveUp) {
     world.Step();  // the loop polls HTTP itself
@@ -279,12 +282,15 @@ TEST_F(CurlHttp, ClosingTheClientFailsWhatIsInFlight) {
 TEST_F(CurlHttp, UntrustedCertificateIsRefused) {
   test::TempFolder tmp;
   std::string cert = tmp / "cert.pem", key = tmp / "key.pem";
-  std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
-                    "subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
+  std::string cmd =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
+      "subjectAltName=IP:127.0.0.1 -keyout " +
+      key + " -out " + cert + " >/dev/null 2>&1";
   if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "the openssl tool is needed to make a test certificate";
   httplib::SSLServer tls(cert.c_str(), key.c_str());
   ASSERT_TRUE(tls.is_valid());
-  tls.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+  tls.Get("/hello",
+          [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
   int port = tls.bind_to_any_port("127.0.0.1");
   std::thread thread([&] { tls.listen_after_bind(); });
   HttpResult r = Finish(Http::Get("https://127.0.0.1:" + std::to_string(port) + "/hello"));

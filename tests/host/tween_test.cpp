@@ -58,11 +58,14 @@ TEST(Easing, KnownMidValues) {
     float t, value;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.3f, 0.3f},       {Ease::InQuad, 0.5f, 0.25f},       {Ease::OutQuad, 0.5f, 0.75f},
-      {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.75f, 0.875f},  {Ease::InCubic, 0.5f, 0.125f},
-      {Ease::OutCubic, 0.5f, 0.875f},   {Ease::InOutSine, 0.5f, 0.5f},     {Ease::OutSine, 1.0f / 3.0f, 0.5f},
-      {Ease::OutBack, 0.5f, 1.0876975f}, {Ease::InBack, 0.5f, -0.0876975f}, {Ease::OutBounce, 0.5f, 0.765625f},
-      {Ease::OutBounce, 0.2f, 0.3025f}, {Ease::InBounce, 0.5f, 0.234375f}, {Ease::OutExpo, 0.1f, 0.5f},
+      {Ease::Linear, 0.3f, 0.3f},         {Ease::InQuad, 0.5f, 0.25f},
+      {Ease::OutQuad, 0.5f, 0.75f},       {Ease::InOutQuad, 0.25f, 0.125f},
+      {Ease::InOutQuad, 0.75f, 0.875f},   {Ease::InCubic, 0.5f, 0.125f},
+      {Ease::OutCubic, 0.5f, 0.875f},     {Ease::InOutSine, 0.5f, 0.5f},
+      {Ease::OutSine, 1.0f / 3.0f, 0.5f}, {Ease::OutBack, 0.5f, 1.0876975f},
+      {Ease::InBack, 0.5f, -0.0876975f},  {Ease::OutBounce, 0.5f, 0.765625f},
+      {Ease::OutBounce, 0.2f, 0.3025f},   {Ease::InBounce, 0.5f, 0.234375f},
+      {Ease::OutExpo, 0.1f, 0.5f},
   };
   for (const Case& c : cases)
     EXPECT_NEAR(host::EaseValue(c.ease, c.t), c.value, 1e-5f) << host::EaseName(c.ease) << " at " << c.t;
@@ -172,9 +175,9 @@ TEST_F(TweenTest, CountedPingPongEndsWhereItStarted) {
 TEST_F(TweenTest, RepeatPlaysFromTheStartEachTime) {
   std::vector<float> seen;
   int done = 0;
-  Tween::Value(nullptr, 0.0f, 1.0f, 0.25f, [&](float v) { seen.push_back(v); }).SetRepeat(3).SetOnComplete([&] {
-    ++done;
-  });
+  Tween::Value(nullptr, 0.0f, 1.0f, 0.25f, [&](float v) { seen.push_back(v); })
+      .SetRepeat(3)
+      .SetOnComplete([&] { ++done; });
   world.Step(8, kDt);
   // The end of each play is shown, then the next play starts over.
   EXPECT_EQ(seen, (std::vector<float>{0.5f, 1.0f, 0.5f, 1.0f, 0.5f, 1.0f}));

@@ -22,7 +22,9 @@ struct CurlHttpBackend::Transfer {
 
 namespace {
 
-CURLM* Multi(void* p) { return static_cast<CURLM*>(p); }
+CURLM* Multi(void* p) {
+  return static_cast<CURLM*>(p);
+}
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<CurlHttpBackend::Transfer*>(user);
@@ -41,7 +43,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   size_t n = size * count;
   std::string_view line(data, n);
   if (line.starts_with("HTTP/")) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.remove_suffix(1);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
+      line.remove_suffix(1);
     t->statusLine = line;
   }
   return n;
@@ -62,7 +65,8 @@ CurlHttpBackend::CurlHttpBackend() {
 
 CurlHttpBackend::~CurlHttpBackend() {
   for (auto& t : transfers_) {
-    if (auto r = t->request.lock()) Finish(*r, HttpResult{false, 0, {}, "cancelled: the HTTP client was closed"});
+    if (auto r = t->request.lock())
+      Finish(*r, HttpResult{false, 0, {}, "cancelled: the HTTP client was closed"});
     curl_multi_remove_handle(Multi(multi_), t->easy);
     curl_easy_cleanup(t->easy);
     curl_slist_free_all(t->headers);
@@ -96,10 +100,14 @@ void CurlHttpBackend::Start(const std::shared_ptr<HttpRequest>& request) {
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
-  if (request->timeoutSeconds() > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(request->timeoutSeconds()));
+  if (request->timeoutSeconds() > 0)
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(request->timeoutSeconds()));
   switch (request->method()) {
-    case HttpMethod::Get: break;
-    case HttpMethod::Head: curl_easy_setopt(easy, CURLOPT_NOBODY, 1L); break;
+    case HttpMethod::Get:
+      break;
+    case HttpMethod::Head:
+      curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+      break;
     case HttpMethod::Post: {
       const std::string& body = request->requestBody();
       t->headers = curl_slist_append(t->headers, "Content-Type: application/json");
@@ -116,7 +124,8 @@ void CurlHttpBackend::Start(const std::shared_ptr<HttpRequest>& request) {
   if (mc != CURLM_OK) {
     curl_easy_cleanup(easy);
     curl_slist_free_all(t->headers);
-    Finish(*request, HttpResult{false, 0, {}, std::string("cannot start the request: ") + curl_multi_strerror(mc)});
+    Finish(*request,
+           HttpResult{false, 0, {}, std::string("cannot start the request: ") + curl_multi_strerror(mc)});
     return;
   }
   transfers_.push_back(std::move(t));
