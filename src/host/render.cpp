@@ -292,6 +292,13 @@ const Texture* Renderer::LoadTexture(std::string_view assetPath) {
 }
 
 const Texture* Renderer::AddTexture(std::unique_ptr<Texture> texture) {
+  // A texture of the same name takes the new pixels, so pointers handed out earlier stay good.
+  if (auto it = textures_.find(texture->name()); it != textures_.end()) {
+    Texture& existing = *it->second;
+    existing.SetPixels(texture->width(), texture->height(), std::move(texture->pixels_));
+    existing.valid_ = texture->valid_;
+    return &existing;
+  }
   const Texture* raw = texture.get();
   textures_[texture->name()] = std::move(texture);
   return raw;

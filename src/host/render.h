@@ -157,7 +157,8 @@ class Renderer {
   // A PNG (or any SDL_image format) under the assets folder. A file that fails to load logs an
   // error and gives an invalid placeholder texture, so the game keeps running.
   const Texture* LoadTexture(std::string_view assetPath);
-  // A texture made in code; replaces an earlier one of the same name.
+  // A texture made in code. One of the same name takes the new pixels (the old pointer stays valid).
+  // Textures live as long as the renderer.
   const Texture* AddTexture(std::unique_ptr<Texture> texture);
   const Texture* CreateTexture(std::string name, int width, int height, std::vector<uint8_t> rgba);
   const Texture* FindTexture(std::string_view name) const;

@@ -8,43 +8,17 @@
 
 #include "host/log.h"
 #include "host/render.h"
+#include "render_test_util.h"
 
 using host::Color;
 using host::Rect;
 using host::Renderer;
 using host::Vector2;
+using render_test::ExpectRgb;
+using render_test::Solid;
+using render_test::TempPng;
 
 namespace {
-
-std::vector<uint8_t> Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
-  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-  for (size_t i = 0; i < px.size(); i += 4) {
-    px[i] = r;
-    px[i + 1] = g;
-    px[i + 2] = b;
-    px[i + 3] = a;
-  }
-  return px;
-}
-
-struct Pixel {
-  int r, g, b, a;
-};
-Pixel At(const std::vector<uint8_t>& rgba, int w, int x, int y) {
-  const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * w + x) * 4;
-  return {p[0], p[1], p[2], p[3]};
-}
-void ExpectPixel(const std::vector<uint8_t>& rgba, int w, int x, int y, Pixel want) {
-  Pixel got = At(rgba, w, x, y);
-  EXPECT_NEAR(got.r, want.r, 2) << "red at " << x << "," << y;
-  EXPECT_NEAR(got.g, want.g, 2) << "green at " << x << "," << y;
-  EXPECT_NEAR(got.b, want.b, 2) << "blue at " << x << "," << y;
-}
-
-std::string TempPng(const char* name) {
-  return (std::filesystem::temp_directory_path() / (std::string("pux_") + name + "_" + std::to_string(::getpid()) + ".png"))
-      .string();
-}
 
 // A frame with a red filled rect, a green textured quad, a blue quad tinted half-transparent over the
 // red, and a yellow rect clipped to its left half.
@@ -79,12 +53,12 @@ TEST(RenderSoftware, ScreenshotHasTheFrameSizeAndColours) {
   const std::vector<uint8_t>& px = png->pixels();
   int w = png->width();
 
-  ExpectPixel(px, w, 45, 45, {255, 0, 0, 255});   // red, not covered
-  ExpectPixel(px, w, 80, 30, {0, 255, 0, 255});   // textured quad
-  ExpectPixel(px, w, 15, 15, {128, 0, 128, 255}); // half blue over red
-  ExpectPixel(px, w, 5, 5, {0, 0, 0, 255});       // clear colour
-  ExpectPixel(px, w, 20, 70, {255, 255, 0, 255}); // inside the clip
-  ExpectPixel(px, w, 40, 70, {0, 0, 0, 255});     // clipped away
+  ExpectRgb(px, w, 45, 45, {255, 0, 0});   // red, not covered
+  ExpectRgb(px, w, 80, 30, {0, 255, 0});   // textured quad
+  ExpectRgb(px, w, 15, 15, {128, 0, 128}); // half blue over red
+  ExpectRgb(px, w, 5, 5, {0, 0, 0});       // clear colour
+  ExpectRgb(px, w, 20, 70, {255, 255, 0}); // inside the clip
+  ExpectRgb(px, w, 40, 70, {0, 0, 0});     // clipped away
 }
 
 TEST(RenderSoftware, TextureChangesReachTheScreen) {
@@ -99,7 +73,7 @@ TEST(RenderSoftware, TextureChangesReachTheScreen) {
     r->DrawImage(t, {0, 0, 8, 8});
     r->EndFrame();
     ASSERT_TRUE(r->ReadPixels(px, w, h));
-    ExpectPixel(px, w, 4, 4, {red, 0, blue, 255});
+    ExpectRgb(px, w, 4, 4, {red, 0, blue});
   }
 }
 
