@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "host/screen.h"
@@ -29,10 +28,14 @@ void ChooseMain() {
     Camera::main = nullptr;
 }
 
-float TanHalfFov(float fovDegrees) { return std::tan(glm::radians(fovDegrees) * 0.5f); }
+float TanHalfFov(float fovDegrees) {
+  return std::tan(glm::radians(fovDegrees) * 0.5f);
+}
 }  // namespace
 
-const std::vector<Camera*>& Camera::allCameras() { return Enabled(); }
+const std::vector<Camera*>& Camera::allCameras() {
+  return Enabled();
+}
 
 void Camera::OnEnable() {
   Enabled().push_back(this);
@@ -57,7 +60,8 @@ float Camera::aspect() const {
 
 Matrix4 Camera::worldToCameraMatrix() const {
   // Position and rotation only: a scaled camera rig must not distort the view.
-  Matrix4 world = glm::translate(Matrix4(1.0f), transform()->position()) * glm::mat4_cast(transform()->rotation());
+  Matrix4 world =
+      glm::translate(Matrix4(1.0f), transform()->position()) * glm::mat4_cast(transform()->rotation());
   return glm::inverse(world);
 }
 
@@ -65,7 +69,9 @@ Matrix4 Camera::projectionMatrix() const {
   return glm::perspectiveLH_ZO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
 }
 
-Matrix4 Camera::ViewProjection() const { return projectionMatrix() * worldToCameraMatrix(); }
+Matrix4 Camera::ViewProjection() const {
+  return projectionMatrix() * worldToCameraMatrix();
+}
 
 Ray Camera::ScreenPointToRay(Vector2 p) const {
   float w = Screen::width > 0 ? static_cast<float>(Screen::width) : 1.0f;

@@ -22,7 +22,9 @@ std::optional<std::string>& Folder() {
   return folder;
 }
 
-std::string ErrnoText(int err) { return std::strerror(err); }
+std::string ErrnoText(int err) {
+  return std::strerror(err);
+}
 
 const char* NonEmptyEnv(const char* name) {
   const char* v = std::getenv(name);
@@ -87,7 +89,8 @@ std::string DataFolder::DefaultPath() {
 }
 
 bool DataFolder::Init(std::optional<std::string> overridePath) {
-  std::string path = overridePath && !overridePath->empty() ? StripTrailingSlashes(*overridePath) : DefaultPath();
+  std::string path =
+      overridePath && !overridePath->empty() ? StripTrailingSlashes(*overridePath) : DefaultPath();
   Folder() = path;
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
@@ -214,7 +217,8 @@ std::optional<std::string> DataFolder::MoveAside(std::string_view name, std::str
   std::string from = FullPath(name);
   std::string base = std::string(name) + std::string(suffix);
   if (from.empty() || !IsValidName(base)) {
-    Log::Error("refusing to move \"" + std::string(name) + "\" aside: not a plain file name of the data folder");
+    Log::Error("refusing to move \"" + std::string(name) +
+               "\" aside: not a plain file name of the data folder");
     return std::nullopt;
   }
   for (int n = 0; n < 10000; ++n) {

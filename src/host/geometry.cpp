@@ -25,8 +25,12 @@ bool Bounds::Intersects(const Bounds& o) const {
   return d.x <= e.x && d.y <= e.y && d.z <= e.z;
 }
 
-void Bounds::Encapsulate(Vector3 p) { SetMinMax(glm::min(min(), p), glm::max(max(), p)); }
+void Bounds::Encapsulate(Vector3 p) {
+  SetMinMax(glm::min(min(), p), glm::max(max(), p));
+}
 
-Vector3 Bounds::ClosestPoint(Vector3 p) const { return glm::clamp(p, min(), max()); }
+Vector3 Bounds::ClosestPoint(Vector3 p) const {
+  return glm::clamp(p, min(), max());
+}
 
 }  // namespace host

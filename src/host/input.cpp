@@ -80,9 +80,15 @@ void Input::Reset() {
   s.queue.clear();
 }
 
-bool Input::GetMouseButtonDown(int button) { return IsPrimary(button) && State().down; }
-bool Input::GetMouseButton(int button) { return IsPrimary(button) && State().held; }
-bool Input::GetMouseButtonUp(int button) { return IsPrimary(button) && State().up; }
+bool Input::GetMouseButtonDown(int button) {
+  return IsPrimary(button) && State().down;
+}
+bool Input::GetMouseButton(int button) {
+  return IsPrimary(button) && State().held;
+}
+bool Input::GetMouseButtonUp(int button) {
+  return IsPrimary(button) && State().up;
+}
 
 Vector2 Input::mousePosition() {
   Hook().Ensure();
@@ -95,8 +101,14 @@ int Input::touchCount() {
   return s.held || s.up ? 1 : 0;
 }
 
-void Input::InjectPress(float x, float y) { Push(PointerEvent::Press, {x, y}); }
-void Input::InjectMove(float x, float y) { Push(PointerEvent::Move, {x, y}); }
-void Input::InjectRelease() { Push(PointerEvent::Release, State().position); }
+void Input::InjectPress(float x, float y) {
+  Push(PointerEvent::Press, {x, y});
+}
+void Input::InjectMove(float x, float y) {
+  Push(PointerEvent::Move, {x, y});
+}
+void Input::InjectRelease() {
+  Push(PointerEvent::Release, State().position);
+}
 
 }  // namespace host

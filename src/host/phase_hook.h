@@ -9,7 +9,8 @@ namespace host {
 class PhaseHook {
  public:
   // run: called in the phase every frame; loopGone: called when the hooked loop is destroyed.
-  PhaseHook(FramePhase phase, void (*run)(), void (*loopGone)()) : phase_(phase), run_(run), gone_(loopGone) {}
+  PhaseHook(FramePhase phase, void (*run)(), void (*loopGone)())
+      : phase_(phase), run_(run), gone_(loopGone) {}
   PhaseHook(const PhaseHook&) = delete;
   PhaseHook& operator=(const PhaseHook&) = delete;
 

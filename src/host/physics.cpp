@@ -54,14 +54,22 @@ OrientedBox WorldBox(const BoxCollider& box) {
 
 // ---------------------------------------------------------------- registration
 
-void Collider::OnEnable() { Registered().push_back(this); }
-void Collider::OnDisable() { std::erase(Registered(), this); }
+void Collider::OnEnable() {
+  Registered().push_back(this);
+}
+void Collider::OnDisable() {
+  std::erase(Registered(), this);
+}
 
-int Physics::colliderCount() { return static_cast<int>(Registered().size()); }
+int Physics::colliderCount() {
+  return static_cast<int>(Registered().size());
+}
 
 // ---------------------------------------------------------------- sphere
 
-Vector3 SphereCollider::worldCenter() const { return transform()->TransformPoint(center); }
+Vector3 SphereCollider::worldCenter() const {
+  return transform()->TransformPoint(center);
+}
 
 float SphereCollider::worldRadius() const {
   Vector3 s = glm::abs(transform()->lossyScale());
@@ -150,7 +158,8 @@ bool BoxCollider::OverlapsSphere(Vector3 p, float r) const {
   OrientedBox box = WorldBox(*this);
   Vector3 d = p - box.center;
   Vector3 closest = box.center;
-  for (int i = 0; i < 3; ++i) closest += box.axis[i] * std::clamp(glm::dot(d, box.axis[i]), -box.half[i], box.half[i]);
+  for (int i = 0; i < 3; ++i)
+    closest += box.axis[i] * std::clamp(glm::dot(d, box.axis[i]), -box.half[i], box.half[i]);
   Vector3 gap = p - closest;
   return glm::dot(gap, gap) <= r * r;
 }

@@ -69,7 +69,8 @@ class Physics {
   static int Raycast(const Ray& ray, RaycastHit* buffer, int bufferSize, float maxDistance = Infinity,
                      int layerMask = AllLayers);
   // The nearest hit only.
-  static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity, int layerMask = AllLayers);
+  static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity,
+                      int layerMask = AllLayers);
 
   static int colliderCount();
 };

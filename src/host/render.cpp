@@ -292,6 +292,13 @@ const Texture* Renderer::LoadTexture(std::string_view assetPath) {
 }
 
 const Texture* Renderer::AddTexture(std::unique_ptr<Texture> texture) {
+  // A texture of the same name takes the new pixels, so pointers handed out earlier stay good.
+  if (auto it = textures_.find(texture->name()); it != textures_.end()) {
+    Texture& existing = *it->second;
+    existing.SetPixels(texture->width(), texture->height(), std::move(texture->pixels_));
+    existing.valid_ = texture->valid_;
+    return &existing;
+  }
   const Texture* raw = texture.get();
   textures_[texture->name()] = std::move(texture);
   return raw;
@@ -352,7 +359,7 @@ void Renderer::DrawTriangles(const Texture* texture, std::span<const Vertex> ver
   }
   ++stats_.drawCalls;
   stats_.triangles += static_cast<int>((indices.empty() ? vertices.size() : indices.size()) / 3);
-  if (texture) stats_.textures.push_back(texture->name());
+  if (texture && recordTextureNames) stats_.textures.push_back(texture->name());
   OnDrawTriangles(texture, vertices, indices, blend);
 }
 

@@ -120,7 +120,8 @@ struct RenderStats {
   int triangles = 0;
   int quads = 0;
   std::vector<std::string> texts;  // every text drawn, in order
-  std::vector<std::string> textures;  // name of the texture of every textured call, in order
+  // Name of the texture of every textured call, in order, while Renderer::recordTextureNames is on.
+  std::vector<std::string> textures;
 };
 
 // Folder of the game's assets: PUX_ASSETS_DIR if set, else the source tree's assets/.
@@ -157,7 +158,8 @@ class Renderer {
   // A PNG (or any SDL_image format) under the assets folder. A file that fails to load logs an
   // error and gives an invalid placeholder texture, so the game keeps running.
   const Texture* LoadTexture(std::string_view assetPath);
-  // A texture made in code; replaces an earlier one of the same name.
+  // A texture made in code. One of the same name takes the new pixels (the old pointer stays valid).
+  // Textures live as long as the renderer.
   const Texture* AddTexture(std::unique_ptr<Texture> texture);
   const Texture* CreateTexture(std::string name, int width, int height, std::vector<uint8_t> rgba);
   const Texture* FindTexture(std::string_view name) const;
@@ -200,6 +202,9 @@ class Renderer {
   const RenderStats& stats() const { return stats_; }
   const RenderStats& lastFrameStats() const { return lastFrame_; }
   int framesDrawn() const { return framesDrawn_; }
+  // On for the null backend (tests read the names), off for the pixel backends (it costs a string
+  // per draw call).
+  bool recordTextureNames = false;
 
  protected:
   Renderer(int width, int height);

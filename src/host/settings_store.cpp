@@ -14,7 +14,8 @@ SettingsStore::SettingsStore(std::unique_ptr<SettingsBackend> backend)
 
 SettingsStore::~SettingsStore() {
   flushHook_.Detach();
-  Flush();
+  if (!Flush())
+    Log::Error("settings store: closed with " + std::to_string(pending_.size()) + " unsaved change(s)");
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
@@ -51,13 +52,19 @@ void SettingsStore::Put(std::string_view key, PrefValue value) {
   flushHook_.Attach();
 }
 
-void SettingsStore::SetInt(std::string_view key, int value) { Put(key, PrefValue(value)); }
-void SettingsStore::SetFloat(std::string_view key, float value) { Put(key, PrefValue(value)); }
+void SettingsStore::SetInt(std::string_view key, int value) {
+  Put(key, PrefValue(value));
+}
+void SettingsStore::SetFloat(std::string_view key, float value) {
+  Put(key, PrefValue(value));
+}
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
   Put(key, PrefValue(std::string(value)));
 }
 
-bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool SettingsStore::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 void SettingsStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
@@ -80,9 +87,11 @@ bool SettingsStore::Flush() {
   std::vector<PrefChange> changes;
   changes.reserve(pending_.size());
   for (auto& [key, value] : pending_) changes.push_back({key, value});
-  if (!backend_->Commit(clearAll_, changes)) {
+  if (!backend_->Commit(clearAll_, changes, values_)) {
     // Kept for the next flush; the in-memory copy stays right meanwhile.
-    if (!failing_) Log::Error("settings store: changes could not be saved yet; retrying at the next flush");
+    if (!failing_)
+      Log::Error("settings store: changes could not be saved (" + backend_->lastError() +
+                 "); retrying at every flush");
     failing_ = true;
     return false;
   }
@@ -98,8 +107,8 @@ bool SettingsStore::Flush() {
 namespace {
 
 std::unique_ptr<SettingsStore>& Current() {
-  // Built before the store so it still exists for the store's last flush at exit.
-  Log::RemoveSink(0);
+  // Touching the log first builds it first, so it still exists for the store's last flush at exit.
+  [[maybe_unused]] static const bool logFirst = (Log::RemoveSink(0), true);
   static std::unique_ptr<SettingsStore> current;
   return current;
 }
@@ -115,7 +124,9 @@ SettingsStore& Prefs::Store() {
   return *current;
 }
 
-bool Prefs::isOpen() { return Current() != nullptr; }
+bool Prefs::isOpen() {
+  return Current() != nullptr;
+}
 
 void Prefs::Use(std::unique_ptr<SettingsStore> store) {
   auto& current = Current();
@@ -123,7 +134,9 @@ void Prefs::Use(std::unique_ptr<SettingsStore> store) {
   current = std::move(store);
 }
 
-void Prefs::UseMemory() { Use(std::make_unique<SettingsStore>(std::make_unique<MemorySettingsBackend>())); }
+void Prefs::UseMemory() {
+  Use(std::make_unique<SettingsStore>(std::make_unique<MemorySettingsBackend>()));
+}
 
 bool Prefs::OpenInDataFolder() {
   Current().reset();
@@ -138,19 +151,39 @@ bool Prefs::OpenInDataFolder() {
   return clean;
 }
 
-void Prefs::Close() { Current().reset(); }
+void Prefs::Close() {
+  Current().reset();
+}
 
-int Prefs::GetInt(std::string_view key, int defaultValue) { return Store().GetInt(key, defaultValue); }
-float Prefs::GetFloat(std::string_view key, float defaultValue) { return Store().GetFloat(key, defaultValue); }
+int Prefs::GetInt(std::string_view key, int defaultValue) {
+  return Store().GetInt(key, defaultValue);
+}
+float Prefs::GetFloat(std::string_view key, float defaultValue) {
+  return Store().GetFloat(key, defaultValue);
+}
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
   return Store().GetString(key, defaultValue);
 }
-void Prefs::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
-void Prefs::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
-void Prefs::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
-bool Prefs::HasKey(std::string_view key) { return Store().HasKey(key); }
-void Prefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
-void Prefs::DeleteAll() { Store().DeleteAll(); }
-void Prefs::Save() { Store().Flush(); }
+void Prefs::SetInt(std::string_view key, int value) {
+  Store().SetInt(key, value);
+}
+void Prefs::SetFloat(std::string_view key, float value) {
+  Store().SetFloat(key, value);
+}
+void Prefs::SetString(std::string_view key, std::string_view value) {
+  Store().SetString(key, value);
+}
+bool Prefs::HasKey(std::string_view key) {
+  return Store().HasKey(key);
+}
+void Prefs::DeleteKey(std::string_view key) {
+  Store().DeleteKey(key);
+}
+void Prefs::DeleteAll() {
+  Store().DeleteAll();
+}
+void Prefs::Save() {
+  Store().Flush();
+}
 
 }  // namespace host

@@ -34,9 +34,12 @@ class SettingsBackend {
   virtual ~SettingsBackend() = default;
   // Everything stored; called once when the store opens.
   virtual PrefMap Load() = 0;
-  // One transaction: with clearAll every key goes first, then the changes apply in order.
+  // One transaction: with clearAll every key goes first, then the changes apply in order. everything
+  // is the whole in-memory copy (after the changes), for a backend that has to rebuild its file.
   // False when nothing was written; the store keeps the changes and tries again at the next flush.
-  virtual bool Commit(bool clearAll, const std::vector<PrefChange>& changes) = 0;
+  virtual bool Commit(bool clearAll, const std::vector<PrefChange>& changes, const PrefMap& everything) = 0;
+  // Why the last Commit failed.
+  virtual std::string lastError() const { return {}; }
 };
 
 class SettingsStore {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/screen.h"
 #include "host/expect_vector.h"
+#include "host/screen.h"
 
 using host::Camera;
 using host::Scene;

@@ -120,7 +120,8 @@ TEST_F(DataFolderTest, MoveAsideNeverOverwritesAnEarlierCopy) {
     ASSERT_TRUE(aside.has_value());
     names.push_back(*aside);
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"save.json.corrupt", "save.json.corrupt.1", "save.json.corrupt.2"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"save.json.corrupt", "save.json.corrupt.1", "save.json.corrupt.2"}));
   EXPECT_EQ(DataFolder::Read("save.json.corrupt"), "first");
   EXPECT_EQ(DataFolder::Read("save.json.corrupt.2"), "third");
   EXPECT_FALSE(DataFolder::Exists("save.json"));

@@ -49,8 +49,11 @@ TEST_F(InputTest, PressHoldRelease) {
   loop.RunFixed(3, 0.1f);
   Input::InjectRelease();
   loop.RunFixed(2, 0.1f);
-  std::vector<Seen> expected{{true, true, false, 1}, {false, true, false, 1}, {false, true, false, 1},
-                             {false, false, true, 1}, {false, false, false, 0}};
+  std::vector<Seen> expected{{true, true, false, 1},
+                             {false, true, false, 1},
+                             {false, true, false, 1},
+                             {false, false, true, 1},
+                             {false, false, false, 0}};
   EXPECT_EQ(recorder->frames, expected);
 }
 
@@ -98,6 +101,20 @@ TEST_F(InputTest, AReleaseWithoutAPressIsNoRelease) {
   loop.RunFixed(1, 0.1f);
   EXPECT_FALSE(Input::GetMouseButtonUp(0));
   EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(InputTest, ABackendPumpingInTheInputPhaseIsSeenThatFrame) {
+  loop.RunFixed(1, 0.1f);  // input is hooked into the loop by now
+  bool pump = true;
+  loop.AddHook(host::FramePhase::Input, [&] {
+    if (!pump) return;
+    pump = false;
+    Input::InjectPress(7, 8);
+    Input::ApplyPending();
+  });
+  loop.RunFixed(2, 0.1f);
+  std::vector<Seen> expected{{false, false, false, 0}, {true, true, false, 1}, {false, true, false, 1}};
+  EXPECT_EQ(recorder->frames, expected);
 }
 
 TEST(InputLoop, ANewLoopStartsReleased) {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "host/camera.h"
+#include "host/expect_vector.h"
 #include "host/screen.h"
 #include "test_world.h"
-#include "host/expect_vector.h"
 
 using host::BoxCollider;
 using host::Collider;
@@ -82,10 +82,10 @@ TEST_F(PhysicsTest, OverlapDistancesForSpheresAndBoxes) {
   Box({10, 0, 0}, {2, 2, 2}, 2);
   for (Case c : {Case{{1.9f, 0, 0}, 1.0f, true, false}, Case{{2.1f, 0, 0}, 1.0f, false, false},
                  Case{{7.95f, 0, 0}, 1.0f, false, false}, Case{{8.05f, 0, 0}, 1.0f, false, true},
-                 Case{{10, 0, 0}, 0.0f, false, true},                 // inside the box
-                 Case{{11.9f, 0.5f, 0}, 1.0f, false, true},           // by a face
-                 Case{{11.6f, 1.6f, 0}, 1.0f, false, true},           // by an edge
-                 Case{{11.8f, 1.8f, 0}, 1.0f, false, false}}) {       // beyond the edge
+                 Case{{10, 0, 0}, 0.0f, false, true},            // inside the box
+                 Case{{11.9f, 0.5f, 0}, 1.0f, false, true},      // by a face
+                 Case{{11.6f, 1.6f, 0}, 1.0f, false, true},      // by an edge
+                 Case{{11.8f, 1.8f, 0}, 1.0f, false, false}}) {  // beyond the edge
     Collider* buffer[4];
     EXPECT_EQ(Physics::OverlapSphere(c.probe, c.radius, buffer, 4, 1 << 1), c.sphere ? 1 : 0) << c.probe.x;
     EXPECT_EQ(Physics::OverlapSphere(c.probe, c.radius, buffer, 4, 1 << 2), c.box ? 1 : 0) << c.probe.x;

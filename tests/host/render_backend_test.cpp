@@ -8,43 +8,17 @@
 
 #include "host/log.h"
 #include "host/render.h"
+#include "render_test_util.h"
 
 using host::Color;
 using host::Rect;
 using host::Renderer;
 using host::Vector2;
+using render_test::ExpectRgb;
+using render_test::Solid;
+using render_test::TempPng;
 
 namespace {
-
-std::vector<uint8_t> Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
-  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-  for (size_t i = 0; i < px.size(); i += 4) {
-    px[i] = r;
-    px[i + 1] = g;
-    px[i + 2] = b;
-    px[i + 3] = a;
-  }
-  return px;
-}
-
-struct Pixel {
-  int r, g, b, a;
-};
-Pixel At(const std::vector<uint8_t>& rgba, int w, int x, int y) {
-  const uint8_t* p = rgba.data() + (static_cast<size_t>(y) * w + x) * 4;
-  return {p[0], p[1], p[2], p[3]};
-}
-void ExpectPixel(const std::vector<uint8_t>& rgba, int w, int x, int y, Pixel want) {
-  Pixel got = At(rgba, w, x, y);
-  EXPECT_NEAR(got.r, want.r, 2) << "red at " << x << "," << y;
-  EXPECT_NEAR(got.g, want.g, 2) << "green at " << x << "," << y;
-  EXPECT_NEAR(got.b, want.b, 2) << "blue at " << x << "," << y;
-}
-
-std::string TempPng(const char* name) {
-  return (std::filesystem::temp_directory_path() / (std::string("pux_") + name + "_" + std::to_string(::getpid()) + ".png"))
-      .string();
-}
 
 // A frame with a red filled rect, a green textured quad, a blue quad tinted half-transparent over the
 // red, and a yellow rect clipped to its left half.
@@ -79,12 +53,48 @@ TEST(RenderSoftware, ScreenshotHasTheFrameSizeAndColours) {
   const std::vector<uint8_t>& px = png->pixels();
   int w = png->width();
 
-  ExpectPixel(px, w, 45, 45, {255, 0, 0, 255});   // red, not covered
-  ExpectPixel(px, w, 80, 30, {0, 255, 0, 255});   // textured quad
-  ExpectPixel(px, w, 15, 15, {128, 0, 128, 255}); // half blue over red
-  ExpectPixel(px, w, 5, 5, {0, 0, 0, 255});       // clear colour
-  ExpectPixel(px, w, 20, 70, {255, 255, 0, 255}); // inside the clip
-  ExpectPixel(px, w, 40, 70, {0, 0, 0, 255});     // clipped away
+  ExpectRgb(px, w, 45, 45, {255, 0, 0});   // red, not covered
+  ExpectRgb(px, w, 80, 30, {0, 255, 0});   // textured quad
+  ExpectRgb(px, w, 15, 15, {128, 0, 128}); // half blue over red
+  ExpectRgb(px, w, 5, 5, {0, 0, 0});       // clear colour
+  ExpectRgb(px, w, 20, 70, {255, 255, 0}); // inside the clip
+  ExpectRgb(px, w, 40, 70, {0, 0, 0});     // clipped away
+}
+
+TEST(RenderSoftware, UprightAndTurnedQuadsMapTheTextureAlike) {
+  // Left half red, right half blue.
+  std::vector<uint8_t> halves = Solid(4, 2, 255, 0, 0);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 2; x < 4; ++x) {
+      uint8_t* p = halves.data() + (y * 4 + x) * 4;
+      p[0] = 0;
+      p[2] = 255;
+    }
+  auto r = host::CreateSoftwareRenderer(100, 100);
+  const host::Texture* t = r->CreateTexture("halves", 4, 2, std::move(halves));
+  r->BeginFrame();
+  const Vector2 upright[4] = {{0, 0}, {40, 0}, {40, 20}, {0, 20}};
+  const Vector2 mirrored[4] = {{40, 30}, {0, 30}, {0, 50}, {40, 50}};
+  // A quarter turn clockwise: the picture's top edge runs down the right side.
+  const Vector2 turned[4] = {{80, 0}, {80, 40}, {60, 40}, {60, 0}};
+  r->DrawQuad(t, upright);
+  r->DrawQuad(t, mirrored);
+  r->DrawQuad(t, turned, {0, 0, 1, 1}, Color{1, 1, 1, 1});
+  // Untextured triangles with a colour per vertex.
+  const host::Vertex tri[3] = {{{10, 60}, Color{1, 1, 1, 1}}, {{50, 60}, Color{1, 1, 1, 1}}, {{30, 95}, Color{1, 1, 1, 1}}};
+  r->DrawTriangles(nullptr, tri, {});
+  r->EndFrame();
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(r->ReadPixels(px, w, h));
+  ExpectRgb(px, w, 5, 10, {255, 0, 0});
+  ExpectRgb(px, w, 35, 10, {0, 0, 255});
+  ExpectRgb(px, w, 5, 40, {0, 0, 255});
+  ExpectRgb(px, w, 35, 40, {255, 0, 0});
+  ExpectRgb(px, w, 70, 5, {255, 0, 0});
+  ExpectRgb(px, w, 70, 35, {0, 0, 255});
+  ExpectRgb(px, w, 30, 70, {255, 255, 255});
+  ExpectRgb(px, w, 12, 90, {0, 0, 0});
 }
 
 TEST(RenderSoftware, TextureChangesReachTheScreen) {
@@ -99,7 +109,7 @@ TEST(RenderSoftware, TextureChangesReachTheScreen) {
     r->DrawImage(t, {0, 0, 8, 8});
     r->EndFrame();
     ASSERT_TRUE(r->ReadPixels(px, w, h));
-    ExpectPixel(px, w, 4, 4, {red, 0, blue, 255});
+    ExpectRgb(px, w, 4, 4, {red, 0, blue});
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -51,7 +53,7 @@ std::vector<Row> FileRows(const std::string& path) {
 std::string FileQuery(const std::string& path, const char* sql) {
   std::string out;
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
       out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
@@ -77,7 +79,8 @@ class SettingsStoreBehaviour : public ::testing::TestWithParam<Kind> {
     ASSERT_NE(store_, nullptr);
   }
   std::unique_ptr<SettingsStore> Open() {
-    if (GetParam() == Kind::Memory) return std::make_unique<SettingsStore>(std::make_unique<MemorySettingsBackend>(memory_));
+    if (GetParam() == Kind::Memory)
+      return std::make_unique<SettingsStore>(std::make_unique<MemorySettingsBackend>(memory_));
     return OpenSqlite();
   }
   // Closes the store (flushing it) and opens the next run's store over the same data.
@@ -235,9 +238,10 @@ TEST(SqliteSettings, FileHasTheTableWalAndOneRowPerKeyAfterAFrame) {
                                               {"music", "float", "0.5"},
                                               {"tickets", "int", "3"}}));
   EXPECT_EQ(FileQuery(path, "PRAGMA journal_mode"), "wal");
-  EXPECT_EQ(FileQuery(path, "SELECT sql FROM sqlite_master WHERE name = 'prefs'"),
-            "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN ('int','float','string')), "
-            "value)");
+  EXPECT_EQ(
+      FileQuery(path, "SELECT sql FROM sqlite_master WHERE name = 'prefs'"),
+      "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN ('int','float','string')), "
+      "value)");
   // A second run reads what the first one left, while the first is still open.
   auto second = OpenSqlite();
   ASSERT_NE(second, nullptr);
@@ -302,7 +306,8 @@ TEST(SqliteSettings, ASecondCorruptionKeepsTheFirstCopy) {
   test::TempFolder tmp;
   ASSERT_TRUE(host::DataFolder::Init(tmp.path()));
   host::LogCapture log;
-  for (const char* junk : {"first junk file, not a database at all....", "second junk file, not a database......"}) {
+  for (const char* junk :
+       {"first junk file, not a database at all....", "second junk file, not a database......"}) {
     std::ofstream(tmp / "settings.sqlite3", std::ios::binary | std::ios::trunc) << junk;
     ASSERT_NE(OpenSqlite(), nullptr);
   }
@@ -348,4 +353,48 @@ TEST(Prefs, UseBeforeOpeningIsLoggedAndStillWorks) {
   EXPECT_TRUE(log.HasError("before one was opened"));
   EXPECT_EQ(Prefs::GetInt("early", 0), 4);
   Prefs::Close();
+}
+
+TEST(SqliteSettings, FileSpoiledWhileRunningIsRebuiltFromMemory) {
+  test::TempFolder tmp;
+  ASSERT_TRUE(host::DataFolder::Init(tmp.path()));
+  auto store = OpenSqlite();
+  ASSERT_NE(store, nullptr);
+  for (int i = 0; i < 50; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
+  ASSERT_TRUE(store->Flush());
+  // Another program checkpoints the journal into the file, then scribbles over the file.
+  EXPECT_EQ(FileQuery(tmp / "settings.sqlite3", "PRAGMA wal_checkpoint(TRUNCATE)"), "0");
+  {
+    std::ofstream f(tmp / "settings.sqlite3", std::ios::binary | std::ios::in | std::ios::out);
+    f << std::string(20000, '\x5a');
+  }
+  host::LogCapture log;
+  store->SetInt("after", 1);
+  EXPECT_TRUE(store->Flush());
+  EXPECT_TRUE(log.HasError("became unusable")) << (log.lines().empty() ? "" : log.lines()[0].text);
+  EXPECT_TRUE(host::DataFolder::Exists("settings.sqlite3.corrupt"));
+  store.reset();
+  store = OpenSqlite();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("after", 0), 1);
+  EXPECT_EQ(store->GetString("key49", ""), std::string(200, 'a' + 49 % 26));
+}
+
+TEST(Prefs, StoreLeftOpenIsFlushedWhenTheProcessExits) {
+  test::TempFolder tmp;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A run that ends without closing the store, and within a frame (nothing flushed yet).
+    host::Log::SetEcho(false);
+    host::DataFolder::Init(tmp.path());
+    Prefs::OpenInDataFolder();
+    Prefs::SetString("LastExitTime", "12/22/2026 23:00:00");
+    std::exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(FileRows(tmp / "settings.sqlite3"),
+            (std::vector<Row>{{"LastExitTime", "string", "'12/22/2026 23:00:00'"}}));
 }

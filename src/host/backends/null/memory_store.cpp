@@ -2,7 +2,7 @@
 
 namespace host {
 
-bool MemorySettingsBackend::Commit(bool clearAll, const std::vector<PrefChange>& changes) {
+bool MemorySettingsBackend::Commit(bool clearAll, const std::vector<PrefChange>& changes, const PrefMap&) {
   if (data_->failCommits) return false;
   if (clearAll) data_->committed.clear();
   for (const PrefChange& c : changes) {

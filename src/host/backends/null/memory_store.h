@@ -19,7 +19,8 @@ class MemorySettingsBackend : public SettingsBackend {
       : data_(std::move(data)) {}
 
   PrefMap Load() override { return data_->committed; }
-  bool Commit(bool clearAll, const std::vector<PrefChange>& changes) override;
+  bool Commit(bool clearAll, const std::vector<PrefChange>& changes, const PrefMap& everything) override;
+  std::string lastError() const override { return data_->failCommits ? "commits are refused (test)" : ""; }
 
   const std::shared_ptr<MemoryPrefsData>& data() const { return data_; }
 

@@ -23,9 +23,24 @@ bool IsTransient(int rc) {
     case SQLITE_LOCKED:
     case SQLITE_NOMEM:
     case SQLITE_FULL:
-    case SQLITE_INTERRUPT: return true;
-    default: return false;
+    case SQLITE_INTERRUPT:
+      return true;
+    default:
+      return false;
   }
+}
+
+// Moves a bad file and its journal aside; false when it exists but cannot be moved.
+bool MoveBadFileAside(const std::string& name, std::optional<std::string>& aside) {
+  aside = DataFolder::MoveAside(name, ".corrupt");
+  if (!aside && DataFolder::Exists(name)) return false;
+  // The journal files belong to the bad copy; a fresh file must not pick them up.
+  for (const char* side : {"-wal", "-shm"}) {
+    std::string sideName = name + side;
+    if (DataFolder::Exists(sideName) && !DataFolder::MoveAside(sideName, ".corrupt"))
+      DataFolder::Delete(sideName);
+  }
+  return true;
 }
 
 struct Failure {
@@ -57,17 +72,21 @@ class Statement {
 
 class SqliteSettingsBackend : public SettingsBackend {
  public:
-  explicit SqliteSettingsBackend(std::string path) : path_(std::move(path)) {}
-  ~SqliteSettingsBackend() override {
+  explicit SqliteSettingsBackend(std::string name)
+      : name_(std::move(name)), path_(DataFolder::FullPath(name_)) {}
+  ~SqliteSettingsBackend() override { Close(); }
+
+  void Close() {
     // Statements first: sqlite3_close refuses a connection with live statements.
     for (Statement* s : {&begin_, &commit_, &rollback_, &deleteAll_, &deleteOne_, &upsert_}) s->Reset();
     if (db_) sqlite3_close(db_);
+    db_ = nullptr;
   }
 
   // Opens, checks and reads the whole file.
   Failure Open() {
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, "open");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
@@ -86,19 +105,56 @@ class SqliteSettingsBackend : public SettingsBackend {
 
   PrefMap Load() override { return std::move(loaded_); }
 
-  bool Commit(bool clearAll, const std::vector<PrefChange>& changes) override {
+  bool Commit(bool clearAll, const std::vector<PrefChange>& changes, const PrefMap& everything) override {
+    int rc = db_ ? Write(clearAll, changes) : SQLITE_CANTOPEN;
+    if (rc == SQLITE_OK) return true;
+    lastError_ = db_ ? sqlite3_errmsg(db_) : "the file is closed";
+    int primary = rc & 0xff;
+    if (!db_) return Rebuild(everything, false);  // an earlier rebuild failed: try again, quietly
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return Rebuild(everything, true);
+    return false;
+  }
+
+  std::string lastError() const override { return lastError_; }
+
+  const std::string& path() const { return path_; }
+
+ private:
+  int Write(bool clearAll, const std::vector<PrefChange>& changes) {
     int rc = Step(begin_.get());
     if (rc == SQLITE_OK && clearAll) rc = Step(deleteAll_.get());
     for (size_t i = 0; rc == SQLITE_OK && i < changes.size(); ++i) rc = Apply(changes[i]);
     if (rc == SQLITE_OK) rc = Step(commit_.get());
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) Step(rollback_.get());
+    return rc;
+  }
+
+  // The file went bad while the game ran. The in-memory copy is complete, so a fresh file written
+  // from it loses nothing.
+  bool Rebuild(const PrefMap& everything, bool moveAside) {
+    Close();
+    if (moveAside) {
+      std::optional<std::string> aside;
+      if (!MoveBadFileAside(name_, aside)) return false;
+      Log::Error("settings store: " + path_ + " became unusable (" + lastError_ + "); kept as " +
+                 aside.value_or("(nothing)") + ", writing the settings into a fresh file");
+    }
+    Failure failure = Open();
+    if (failure.rc != SQLITE_OK) {
+      lastError_ = failure.what;
+      Close();
+      return false;
+    }
+    loaded_.clear();
+    std::vector<PrefChange> all;
+    all.reserve(everything.size());
+    for (auto& [key, value] : everything) all.push_back({key, value});
+    int rc = Write(true, all);
     if (rc == SQLITE_OK) return true;
-    std::string why = sqlite3_errmsg(db_);
-    if (!sqlite3_get_autocommit(db_)) Step(rollback_.get());
-    Log::Error("settings store: cannot commit to " + path_ + ": " + why);
+    lastError_ = sqlite3_errmsg(db_);
     return false;
   }
 
- private:
   Failure Fail(int rc, const char* step) {
     std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     return {rc, std::string(step) + ": " + msg};
@@ -163,7 +219,8 @@ class SqliteSettingsBackend : public SettingsBackend {
     if (rc == SQLITE_OK) rc = rollback_.Prepare(db_, "ROLLBACK");
     if (rc == SQLITE_OK) rc = deleteAll_.Prepare(db_, "DELETE FROM prefs");
     if (rc == SQLITE_OK) rc = deleteOne_.Prepare(db_, "DELETE FROM prefs WHERE key = ?1");
-    if (rc == SQLITE_OK) rc = upsert_.Prepare(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
+    if (rc == SQLITE_OK)
+      rc = upsert_.Prepare(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
     return rc;
   }
 
@@ -195,7 +252,8 @@ class SqliteSettingsBackend : public SettingsBackend {
       } else {
         const std::string& s = std::get<std::string>(v);
         rc = sqlite3_bind_text(st, 2, "string", 6, SQLITE_STATIC);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        if (rc == SQLITE_OK)
+          rc = sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
       }
     }
     if (rc != SQLITE_OK) {
@@ -206,14 +264,16 @@ class SqliteSettingsBackend : public SettingsBackend {
     return Step(st);
   }
 
+  std::string name_;
   std::string path_;
+  std::string lastError_;
   sqlite3* db_ = nullptr;
   PrefMap loaded_;
   Statement begin_, commit_, rollback_, deleteAll_, deleteOne_, upsert_;
 };
 
-std::unique_ptr<SqliteSettingsBackend> TryOpen(const std::string& path, Failure& failure) {
-  auto backend = std::make_unique<SqliteSettingsBackend>(path);
+std::unique_ptr<SqliteSettingsBackend> TryOpen(const std::string& name, Failure& failure) {
+  auto backend = std::make_unique<SqliteSettingsBackend>(name);
   failure = backend->Open();
   if (failure.rc == SQLITE_OK) return backend;
   return nullptr;
@@ -229,27 +289,23 @@ std::unique_ptr<SettingsBackend> OpenSqliteSettings(std::string_view fileName, b
     if (clean) *clean = false;
     return nullptr;
   }
+  std::string name(fileName);
   Failure failure;
-  if (auto backend = TryOpen(path, failure)) return backend;
+  if (auto backend = TryOpen(name, failure)) return backend;
   if (clean) *clean = false;
   if (IsTransient(failure.rc)) {
-    Log::Error("settings store: cannot use " + path + " now (" + failure.what + "); the file is left as it is");
+    Log::Error("settings store: cannot use " + path + " now (" + failure.what +
+               "); the file is left as it is");
     return nullptr;
   }
-  std::string name(fileName);
-  std::optional<std::string> aside = DataFolder::MoveAside(name, ".corrupt");
-  if (!aside && DataFolder::Exists(name)) {
+  std::optional<std::string> aside;
+  if (!MoveBadFileAside(name, aside)) {
     Log::Error("settings store: " + path + " is unusable (" + failure.what + ") and cannot be moved aside");
     return nullptr;
   }
-  // The journal files belong to the bad copy; a fresh file must not pick them up.
-  for (const char* side : {"-wal", "-shm"}) {
-    std::string sideName = name + side;
-    if (DataFolder::Exists(sideName) && !DataFolder::MoveAside(sideName, ".corrupt")) DataFolder::Delete(sideName);
-  }
   Log::Error("settings store: " + path + " was unusable (" + failure.what + "); kept as " +
-             (aside ? *aside : std::string("(nothing)")) + ", starting with empty settings");
-  if (auto backend = TryOpen(path, failure)) return backend;
+             aside.value_or("(nothing)") + ", starting with empty settings");
+  if (auto backend = TryOpen(name, failure)) return backend;
   Log::Error("settings store: cannot create a fresh " + path + ": " + failure.what);
   return nullptr;
 }

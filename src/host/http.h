@@ -1,0 +1,107 @@
+#pragma once
+// HTTP client: requests run in the background and complete during the frame's HTTP phase, so the
+// frame loop never waits for the network.
+//
+//   Routine Fetch(std::string url) {
+//     HttpResult r = co_await Http::Get(url, 5);   // or: co_await Wait::Until([req] { return req->done(); })
+//     if (!r.ok) Log::Error(r.error);
+//   }
+//
+// A status of 400 or more is a failure (ok false, status kept). Server certificates are always
+// verified. Dropping the last reference to a request (also by destroying the routine that awaits it)
+// abandons it: the transfer is stopped and released at the next poll.
+#include <coroutine>
+#include <memory>
+#include <string>
+
+#include "host/routine.h"
+
+namespace host {
+
+enum class HttpMethod { Get, Head, Post };
+
+struct HttpResult {
+  bool ok = false;
+  long status = 0;    // 0 when no reply arrived
+  std::string body;   // the reply's bytes (empty for HEAD)
+  std::string error;  // readable reason when !ok
+};
+
+class HttpRequest {
+ public:
+  HttpRequest(HttpMethod method, std::string url, std::string body, int timeoutSeconds)
+      : method_(method), url_(std::move(url)), body_(std::move(body)), timeoutSeconds_(timeoutSeconds) {}
+  HttpRequest(const HttpRequest&) = delete;
+  HttpRequest& operator=(const HttpRequest&) = delete;
+
+  HttpMethod method() const { return method_; }
+  const std::string& url() const { return url_; }
+  const std::string& requestBody() const { return body_; }
+  int timeoutSeconds() const { return timeoutSeconds_; }  // 0: the client's own limits only
+
+  bool done() const { return done_; }
+  // Meaningful once done().
+  const HttpResult& result() const { return result_; }
+
+ private:
+  friend class HttpBackend;
+  HttpMethod method_;
+  std::string url_;
+  std::string body_;
+  int timeoutSeconds_;
+  bool done_ = false;
+  HttpResult result_;
+};
+
+// The transport under Http. Engine-internal: curl for the game, null for tests.
+class HttpBackend {
+ public:
+  virtual ~HttpBackend() = default;
+  // Keeps only a weak reference: the caller owns the request.
+  virtual void Start(const std::shared_ptr<HttpRequest>& request) = 0;
+  // Advances transfers and completes the finished ones; never blocks.
+  virtual void Poll() = 0;
+  // Transfers not yet completed (abandoned ones count until the next poll releases them).
+  virtual size_t activeCount() const = 0;
+
+ protected:
+  // Completes a request; a status of 400 or more always makes it a failure.
+  static void Finish(HttpRequest& request, HttpResult result);
+};
+
+class Http {
+ public:
+  // timeoutSeconds > 0 limits the whole transfer; 0 or less sets no limit of its own.
+  static std::shared_ptr<HttpRequest> Get(std::string url, int timeoutSeconds = 0);
+  static std::shared_ptr<HttpRequest> Head(std::string url, int timeoutSeconds = 0);
+  // Sends body with "Content-Type: application/json".
+  static std::shared_ptr<HttpRequest> PostJson(std::string url, std::string body, int timeoutSeconds = 0);
+
+  // Called by the frame loop in FramePhase::Http; tests without a loop call it themselves.
+  static void Poll();
+  static size_t activeCount();
+
+  // Installs a backend; requests of the previous one complete as failures. The default is curl.
+  static void Use(std::unique_ptr<HttpBackend> backend);
+  static void UseCurl();
+  static HttpBackend& Backend();
+};
+
+// co_await on a request suspends the routine until it is done and yields its result.
+struct HttpAwaiter {
+  std::shared_ptr<HttpRequest> request;
+  bool await_ready() const { return !request || request->done(); }
+  void await_suspend(Routine::Handle h) {
+    Wait::Until([r = request] { return r->done(); }).await_suspend(h);
+  }
+  HttpResult await_resume() const {
+    if (!request) return HttpResult{false, 0, {}, "no request"};
+    return request->result();
+  }
+};
+
+inline HttpAwaiter operator co_await(std::shared_ptr<HttpRequest> request) {
+  return {std::move(request)};
+}
+
+}  // namespace host

@@ -1,0 +1,95 @@
+#pragma once
+// Sprites in the world: quads placed by their transform, projected by the camera, drawn back to front.
+//
+// The sprite material's float parameters are realised by recolouring the texture: "_GoldSkin" (1 =
+// gold look) and "_PuxColor" (hue shift 0..1). Recoloured textures are made once per (texture, gold,
+// hue step) and cached in the renderer.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/render.h"
+#include "host/scene.h"
+
+namespace host {
+
+class Camera;
+
+class Material {
+ public:
+  void SetFloat(std::string_view name, float value);
+  float GetFloat(std::string_view name, float fallback = 0.0f) const;
+  bool HasFloat(std::string_view name) const;
+  const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
+
+ private:
+  std::map<std::string, float, std::less<>> floats_;
+};
+
+// Hue shifts are cached in steps of 1/kHueSteps of a turn.
+inline constexpr int kHueSteps = 64;
+
+// The texture as the material parameters show it: the source itself when neither applies, else a
+// cached recoloured copy (the same object on every call).
+const Texture* RecolouredTexture(Renderer& renderer, const Texture* source, bool gold, float hue);
+
+// Something the world renderer draws: sprites and particle systems.
+class WorldDrawable : public Component {
+ public:
+  int sortingOrder = 0;
+
+  // Visible ones, in the order they became visible.
+  static const std::vector<WorldDrawable*>& all();
+
+  // Camera-space depth used for sorting: distance along the camera's view axis.
+  virtual float SortDepth(const Camera& camera) const;
+  virtual void Draw(Renderer& renderer, const Camera& camera, const Matrix4& viewProjection) = 0;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+};
+
+// sprite.pivot is a fraction of the picture from its bottom-left corner; sprite.rect is in pixels
+// from the texture's top-left corner.
+class SpriteRenderer : public WorldDrawable {
+ public:
+  Sprite sprite;
+  Color color = Color::White();
+  bool flipX = false;
+  bool flipY = false;
+  // World size of the quad before the transform's scale; zero = the sprite's own size.
+  Vector2 size{0.0f};
+  // True: always faces the camera (position and scale from the transform, no rotation).
+  bool faceCamera = false;
+  BlendMode blend = BlendMode::Alpha;
+  Material material;
+
+  Vector2 DrawSize() const;
+  // Projects the four corners (top-left, top-right, bottom-right, bottom-left of the picture) to
+  // screen pixels; false when part of the quad is behind the camera's near plane.
+  bool ScreenCorners(const Camera& camera, const Matrix4& viewProjection, Vector2 out[4]) const;
+  // The texture drawn now, after the material.
+  const Texture* ShownTexture(Renderer& renderer);
+
+  void Draw(Renderer& renderer, const Camera& camera, const Matrix4& viewProjection) override;
+
+ private:
+  // The last recolouring, so a frame costs no lookup while the material stays the same.
+  const Texture* cachedSource_ = nullptr;
+  const Texture* cachedShown_ = nullptr;
+  Renderer* cachedRenderer_ = nullptr;
+  int cachedKey_ = -1;
+};
+
+// Projects a world point to screen pixels (top-left origin); false when at or behind the near plane.
+bool ProjectToScreen(const Matrix4& viewProjection, Vector3 world, Vector2& screen);
+
+// Draws every enabled camera (in increasing depth) and what it sees: drawables on the layers of its
+// culling mask, far to near, equal depths by sortingOrder. Call between BeginFrame and EndFrame; the
+// renderer's size should be the screen's (the platform keeps them equal).
+void RenderWorld(Renderer& renderer);
+
+}  // namespace host

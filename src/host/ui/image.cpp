@@ -1,0 +1,95 @@
+#include "host/ui/image.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace host::ui {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+FillVertex At(const Rect& r, Vector2 p) {
+  return {p, {(p.x - r.x) / r.width, 1.0f - (p.y - r.y) / r.height}};
+}
+
+void Quad(const Rect& r, float x0, float y0, float x1, float y1, std::vector<FillVertex>& out) {
+  FillVertex bl = At(r, {x0, y0}), tl = At(r, {x0, y1}), tr = At(r, {x1, y1}), br = At(r, {x1, y0});
+  out.insert(out.end(), {bl, tl, tr, bl, tr, br});
+}
+
+// Where a ray from the centre at angle a (radians, counter-clockwise from +x) leaves the rectangle.
+Vector2 Rim(const Rect& r, float a) {
+  float dx = std::cos(a), dy = std::sin(a);
+  float t = 1.0f / std::max(std::fabs(dx), std::fabs(dy));  // onto the square [-1, 1]²
+  Vector2 unit(std::clamp(dx * t, -1.0f, 1.0f), std::clamp(dy * t, -1.0f, 1.0f));
+  return {r.x + (unit.x + 1.0f) * 0.5f * r.width, r.y + (unit.y + 1.0f) * 0.5f * r.height};
+}
+
+void Radial(const Rect& r, float amount, int origin, bool clockwise, std::vector<FillVertex>& out) {
+  static constexpr float kOriginAngle[4] = {-0.5f * kPi, 0.0f, 0.5f * kPi, kPi};
+  float start = kOriginAngle[std::clamp(origin, 0, 3)];
+  float sweep = amount * 2.0f * kPi * (clockwise ? -1.0f : 1.0f);
+  // Cut the sweep at the corners of the square so every piece is an exact triangle.
+  std::vector<float> cuts{0.0f};
+  for (int k = -8; k <= 8; ++k) {
+    float corner = kPi * 0.25f + k * kPi * 0.5f - start;  // corner angle relative to the start
+    float rel = clockwise ? -corner : corner;
+    if (rel > 1e-6f && rel < std::fabs(sweep) - 1e-6f) cuts.push_back(rel);
+  }
+  cuts.push_back(std::fabs(sweep));
+  std::sort(cuts.begin(), cuts.end());
+  Vector2 centre(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+  float dir = clockwise ? -1.0f : 1.0f;
+  for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+    Vector2 a = Rim(r, start + dir * cuts[i]);
+    Vector2 b = Rim(r, start + dir * cuts[i + 1]);
+    out.push_back(At(r, centre));
+    out.push_back(At(r, a));
+    out.push_back(At(r, b));
+  }
+}
+
+}  // namespace
+
+void Image::BuildFill(const Rect& r, FillMethod method, float amount, int origin, bool clockwise,
+                      std::vector<FillVertex>& out) {
+  out.clear();
+  if (r.width <= 0 || r.height <= 0) return;
+  amount = std::clamp(amount, 0.0f, 1.0f);
+  if (method == FillMethod::None) amount = 1.0f;
+  if (amount <= 0.0f) return;
+  float x0 = r.x, x1 = r.x + r.width, y0 = r.y, y1 = r.y + r.height;
+  switch (method) {
+    case FillMethod::None:
+      Quad(r, x0, y0, x1, y1, out);
+      break;
+    case FillMethod::Horizontal:
+      if (origin == OriginRight) x0 = x1 - r.width * amount;
+      else x1 = x0 + r.width * amount;
+      Quad(r, x0, y0, x1, y1, out);
+      break;
+    case FillMethod::Vertical:
+      if (origin == OriginTop) y0 = y1 - r.height * amount;
+      else y1 = y0 + r.height * amount;
+      Quad(r, x0, y0, x1, y1, out);
+      break;
+    case FillMethod::Radial360:
+      if (amount >= 1.0f) Quad(r, x0, y0, x1, y1, out);
+      else Radial(r, amount, origin, clockwise, out);
+      break;
+  }
+}
+
+void Image::Draw(UiPainter& painter, float alpha) {
+  Color c = drawColor(alpha);
+  if (c.a <= 0.0f) return;
+  RectTransform* rt = rectTransform();
+  BuildFill(rt->rect(), fillMethod, fillAmount, fillOrigin, fillClockwise, local_);
+  if (local_.empty()) return;
+  Affine2 m = rt->LocalToPixels();
+  vertices_.clear();
+  for (const FillVertex& v : local_) vertices_.push_back({FlipY(m.Apply(v.position)), v.uv, c});
+  painter.DrawTriangles(sprite, vertices_);
+}
+
+}  // namespace host::ui

@@ -1,0 +1,41 @@
+#pragma once
+// A vertical list: its own rectangle is the viewport (it clips), `content` holds the items. Dragging
+// scrolls; the content never leaves the viewport's top or bottom. With autoLayout the active children
+// of the content are stacked top-down and the content takes their height.
+#include "host/ui/event_system.h"
+#include "host/ui/rect_transform.h"
+#include "host/ui/ui_tree.h"
+
+namespace host::ui {
+
+class ScrollList : public RectMask, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+ public:
+  RectTransform* content = nullptr;
+  bool autoLayout = true;
+  float spacing = 8.0f;
+  float padding = 8.0f;
+
+  // How far the content is scrolled down from its top, in canvas units.
+  float scrollOffset() const;
+  float maxScrollOffset() const;
+  void SetScrollOffset(float offset);
+  // 1 = top, 0 = bottom.
+  float verticalNormalizedPosition() const;
+  void SetVerticalNormalizedPosition(float n);
+  // Stacks the items now (also done every frame).
+  void Layout();
+
+  void OnBeginDrag(PointerEventData& e) override;
+  void OnDrag(PointerEventData& e) override;
+  void OnEndDrag(PointerEventData& e) override;
+  bool dragging() const { return dragging_; }
+
+ protected:
+  void Update() override;
+
+ private:
+  float viewportHeight() const;
+  bool dragging_ = false;
+};
+
+}  // namespace host::ui

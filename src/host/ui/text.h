@@ -1,0 +1,45 @@
+#pragma once
+// A label: UTF-8 text with size, 9-way alignment, wrapping and colour tags.
+#include <string>
+#include <string_view>
+
+#include "host/ui/graphic.h"
+#include "host/ui/rich_text.h"
+
+namespace host::ui {
+
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+enum class FontStyle { Normal, Bold };
+enum class HorizontalWrapMode { Wrap, Overflow };
+
+class Text : public Graphic {
+ public:
+  int fontSize = 14;  // canvas units
+  FontStyle fontStyle = FontStyle::Normal;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  bool supportRichText = true;
+  float lineSpacing = 1.0f;
+
+  Text() { raycastTarget = false; }
+
+  const std::string& text() const { return text_; }
+  void SetText(std::string_view value) { text_.assign(value); }
+
+  // The layout in screen pixels for the current rectangle, as Draw uses it.
+  TextLayout Layout(TextMeasurer& measurer) const;
+  // Where each line starts, in screen pixels (top-left of its line box), for that layout.
+  Vector2 LineOrigin(const TextLayout& layout, size_t line) const;
+
+  void Draw(UiPainter& painter, float alpha) override;
+
+ private:
+  std::string text_;
+};
+
+}  // namespace host::ui

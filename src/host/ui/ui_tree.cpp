@@ -1,0 +1,81 @@
+#include "host/ui/ui_tree.h"
+
+#include <algorithm>
+
+#include "host/ui/canvas.h"
+#include "host/ui/graphic.h"
+
+namespace host::ui {
+namespace {
+
+struct WalkState {
+  Canvas* canvas;
+  CanvasGroup::Effect group;
+  bool clipped;
+  Rect clip;
+};
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void ApplyMask(GameObject* o, WalkState& state) {
+  auto* m = o->GetComponent<RectMask>();
+  auto* rt = o->GetComponent<RectTransform>();
+  if (!m || !m->enabled() || !rt) return;
+  Rect r = rt->ScreenRect();
+  state.clip = state.clipped ? Intersect(state.clip, r) : r;
+  state.clipped = true;
+}
+
+// A batch root arrives with the groups above and at it already applied (CanvasGroup::EffectOn).
+void Walk(GameObject* o, WalkState state, UiFrame& frame, bool isBatchRoot) {
+  if (!o->activeInHierarchy() || o->destroyed()) return;
+  if (!isBatchRoot) {
+    // A nested canvas that sorts on its own is drawn as its own batch.
+    if (auto* c = o->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) return;
+    for (auto& comp : o->components()) {
+      auto* g = dynamic_cast<CanvasGroup*>(comp.get());
+      if (!g || !g->enabled()) continue;
+      if (g->ignoreParentGroups) state.group = {};
+      state.group.alpha *= g->alpha;
+      state.group.interactable = state.group.interactable && g->interactable;
+      state.group.blocksRaycasts = state.group.blocksRaycasts && g->blocksRaycasts;
+    }
+  }
+  frame.objects.push_back(o);
+  for (auto& comp : o->components()) {
+    auto* gr = dynamic_cast<Graphic*>(comp.get());
+    if (!gr || !gr->enabled()) continue;
+    frame.items.push_back({gr, state.canvas, state.group.alpha, state.group.blocksRaycasts, state.clipped,
+                           state.clip});
+  }
+  ApplyMask(o, state);
+  for (Transform* child : o->transform()->children()) Walk(child->gameObject(), state, frame, false);
+}
+
+}  // namespace
+
+bool UiFrame::Contains(const GameObject* o) const { return std::binary_search(objects.begin(), objects.end(), o); }
+
+void BuildUiFrame(UiFrame& frame) {
+  frame.items.clear();
+  frame.objects.clear();
+  std::vector<Canvas*> batches;
+  for (Canvas* c : Canvas::All())
+    if (c->isActiveAndEnabled() && c->sortsOnItsOwn()) batches.push_back(c);
+  std::stable_sort(batches.begin(), batches.end(), [](Canvas* a, Canvas* b) { return a->DrawsBefore(*b); });
+  for (Canvas* c : batches) {
+    // A batch inherits the groups and masks above it.
+    WalkState state{c, CanvasGroup::EffectOn(c->gameObject()), false, {}};
+    std::vector<GameObject*> above;
+    for (Transform* t = c->transform()->parent(); t; t = t->parent()) above.push_back(t->gameObject());
+    for (auto it = above.rbegin(); it != above.rend(); ++it) ApplyMask(*it, state);
+    Walk(c->gameObject(), state, frame, true);
+  }
+  std::sort(frame.objects.begin(), frame.objects.end());
+}
+
+}  // namespace host::ui

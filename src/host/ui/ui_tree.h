@@ -1,0 +1,35 @@
+#pragma once
+// The interface in draw order: canvases by sort key, then each canvas's hierarchy depth-first. The
+// event system walks it backwards (the last drawn is the topmost); the renderer walks it forwards.
+#include <vector>
+
+#include "host/scene.h"
+#include "host/screen.h"
+
+namespace host::ui {
+
+class Canvas;
+class Graphic;
+
+// Clips its descendants to its own rectangle (when drawing and when raycasting).
+class RectMask : public Component {};
+
+struct DrawItem {
+  Graphic* graphic = nullptr;
+  Canvas* canvas = nullptr;   // the canvas batch it draws in
+  float alpha = 1.0f;         // canvas groups' combined opacity
+  bool blocksRaycasts = true; // canvas groups allow raycasts
+  bool clipped = false;
+  Rect clip;                  // screen pixels, when clipped
+};
+
+struct UiFrame {
+  std::vector<DrawItem> items;
+  // Every object visited (active, under an enabled canvas), sorted by address for lookups.
+  std::vector<const GameObject*> objects;
+  bool Contains(const GameObject* o) const;
+};
+
+void BuildUiFrame(UiFrame& frame);
+
+}  // namespace host::ui

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+
+#include "host/camera.h"
+#include "host/device.h"
+#include "host/input.h"
+#include "host/log.h"
+#include "host/platform.h"
+#include "host/sprite_renderer.h"
+#include "render_test_util.h"
+#include "test_world.h"
+
+using host::Device;
+using host::Platform;
+using host::PlatformMode;
+using host::Rect;
+using host::TextInput;
+
+namespace {
+host::PlatformOptions Options(PlatformMode mode, int width, int height) {
+  host::PlatformOptions o;
+  o.mode = mode;
+  o.width = width;
+  o.height = height;
+  o.vsync = false;
+  return o;
+}
+}  // namespace
+
+TEST(RenderPlatform, ParsesSizeAndSafeArea) {
+  int w = 0, h = 0;
+  EXPECT_TRUE(host::ParseSize("720x1280", w, h));
+  EXPECT_EQ(w, 720);
+  EXPECT_EQ(h, 1280);
+  for (const char* bad : {"", "720", "720x", "x1280", "0x10", "-5x10", "10x10x3", "ax10", "720 x1280"})
+    EXPECT_FALSE(host::ParseSize(bad, w, h)) << bad;
+  Rect area;
+  EXPECT_TRUE(host::ParseSafeArea("0,44,540,882", area));
+  EXPECT_EQ(area, (Rect{0, 44, 540, 882}));
+  for (const char* bad : {"0,44,540", "0,44,540,0", "-1,0,10,10", "1,2,3,4,5", "a,b,c,d"})
+    EXPECT_FALSE(host::ParseSafeArea(bad, area)) << bad;
+}
+
+TEST(RenderPlatform, HeadlessRunDrawsTheWorldAndTakesAScreenshot) {
+  TestWorld world;
+  host::PlatformOptions opt = Options(PlatformMode::Headless, 90, 160);
+  opt.safeArea = Rect{0, 20, 90, 130};
+  auto platform = Platform::Create(opt);
+  ASSERT_NE(platform, nullptr);
+  EXPECT_EQ(Platform::Current(), platform.get());
+  EXPECT_EQ(host::Screen::width, 90);
+  EXPECT_EQ(host::Screen::height, 160);
+  EXPECT_EQ(host::Screen::safeArea, (Rect{0, 20, 90, 130}));
+
+  auto* cam = world.Create("cam")->AddComponentWith<host::Camera>([](host::Camera& c) {
+    c.backgroundColor = {0, 1, 0, 1};
+  });
+  cam->transform()->SetPosition({0, 0, -10});
+  auto* sprite = world.Create("pux")->AddComponent<host::SpriteRenderer>();
+  sprite->sprite.texture = platform->renderer().CreateTexture("red", 2, 2, render_test::Solid(2, 2, 255, 0, 0));
+  sprite->size = {1, 1};
+  platform->Attach(world.loop());
+  platform->renderer().recordTextureNames = true;
+  world.Step(2);
+  EXPECT_EQ(platform->renderer().framesDrawn(), 2);
+  EXPECT_EQ(platform->renderer().lastFrameStats().textures, (std::vector<std::string>{"red"}));
+
+  std::string path = render_test::TempPng("platform");
+  ASSERT_TRUE(platform->Screenshot(path));
+  auto png = host::DecodeImageFile(path);
+  std::filesystem::remove(path);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(png->width(), 90);
+  EXPECT_EQ(png->height(), 160);
+  render_test::ExpectRgb(png->pixels(), 90, 45, 80, {255, 0, 0});
+  render_test::ExpectRgb(png->pixels(), 90, 5, 5, {0, 255, 0});
+  platform->Detach();
+  platform.reset();
+  host::Screen::SetSize(540, 960);
+}
+
+TEST(RenderPlatform, WindowModeDrawsThroughItsFrameTarget) {
+  // The dummy video driver (set for the suite) gives a window without a display.
+  TestWorld world;
+  auto platform = Platform::Create(Options(PlatformMode::Window, 60, 100));
+  if (!platform) GTEST_SKIP() << "no SDL video driver here";
+  EXPECT_EQ(host::Screen::width, 60);
+  EXPECT_EQ(host::Screen::safeArea, (Rect{0, 0, 60, 100}));
+  platform->Attach(world.loop());
+  int hook = world.loop().AddHook(host::FramePhase::RenderUi, [&] {
+    platform->renderer().FillRect({10, 10, 20, 20}, {1, 1, 0, 1});
+  });
+  EXPECT_EQ(platform->Run(world.loop(), {.maxFrames = 2}), 2);
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(platform->renderer().ReadPixels(px, w, h));
+  EXPECT_EQ(w, 60);
+  EXPECT_EQ(h, 100);
+  render_test::ExpectRgb(px, w, 15, 15, {255, 255, 0});
+  render_test::ExpectRgb(px, w, 50, 90, {0, 0, 0});  // no camera: cleared to black
+  world.loop().RemoveHook(hook);
+  platform.reset();
+  host::Screen::SetSize(540, 960);
+}
+
+TEST(RenderPlatform, NullModeRunsTheRealClockLoop) {
+  TestWorld world;
+  auto platform = Platform::Create(Options(PlatformMode::Null, 540, 960));
+  ASSERT_NE(platform, nullptr);
+  platform->Attach(world.loop());
+  EXPECT_EQ(platform->Run(world.loop(), {.maxFrames = 3}), 3);
+  EXPECT_EQ(platform->renderer().framesDrawn(), 3);
+  platform->RequestQuit();
+  EXPECT_FALSE(platform->PumpEvents());
+  EXPECT_EQ(platform->Run(world.loop()), 0);
+}
+
+TEST(RenderPlatform, TextInputKeepsTheOrderOfEdits) {
+  TextInput::Reset();
+  TextInput::Start();
+  EXPECT_TRUE(TextInput::active());
+  EXPECT_EQ(TextInput::keyboardRequests(), 1);
+  TextInput::InjectText("Año");
+  TextInput::InjectBackspace();
+  TextInput::InjectText("ñ");
+  TextInput::InjectSubmit();
+  using K = TextInput::Edit::Kind;
+  EXPECT_EQ(TextInput::Take(), (std::vector<TextInput::Edit>{{K::Text, "Año"}, {K::Backspace, ""}, {K::Text, "ñ"},
+                                                             {K::Submit, ""}}));
+  EXPECT_TRUE(TextInput::Take().empty());
+  TextInput::Stop();
+  EXPECT_FALSE(TextInput::active());
+  TextInput::Reset();
+}
+
+TEST(RenderDevice, RegionComesFromTheLocaleName) {
+  struct Case {
+    const char* locale;
+    const char* region;
+  };
+  for (Case c : {Case{"es_ES.UTF-8", "ES"}, Case{"pt_BR", "BR"}, Case{"de_AT.UTF-8@euro", "AT"}, Case{"C", ""},
+                 Case{"POSIX", ""}, Case{"en-GB", "GB"}, Case{"", ""}})
+    EXPECT_EQ(Device::RegionOf(c.locale), c.region) << c.locale;
+  Device::SetRegionOverride("es");
+  EXPECT_EQ(Device::LocaleRegion(), "es");
+  Device::SetRegionOverride(std::nullopt);
+}
+
+TEST(RenderDevice, OpensOnlyWebAndStoreLinks) {
+  host::LogCapture log;
+  host::Log::SetEcho(false);
+  Device::ClearOpenedUrls();
+  EXPECT_TRUE(Device::OpenURL("https://example.org/pux"));
+  EXPECT_TRUE(Device::OpenURL("market://details?id=pux"));
+  for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https:/x", "ftp://host/x", "nothing",
+                          "https://a\nb"})
+    EXPECT_FALSE(Device::OpenURL(bad)) << bad;
+  host::Log::SetEcho(true);
+  EXPECT_EQ(Device::openedUrls(), (std::vector<std::string>{"https://example.org/pux", "market://details?id=pux"}));
+  EXPECT_TRUE(log.Has("open link: https://example.org/pux"));
+  EXPECT_EQ(log.ErrorCount(), 6);
+  Device::ClearOpenedUrls();
+}
+
+TEST(RenderDevice, RandomIdsAre32HexDigitsAndDiffer) {
+  std::set<std::string> ids;
+  for (int i = 0; i < 50; ++i) {
+    std::string id = Device::NewRandomId();
+    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{32}"))) << id;
+    ids.insert(id);
+  }
+  EXPECT_EQ(ids.size(), 50u);
+}

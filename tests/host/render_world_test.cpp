@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/camera.h"
+#include "host/render.h"
+#include "host/screen.h"
+#include "host/sprite_renderer.h"
+#include "render_test_util.h"
+#include "test_world.h"
+
+using host::Camera;
+using host::Color;
+using host::Renderer;
+using host::SpriteRenderer;
+using host::Vector3;
+using render_test::ExpectRgb;
+using render_test::Solid;
+
+namespace {
+
+class RenderWorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override { host::Screen::SetSize(64, 64); }
+  void TearDown() override { host::Screen::SetSize(540, 960); }
+
+  Camera* MakeCamera(Vector3 position = {0, 0, -10}, int mask = ~0) {
+    auto* go = world.Create("camera");
+    go->transform()->SetPosition(position);
+    return go->AddComponentWith<Camera>([mask](Camera& c) {
+      c.cullingMask = mask;
+      c.backgroundColor = Color{0, 0, 1, 1};
+    });
+  }
+
+  SpriteRenderer* MakeSprite(const host::Texture* texture, Vector3 position, int order = 0, int layer = 0) {
+    auto* go = world.Create(texture->name());
+    go->layer = layer;
+    go->transform()->SetPosition(position);
+    return go->AddComponentWith<SpriteRenderer>([&](SpriteRenderer& s) {
+      s.sprite.texture = texture;
+      s.size = {1, 1};
+      s.sortingOrder = order;
+    });
+  }
+
+  // Draws one frame of the world and returns the texture names drawn, in order.
+  std::vector<std::string> DrawnTextures(Renderer& r) {
+    r.BeginFrame();
+    host::RenderWorld(r);
+    r.EndFrame();
+    return r.lastFrameStats().textures;
+  }
+
+  TestWorld world;
+};
+
+TEST_F(RenderWorldTest, DrawsFarToNearThenBySortingOrder) {
+  auto r = host::CreateNullRenderer(64, 64);
+  MakeCamera();
+  auto tex = [&](const char* name) { return r->CreateTexture(name, 1, 1, Solid(1, 1, 255, 255, 255)); };
+  MakeSprite(tex("near"), {0, 0, -5});
+  MakeSprite(tex("far"), {0.5f, 0, 20});
+  MakeSprite(tex("middle-top"), {0, 0, 3}, 5);
+  MakeSprite(tex("middle-bottom"), {0, 0, 3}, -2);
+  world.Step();
+  EXPECT_EQ(DrawnTextures(*r), (std::vector<std::string>{"far", "middle-bottom", "middle-top", "near"}));
+}
+
+TEST_F(RenderWorldTest, CameraDrawsOnlyTheLayersOfItsMask) {
+  auto r = host::CreateNullRenderer(64, 64);
+  MakeCamera({0, 0, -10}, (1 << 0) | (1 << 5));
+  const host::Texture* t = r->CreateTexture("t", 1, 1, Solid(1, 1, 255, 255, 255));
+  MakeSprite(t, {0, 0, 0}, 0, 0)->gameObject()->name = "default";
+  for (int layer : {3, 5, 8}) MakeSprite(r->CreateTexture("layer" + std::to_string(layer), 1, 1, Solid(1, 1, 0, 0, 0)), {0, 0, 1}, 0, layer);
+  // Behind the camera, or disabled: not drawn either.
+  MakeSprite(r->CreateTexture("behind", 1, 1, Solid(1, 1, 0, 0, 0)), {0, 0, -20});
+  MakeSprite(r->CreateTexture("disabled", 1, 1, Solid(1, 1, 0, 0, 0)), {0, 0, 2})->SetEnabled(false);
+  world.Step();
+  EXPECT_EQ(DrawnTextures(*r), (std::vector<std::string>{"layer5", "t"}));
+}
+
+TEST_F(RenderWorldTest, HueShiftAndGoldRecolourOncePerSetting) {
+  auto r = host::CreateNullRenderer(64, 64);
+  const host::Texture* red = r->CreateTexture("red", 2, 2, Solid(2, 2, 255, 0, 0));
+  const host::Texture* grey = r->CreateTexture("grey", 1, 1, Solid(1, 1, 128, 128, 128, 200));
+  struct Case {
+    const host::Texture* source;
+    bool gold;
+    float hue;
+    Color expect;
+  };
+  // Shifts on whole hue steps land exactly; 0.33 rounds to the nearest step (21/64).
+  for (const Case& c : {Case{red, false, 0.25f, {0.5f, 1, 0, 1}}, Case{red, false, 0.5f, {0, 1, 1, 1}},
+                        Case{red, false, 0.75f, {0.5f, 0, 1, 1}}, Case{red, false, 0.33f, {0.03f, 1, 0, 1}}}) {
+    const host::Texture* shifted = host::RecolouredTexture(*r, c.source, c.gold, c.hue);
+    ASSERT_NE(shifted, c.source);
+    Color px = shifted->PixelAt(1, 1);
+    EXPECT_NEAR(px.r, c.expect.r, 0.01f) << c.hue;
+    EXPECT_NEAR(px.g, c.expect.g, 0.01f) << c.hue;
+    EXPECT_NEAR(px.b, c.expect.b, 0.01f) << c.hue;
+    EXPECT_EQ(host::RecolouredTexture(*r, c.source, c.gold, c.hue), shifted);
+  }
+  // No shift and a full turn are the picture itself.
+  EXPECT_EQ(host::RecolouredTexture(*r, red, false, 0.0f), red);
+  EXPECT_EQ(host::RecolouredTexture(*r, red, false, 1.0f), red);
+
+  // Gold: warm (red over green over blue), the alpha kept, whatever the hue.
+  const host::Texture* gilded = host::RecolouredTexture(*r, grey, true, 0.0f);
+  Color g = gilded->PixelAt(0, 0);
+  EXPECT_GT(g.r, g.g);
+  EXPECT_GT(g.g, g.b + 0.2f);
+  EXPECT_NEAR(g.a, 200 / 255.0f, 1e-3f);
+  EXPECT_EQ(host::RecolouredTexture(*r, grey, true, 0.7f), gilded);
+}
+
+TEST_F(RenderWorldTest, MaterialParametersPickTheCachedRecolouring) {
+  auto r = host::CreateNullRenderer(64, 64);
+  MakeCamera();
+  SpriteRenderer* s = MakeSprite(r->CreateTexture("pux", 2, 2, Solid(2, 2, 200, 40, 40)), {0, 0, 0});
+  world.Step();
+  EXPECT_EQ(DrawnTextures(*r), (std::vector<std::string>{"pux"}));
+  s->material.SetFloat("_PuxColor", 0.25f);
+  EXPECT_EQ(DrawnTextures(*r), (std::vector<std::string>{"pux#hue16"}));
+  int textures = r->textureCount();
+  for (int i = 0; i < 5; ++i) DrawnTextures(*r);
+  EXPECT_EQ(r->textureCount(), textures);  // nothing made again per frame
+  s->material.SetFloat("_GoldSkin", 1);
+  EXPECT_EQ(DrawnTextures(*r), (std::vector<std::string>{"pux#gold"}));
+  s->material.SetFloat("_GoldSkin", 0);
+  EXPECT_EQ(DrawnTextures(*r), (std::vector<std::string>{"pux#hue16"}));
+  EXPECT_EQ(r->textureCount(), textures + 1);
+}
+
+TEST_F(RenderWorldTest, SoftwareFrameShowsTheProjectedSprites) {
+  auto r = host::CreateSoftwareRenderer(64, 64);
+  MakeCamera({0, 0, -10});
+  // At distance 10 with a 60° view, the screen's height covers 2·10·tan(30°) ≈ 11.55 units.
+  SpriteRenderer* left = MakeSprite(r->CreateTexture("red", 4, 4, Solid(4, 4, 255, 0, 0)), {-2.5f, 0, 0});
+  left->size = {2, 2};
+  SpriteRenderer* right = MakeSprite(r->CreateTexture("white", 4, 4, Solid(4, 4, 255, 255, 255)), {2.5f, 0, 0});
+  right->size = {2, 2};
+  right->material.SetFloat("_GoldSkin", 1);
+  world.Step();
+  r->BeginFrame(Camera::main->backgroundColor);
+  host::RenderWorld(*r);
+  r->EndFrame();
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(r->ReadPixels(px, w, h));
+  float unitPx = 64.0f / 11.547f;
+  int leftX = static_cast<int>(32 - 2.5f * unitPx), rightX = static_cast<int>(32 + 2.5f * unitPx);
+  ExpectRgb(px, w, leftX, 32, {255, 0, 0});
+  ExpectRgb(px, w, 32, 32, {0, 0, 255});   // between them: background
+  ExpectRgb(px, w, 32, 5, {0, 0, 255});
+  ExpectRgb(px, w, rightX, 32, {255, 248, 199}, 3);  // white gilded to the pale highlight
+}
+
+TEST_F(RenderWorldTest, FlipAndTransformOrientTheQuad) {
+  auto r = host::CreateNullRenderer(64, 64);
+  Camera* cam = MakeCamera();
+  SpriteRenderer* s = MakeSprite(r->CreateTexture("t", 1, 1, Solid(1, 1, 1, 1, 1)), {0, 0, 0});
+  s->sprite.pivot = {0, 0};  // bottom-left at the object's position
+  host::Vector2 c[4];
+  ASSERT_TRUE(s->ScreenCorners(*cam, cam->ViewProjection(), c));
+  // Top-left corner is up and left of the bottom-right one; the bottom-left sits at the centre.
+  EXPECT_NEAR(c[3].x, 32, 0.01f);
+  EXPECT_NEAR(c[3].y, 32, 0.01f);
+  EXPECT_LT(c[0].y, c[3].y);
+  EXPECT_GT(c[1].x, c[0].x);
+  s->flipX = true;
+  ASSERT_TRUE(s->ScreenCorners(*cam, cam->ViewProjection(), c));
+  EXPECT_LT(c[1].x, c[0].x);  // the picture's right edge now lies left of its left edge
+  s->flipX = false;
+  s->transform()->SetEulerAngles({0, 0, 90});
+  ASSERT_TRUE(s->ScreenCorners(*cam, cam->ViewProjection(), c));
+  // Turned a quarter anticlockwise: the picture's top edge now points left on screen.
+  EXPECT_LT(c[0].x, c[3].x - 1);
+  EXPECT_NEAR(c[0].y, c[3].y, 0.01f);
+}
+
+}  // namespace

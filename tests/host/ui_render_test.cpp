@@ -1,0 +1,96 @@
+#include <memory>
+
+#include "host/render.h"
+#include "host/ui/button.h"
+#include "host/ui/scroll_list.h"
+#include "host/ui/text.h"
+#include "host/ui/ui_render.h"
+#include "ui_fixture.h"
+
+using host::Color;
+using namespace host::ui;
+
+namespace {
+
+// Records what is drawn, in order.
+class RecordingPainter : public UiPainter {
+ public:
+  float Width(std::string_view s, const TextStyle& st) override { return em.Width(s, st); }
+  float LineHeight(const TextStyle& st) override { return em.LineHeight(st); }
+  void DrawTriangles(const host::Texture*, std::span<const UiVertex> v) override {
+    calls.push_back("tris" + std::to_string(v.size() / 3) + "@" + std::to_string(v.empty() ? 0.0f : v[0].color.a).substr(0, 4));
+  }
+  void DrawText(std::string_view s, const TextStyle&, host::Vector2, Color) override { calls.push_back("text:" + std::string(s)); }
+  void PushClip(const host::Rect&) override { calls.push_back("clip"); }
+  void PopClip() override { calls.push_back("unclip"); }
+  std::vector<std::string> calls;
+  EmMeasurer em;
+};
+
+}  // namespace
+
+TEST_F(UiTest, DrawsCanvasesInSortOrderWithGroupAlphaAndClips) {
+  Canvas* top = MakeCanvas("top", 2);
+  Canvas* bottom = MakeCanvas("bottom", 1);
+  Image* over = MakeImage(top->transform(), {0, 0}, {10, 10});
+  over->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  MakeImage(bottom->transform(), {0, 0}, {10, 10});
+  RectTransform* list = MakeRect(bottom->transform(), {0, 0}, {100, 100});
+  list->gameObject()->AddComponent<ScrollList>();
+  auto* label = MakeRect(list->transform(), {0, 0}, {100, 20})->gameObject()->AddComponent<Text>();
+  label->SetText("¡Año nuevo!");
+  UiFrame frame;
+  BuildUiFrame(frame);
+  RecordingPainter p;
+  DrawUiFrame(frame, p);
+  EXPECT_EQ(p.calls, (std::vector<std::string>{"tris2@1.00", "clip", "text:¡Año nuevo!", "unclip", "tris2@0.50"}));
+}
+
+TEST_F(UiTest, FullyTransparentGroupsDrawNothing) {
+  Canvas* c = MakeCanvas();
+  c->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.0f;
+  MakeImage(c->transform(), {0, 0}, {10, 10});
+  UiFrame frame;
+  BuildUiFrame(frame);
+  RecordingPainter p;
+  DrawUiFrame(frame, p);
+  EXPECT_TRUE(p.calls.empty());
+}
+
+TEST_F(UiTest, SoftwareRendererShowsImagesAndSpanishText) {
+  auto renderer = host::CreateSoftwareRenderer(540, 960);
+  Canvas* c = MakeCanvas();
+  Image* red = MakeImage(c->transform(), {0, 0}, {100, 100});
+  red->color = {1, 0, 0, 1};
+  auto* text = MakeRect(c->transform(), {0, -200}, {400, 80})->gameObject()->AddComponent<Text>();
+  text->fontSize = 40;
+  text->alignment = TextAnchor::MiddleCenter;
+  text->SetText("¿Qué tal, <color=yellow>niño</color>?");
+  renderer->BeginFrame(Color::Black());
+  DrawUi(*renderer);
+  renderer->EndFrame();
+  EXPECT_EQ(renderer->lastFrameStats().texts, (std::vector<std::string>{"¿Qué tal, ", "niño", "?"}));
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(renderer->ReadPixels(px, w, h));
+  auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * w + x) * 4]; };
+  EXPECT_EQ(at(270, 480)[0], 255);  // inside the red square
+  EXPECT_EQ(at(270, 480)[1], 0);
+  EXPECT_EQ(at(100, 100)[0], 0);    // outside
+  // Some yellow text pixels in the text's box (y 640..720).
+  int yellow = 0;
+  for (int y = 640; y < 720; ++y)
+    for (int x = 70; x < 470; ++x)
+      if (at(x, y)[0] > 200 && at(x, y)[1] > 200 && at(x, y)[2] < 60) ++yellow;
+  EXPECT_GT(yellow, 50);
+}
+
+TEST_F(UiTest, TheRenderUiPhaseDrawsEnabledCanvases) {
+  auto renderer = host::CreateNullRenderer(540, 960);
+  Canvas* c = MakeCanvas();
+  MakeRect(c->transform(), {0, 0}, {200, 40})->gameObject()->AddComponent<Text>()->SetText("hola");
+  renderer->BeginFrame();
+  world.Step();
+  renderer->EndFrame();
+  EXPECT_EQ(renderer->lastFrameStats().texts, (std::vector<std::string>{"hola"}));
+}

@@ -1,0 +1,154 @@
+#include <string>
+#include <vector>
+
+#include "host/ui/rich_text.h"
+#include "host/ui/text.h"
+#include "ui_fixture.h"
+
+using host::Color;
+using namespace host::ui;
+
+namespace {
+
+// Every code point is 10 px wide (bold 12 px); lines are 20 px.
+class FixedMeasurer : public TextMeasurer {
+ public:
+  float Width(std::string_view s, const TextStyle& st) override { return Utf8Length(s) * (st.bold ? 12.0f : 10.0f); }
+  float LineHeight(const TextStyle&) override { return 20.0f; }
+};
+
+std::vector<std::string> LineTexts(const TextLayout& l) {
+  std::vector<std::string> out;
+  for (auto& line : l.lines) {
+    std::string s;
+    for (auto& r : line.runs) s += r.text;
+    out.push_back(s);
+  }
+  return out;
+}
+
+const Color kRed{1, 0, 0, 1};
+const Color kWhite = Color::White();
+
+}  // namespace
+
+struct TagCase {
+  const char* markup;
+  std::vector<StyledSpan> spans;
+};
+
+class TagCases : public ::testing::TestWithParam<TagCase> {};
+
+TEST_P(TagCases, ParsesColourAndBoldTags) {
+  EXPECT_EQ(ParseRichText(GetParam().markup, kWhite, false), GetParam().spans);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, TagCases,
+    ::testing::Values(
+        TagCase{"plain", {{"plain", kWhite, false}}},
+        TagCase{"a<color=#FF0000>b</color>c", {{"a", kWhite, false}, {"b", kRed, false}, {"c", kWhite, false}}},
+        TagCase{"<color=red>x</color>", {{"x", kRed, false}}},
+        TagCase{"<color=#00ff0080>x</color>", {{"x", {0, 1, 0, 128 / 255.0f}, false}}},
+        TagCase{"<color=red>a<color=blue>b</color>c</color>",
+                {{"a", kRed, false}, {"b", {0, 0, 1, 1}, false}, {"c", kRed, false}}},
+        TagCase{"<b>¡Sí!</b> no", {{"¡Sí!", kWhite, true}, {" no", kWhite, false}}},
+        // Malformed or unknown: kept as text. An unmatched close tag is dropped.
+        TagCase{"<color=nope>x</color>", {{"<color=nope>x", kWhite, false}}},
+        TagCase{"1 < 2 <i>", {{"1 < 2 <i>", kWhite, false}}},
+        TagCase{"<color=#12345>x", {{"<color=#12345>x", kWhite, false}}}));
+
+TEST(RichText, WithoutRichTextTagsStayLiteral) {
+  auto spans = ParseRichText("<color=red>x</color>", kWhite, false, false);
+  ASSERT_EQ(spans.size(), 1u);
+  EXPECT_EQ(spans[0].text, "<color=red>x</color>");
+  EXPECT_EQ(StripRichText("¿<color=red>Qué</color> tal?"), "¿Qué tal?");
+}
+
+TEST(TextLayout, WrapsAtWordsAndCountsCodePointsNotBytes) {
+  FixedMeasurer m;
+  LayoutOptions o;
+  o.maxWidth = 100;
+  // "¡Hola señor!" has 12 code points (15 bytes).
+  TextLayout l = LayoutText("¡Hola señor! ¿Qué tal están?", o, m);
+  EXPECT_EQ(LineTexts(l), (std::vector<std::string>{"¡Hola", "señor!", "¿Qué tal", "están?"}));
+  EXPECT_FLOAT_EQ(l.lines[2].width, 80.0f);
+  EXPECT_FLOAT_EQ(l.height, 80.0f);
+}
+
+TEST(TextLayout, BreaksWordsLongerThanALineBetweenCodePoints) {
+  FixedMeasurer m;
+  LayoutOptions o;
+  o.maxWidth = 40;
+  TextLayout l = LayoutText("ñañañaña", o, m);
+  EXPECT_EQ(LineTexts(l), (std::vector<std::string>{"ñaña", "ñaña"}));
+}
+
+TEST(TextLayout, KeepsColouredPartsOfAWordTogetherAndPositionsRuns) {
+  FixedMeasurer m;
+  LayoutOptions o;
+  o.maxWidth = 60;
+  TextLayout l = LayoutText("abc de<color=red>fg</color>h", o, m);
+  ASSERT_EQ(LineTexts(l), (std::vector<std::string>{"abc", "defgh"}));
+  const auto& runs = l.lines[1].runs;
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[1].text, "fg");
+  EXPECT_EQ(runs[1].color, kRed);
+  EXPECT_FLOAT_EQ(runs[1].x, 20.0f);
+  EXPECT_FLOAT_EQ(runs[2].x, 40.0f);
+}
+
+TEST(TextLayout, NewlinesAndNoWrapping) {
+  FixedMeasurer m;
+  LayoutOptions o;
+  TextLayout l = LayoutText("una línea muy larga que no se parte\n<b>dos</b>", o, m);
+  ASSERT_EQ(l.lines.size(), 2u);
+  EXPECT_FLOAT_EQ(l.lines[0].width, 350.0f);
+  EXPECT_FLOAT_EQ(l.lines[1].width, 36.0f);  // bold
+  EXPECT_FLOAT_EQ(l.width, 350.0f);
+}
+
+struct AlignCase {
+  TextAnchor anchor;
+  float x, y;  // where the one line starts, for a 100×60 box at (220, 450) and a 40×20 line
+};
+
+class AlignCases : public UiTest, public ::testing::WithParamInterface<AlignCase> {};
+
+TEST_P(AlignCases, PlacesTheLineInTheBox) {
+  auto* canvas = MakeCanvas();
+  auto* rt = MakeRect(canvas->transform(), {0, 0}, {100, 60});
+  auto* text = rt->gameObject()->AddComponent<Text>();
+  text->alignment = GetParam().anchor;
+  text->SetText("hola");
+  FixedMeasurer m;
+  TextLayout l = text->Layout(m);
+  host::Vector2 at = text->LineOrigin(l, 0);
+  EXPECT_FLOAT_EQ(at.x, GetParam().x);
+  EXPECT_FLOAT_EQ(at.y, GetParam().y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Align, AlignCases,
+                         ::testing::Values(AlignCase{TextAnchor::UpperLeft, 220, 450},
+                                           AlignCase{TextAnchor::UpperCenter, 250, 450},
+                                           AlignCase{TextAnchor::UpperRight, 280, 450},
+                                           AlignCase{TextAnchor::MiddleLeft, 220, 470},
+                                           AlignCase{TextAnchor::MiddleCenter, 250, 470},
+                                           AlignCase{TextAnchor::LowerRight, 280, 490},
+                                           AlignCase{TextAnchor::LowerCenter, 250, 490}));
+
+TEST_F(UiTest, TextSizeFollowsTheCanvasScale) {
+  auto* canvas = MakeCanvas();
+  auto* s = canvas->gameObject()->AddComponent<CanvasScaler>();
+  s->uiScaleMode = ScaleMode::ConstantPixelSize;
+  s->scaleFactor = 2;
+  auto* rt = MakeRect(canvas->transform(), {0, 0}, {50, 20});
+  auto* text = rt->gameObject()->AddComponent<Text>();
+  text->fontSize = 10;
+  text->SetText("abcdefghij");  // 10 code points
+  FixedMeasurer m;
+  TextLayout l = text->Layout(m);
+  EXPECT_EQ(l.pixelSize, 20);
+  // Wraps at the box's 100 px, not at its 50 canvas units.
+  EXPECT_EQ(l.lines.size(), 1u);
+}
