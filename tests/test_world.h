@@ -1,9 +1,11 @@
 #pragma once
-// A headless world for tests: a fresh scene and frame loop, time reset, seeded random, quiet log.
+// A headless world for tests: a fresh scene and frame loop, time reset, seeded random, quiet log and a
+// memory settings store.
 #include "host/frame_loop.h"
 #include "host/log.h"
 #include "host/random.h"
 #include "host/scene.h"
+#include "host/settings_store.h"
 #include "host/time.h"
 
 class TestWorld {
@@ -12,6 +14,7 @@ class TestWorld {
     host::Time::Reset();
     host::Random::Seed(seed);
     host::Log::SetEcho(false);
+    host::Prefs::UseMemory();
   }
   ~TestWorld() { host::Log::SetEcho(true); }
 

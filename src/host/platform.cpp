@@ -129,6 +129,8 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options) {
       p->renderer_ = CreateWindowRenderer(window, options.vsync);
       if (!p->renderer_->drawsPixels()) return nullptr;
       SDL_GetWindowSize(window, &w, &h);
+      if (float dpi = 0; SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), nullptr, &dpi, nullptr) == 0 && dpi > 0)
+        Screen::dpi = dpi;
       Device::SetBrowserEnabled(true);
       break;
     }

@@ -107,8 +107,8 @@ bool SettingsStore::Flush() {
 namespace {
 
 std::unique_ptr<SettingsStore>& Current() {
-  // Built before the store so it still exists for the store's last flush at exit.
-  Log::RemoveSink(0);
+  // Touching the log first builds it first, so it still exists for the store's last flush at exit.
+  [[maybe_unused]] static const bool logFirst = (Log::RemoveSink(0), true);
   static std::unique_ptr<SettingsStore> current;
   return current;
 }

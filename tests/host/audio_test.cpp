@@ -239,6 +239,29 @@ TEST(AudioClip, LoadsAWavFileByAssetPathWithItsLength) {
   EXPECT_EQ(outside, nullptr);
 }
 
+TEST(AudioClip, TheGameSoundsDecode) {
+  const char* effects[] = {"breakmetalcrate", "breakwoodcrate", "buy", "coin", "confetti", "error", "evosound2",
+                           "fallmetalcrate", "fallwoodcrate", "lootboxAnim", "Move", "newevolution",
+                           "newevolutionshow", "openwindow"};
+  for (const char* name : effects) {
+    auto clip = AudioClip::Load(std::string("sounds/") + name + ".wav");
+    ASSERT_NE(clip, nullptr) << name;
+    EXPECT_EQ(clip->name(), name);
+    EXPECT_GT(clip->length(), 0.05f) << name;
+    EXPECT_LT(clip->length(), 3.0f) << name;
+  }
+  // The music layers play together, so they must loop in step.
+  std::vector<int64_t> frames;
+  for (const char* name : {"Overworld1", "Overworld2", "Overworld3"}) {
+    auto clip = AudioClip::Load(std::string("sounds/") + name + ".ogg");
+    ASSERT_NE(clip, nullptr) << name;
+    frames.push_back(clip->frames());
+  }
+  EXPECT_EQ(frames[0], frames[1]);
+  EXPECT_EQ(frames[0], frames[2]);
+  EXPECT_EQ(frames[0], 44100 * 20);
+}
+
 TEST(OpenAlAudio, OpensTheNullDeviceAndPlays) {
   host::Time::Reset();
   host::LogCapture log;

@@ -61,6 +61,42 @@ TEST(RenderSoftware, ScreenshotHasTheFrameSizeAndColours) {
   ExpectRgb(px, w, 40, 70, {0, 0, 0});     // clipped away
 }
 
+TEST(RenderSoftware, UprightAndTurnedQuadsMapTheTextureAlike) {
+  // Left half red, right half blue.
+  std::vector<uint8_t> halves = Solid(4, 2, 255, 0, 0);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 2; x < 4; ++x) {
+      uint8_t* p = halves.data() + (y * 4 + x) * 4;
+      p[0] = 0;
+      p[2] = 255;
+    }
+  auto r = host::CreateSoftwareRenderer(100, 100);
+  const host::Texture* t = r->CreateTexture("halves", 4, 2, std::move(halves));
+  r->BeginFrame();
+  const Vector2 upright[4] = {{0, 0}, {40, 0}, {40, 20}, {0, 20}};
+  const Vector2 mirrored[4] = {{40, 30}, {0, 30}, {0, 50}, {40, 50}};
+  // A quarter turn clockwise: the picture's top edge runs down the right side.
+  const Vector2 turned[4] = {{80, 0}, {80, 40}, {60, 40}, {60, 0}};
+  r->DrawQuad(t, upright);
+  r->DrawQuad(t, mirrored);
+  r->DrawQuad(t, turned, {0, 0, 1, 1}, Color{1, 1, 1, 1});
+  // Untextured triangles with a colour per vertex.
+  const host::Vertex tri[3] = {{{10, 60}, Color{1, 1, 1, 1}}, {{50, 60}, Color{1, 1, 1, 1}}, {{30, 95}, Color{1, 1, 1, 1}}};
+  r->DrawTriangles(nullptr, tri, {});
+  r->EndFrame();
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(r->ReadPixels(px, w, h));
+  ExpectRgb(px, w, 5, 10, {255, 0, 0});
+  ExpectRgb(px, w, 35, 10, {0, 0, 255});
+  ExpectRgb(px, w, 5, 40, {0, 0, 255});
+  ExpectRgb(px, w, 35, 40, {255, 0, 0});
+  ExpectRgb(px, w, 70, 5, {255, 0, 0});
+  ExpectRgb(px, w, 70, 35, {0, 0, 255});
+  ExpectRgb(px, w, 30, 70, {255, 255, 255});
+  ExpectRgb(px, w, 12, 90, {0, 0, 0});
+}
+
 TEST(RenderSoftware, TextureChangesReachTheScreen) {
   auto r = host::CreateSoftwareRenderer(8, 8);
   r->CreateTexture("frame", 2, 2, Solid(2, 2, 255, 0, 0));

@@ -19,6 +19,17 @@ using host::PlatformMode;
 using host::Rect;
 using host::TextInput;
 
+namespace {
+host::PlatformOptions Options(PlatformMode mode, int width, int height) {
+  host::PlatformOptions o;
+  o.mode = mode;
+  o.width = width;
+  o.height = height;
+  o.vsync = false;
+  return o;
+}
+}  // namespace
+
 TEST(RenderPlatform, ParsesSizeAndSafeArea) {
   int w = 0, h = 0;
   EXPECT_TRUE(host::ParseSize("720x1280", w, h));
@@ -35,10 +46,7 @@ TEST(RenderPlatform, ParsesSizeAndSafeArea) {
 
 TEST(RenderPlatform, HeadlessRunDrawsTheWorldAndTakesAScreenshot) {
   TestWorld world;
-  host::PlatformOptions opt;
-  opt.mode = PlatformMode::Headless;
-  opt.width = 90;
-  opt.height = 160;
+  host::PlatformOptions opt = Options(PlatformMode::Headless, 90, 160);
   opt.safeArea = Rect{0, 20, 90, 130};
   auto platform = Platform::Create(opt);
   ASSERT_NE(platform, nullptr);
@@ -55,6 +63,7 @@ TEST(RenderPlatform, HeadlessRunDrawsTheWorldAndTakesAScreenshot) {
   sprite->sprite.texture = platform->renderer().CreateTexture("red", 2, 2, render_test::Solid(2, 2, 255, 0, 0));
   sprite->size = {1, 1};
   platform->Attach(world.loop());
+  platform->renderer().recordTextureNames = true;
   world.Step(2);
   EXPECT_EQ(platform->renderer().framesDrawn(), 2);
   EXPECT_EQ(platform->renderer().lastFrameStats().textures, (std::vector<std::string>{"red"}));
@@ -73,11 +82,33 @@ TEST(RenderPlatform, HeadlessRunDrawsTheWorldAndTakesAScreenshot) {
   host::Screen::SetSize(540, 960);
 }
 
+TEST(RenderPlatform, WindowModeDrawsThroughItsFrameTarget) {
+  // The dummy video driver (set for the suite) gives a window without a display.
+  TestWorld world;
+  auto platform = Platform::Create(Options(PlatformMode::Window, 60, 100));
+  if (!platform) GTEST_SKIP() << "no SDL video driver here";
+  EXPECT_EQ(host::Screen::width, 60);
+  EXPECT_EQ(host::Screen::safeArea, (Rect{0, 0, 60, 100}));
+  platform->Attach(world.loop());
+  int hook = world.loop().AddHook(host::FramePhase::RenderUi, [&] {
+    platform->renderer().FillRect({10, 10, 20, 20}, {1, 1, 0, 1});
+  });
+  EXPECT_EQ(platform->Run(world.loop(), {.maxFrames = 2}), 2);
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(platform->renderer().ReadPixels(px, w, h));
+  EXPECT_EQ(w, 60);
+  EXPECT_EQ(h, 100);
+  render_test::ExpectRgb(px, w, 15, 15, {255, 255, 0});
+  render_test::ExpectRgb(px, w, 50, 90, {0, 0, 0});  // no camera: cleared to black
+  world.loop().RemoveHook(hook);
+  platform.reset();
+  host::Screen::SetSize(540, 960);
+}
+
 TEST(RenderPlatform, NullModeRunsTheRealClockLoop) {
   TestWorld world;
-  host::PlatformOptions opt;
-  opt.mode = PlatformMode::Null;
-  auto platform = Platform::Create(opt);
+  auto platform = Platform::Create(Options(PlatformMode::Null, 540, 960));
   ASSERT_NE(platform, nullptr);
   platform->Attach(world.loop());
   EXPECT_EQ(platform->Run(world.loop(), {.maxFrames = 3}), 3);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -376,4 +378,23 @@ TEST(SqliteSettings, FileSpoiledWhileRunningIsRebuiltFromMemory) {
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(store->GetInt("after", 0), 1);
   EXPECT_EQ(store->GetString("key49", ""), std::string(200, 'a' + 49 % 26));
+}
+
+TEST(Prefs, StoreLeftOpenIsFlushedWhenTheProcessExits) {
+  test::TempFolder tmp;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A run that ends without closing the store, and within a frame (nothing flushed yet).
+    host::Log::SetEcho(false);
+    host::DataFolder::Init(tmp.path());
+    Prefs::OpenInDataFolder();
+    Prefs::SetString("LastExitTime", "12/22/2026 23:00:00");
+    std::exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(FileRows(tmp / "settings.sqlite3"),
+            (std::vector<Row>{{"LastExitTime", "string", "'12/22/2026 23:00:00'"}}));
 }

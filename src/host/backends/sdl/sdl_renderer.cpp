@@ -12,6 +12,9 @@ namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+// The frame's format: SDL's software blitters draw into ARGB8888 about twice as fast as into RGBA.
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+
 SDL_BlendMode ToSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 
 class SdlRenderer final : public Renderer {
@@ -83,6 +86,7 @@ class SdlRenderer final : public Renderer {
     if (texture && !native) return;
     if (native) SDL_SetTextureBlendMode(native, ToSdl(blend));
     SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
+    if (native && TryCopy(texture, native, vertices, indices)) return;
     scratch_.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
       const Vertex& v = vertices[i];
@@ -154,15 +158,51 @@ class SdlRenderer final : public Renderer {
     }));
   }
 
+  // An upright rectangle with one colour and whole-pixel texture coordinates is a plain (scaled,
+  // maybe mirrored) copy, which the software renderer does several times faster than triangles.
+  bool TryCopy(const Texture* texture, SDL_Texture* native, std::span<const Vertex> v, std::span<const int> idx) {
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (v.size() != 4 || idx.size() != 6 || !std::equal(idx.begin(), idx.end(), kQuad)) return false;
+    constexpr float eps = 1e-3f;
+    auto same = [](float a, float b) { return std::abs(a - b) < eps; };
+    if (!same(v[0].position.y, v[1].position.y) || !same(v[2].position.y, v[3].position.y) ||
+        !same(v[0].position.x, v[3].position.x) || !same(v[1].position.x, v[2].position.x))
+      return false;
+    if (!same(v[0].uv.y, v[1].uv.y) || !same(v[2].uv.y, v[3].uv.y) || !same(v[0].uv.x, v[3].uv.x) ||
+        !same(v[1].uv.x, v[2].uv.x))
+      return false;
+    for (int i = 1; i < 4; ++i)
+      if (!(v[i].color == v[0].color)) return false;
+    float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+    float u0 = v[0].uv.x * tw, u1 = v[1].uv.x * tw, t0 = v[0].uv.y * th, t1 = v[3].uv.y * th;
+    auto whole = [](float a) { return std::abs(a - std::round(a)) < 1e-3f; };
+    if (!whole(u0) || !whole(u1) || !whole(t0) || !whole(t1)) return false;
+    float x0 = v[0].position.x, x1 = v[1].position.x, y0 = v[0].position.y, y1 = v[3].position.y;
+    if (same(x0, x1) || same(y0, y1) || same(u0, u1) || same(t0, t1)) return true;  // nothing to draw
+    int flip = SDL_FLIP_NONE;
+    if ((x1 < x0) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((y1 < y0) != (t1 < t0)) flip |= SDL_FLIP_VERTICAL;
+    SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1))), static_cast<int>(std::lround(std::min(t0, t1))),
+                 static_cast<int>(std::lround(std::abs(u1 - u0))), static_cast<int>(std::lround(std::abs(t1 - t0)))};
+    SDL_FRect dst{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+    SDL_Color c = ToSdl(v[0].color);
+    SDL_SetTextureColorMod(native, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(native, c.a);
+    SDL_RenderCopyExF(renderer_, native, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(native, 255, 255, 255);
+    SDL_SetTextureAlphaMod(native, 255);
+    return true;
+  }
+
   void MakeSoftware() {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width(), height(), 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width(), height(), 32, kFormat);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) Log::Error(std::string("cannot create the software renderer: ") + SDL_GetError());
   }
 
   void MakeTarget() {
     if (!renderer_) return;
-    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width(), height());
+    target_ = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, width(), height());
     if (!target_) Log::Error(std::string("cannot create the frame target: ") + SDL_GetError());
   }
 

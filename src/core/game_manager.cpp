@@ -1,0 +1,445 @@
+#include "core/game_manager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/data_displayer.h"
+#include "core/number_text.h"
+#include "core/pool_manager.h"
+#include "core/random_position_returner.h"
+#include "core/save_system.h"
+#include "core/world_camera_position.h"
+#include "creatures/pux.h"
+#include "host/camera.h"
+#include "host/log.h"
+#include "host/settings_store.h"
+
+// Calls into features that are not in the game yet are marked "SEAM(<feature>)": each names the
+// call to make once that feature's class exists.
+
+namespace {
+
+int ClampToInt(int64_t v) {
+  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+void GameManager::Awake() {
+  host::PublishInstance(Instance, this);
+  hasFinishedLoading = false;
+}
+
+void GameManager::OnEnable() {
+  _handlerTokens = {
+      CoinsChangedEvent.Add([this](uint64_t v) { DisplayCoins(v); }),
+      DiamondsChangedEvent.Add([this](int v) { DisplayDiamonds(v); }),
+      TicketsChangedEvent.Add([this](int v) { DisplayTickets(v); }),
+      SkippersChangedEvent.Add([this](int v) { DisplaySkippers(v); }),
+      OnEvolutionReached.Add([this](int v) { EvolutionReached(v); }),
+  };
+}
+
+void GameManager::OnDisable() {
+  if (_handlerTokens.size() == 5) {
+    CoinsChangedEvent.Remove(_handlerTokens[0]);
+    DiamondsChangedEvent.Remove(_handlerTokens[1]);
+    TicketsChangedEvent.Remove(_handlerTokens[2]);
+    SkippersChangedEvent.Remove(_handlerTokens[3]);
+    OnEvolutionReached.Remove(_handlerTokens[4]);
+  }
+  _handlerTokens.clear();
+}
+
+void GameManager::OnDestroy() { host::RetractInstance(Instance, this); }
+
+void GameManager::Start() { StartRoutine(StartGame()); }
+
+host::Routine GameManager::StartGame() {
+  {
+    uint64_t stored = 100;
+    std::string text = host::Prefs::GetString("coins", "100");
+    if (!ParseUInt64(text, stored)) {
+      host::Log::Error("the stored coins \"" + text + "\" are not a number; starting from 100");
+      stored = 100;
+    }
+    SetCoins(stored);
+  }
+  SetDiamonds(host::Prefs::GetInt("diamonds", 5));
+  SetCookies(host::Prefs::GetInt("cookies", 1));
+  tickets = host::Prefs::GetInt("tickets", 1);
+  skippers = host::Prefs::GetInt("skippers", 0);
+  SetCurrentWorld(host::Prefs::GetInt("currentWorld", 0));
+  SetEvolutionDiscovered(host::Prefs::GetInt("lastEvolutionDiscovered", 1));
+  SetEtherealDiscovered(host::Prefs::GetInt("lastEtherealDiscovered", -1));
+  if (!mainCamera) mainCamera = host::Camera::main;
+  if (worldCameraPosition) worldCameraPosition->ChangeWorldView(currentWorld, 0);
+  // SEAM(audio): AudioManagerUI::Instance->PlayMusic(0, 0, true) once the audio manager exists.
+  co_await host::Wait::Until([this] { return LoadingScreenPassed(); });
+  LoadGameData(0);
+  hasFinishedLoading = true;
+}
+
+// ---------------------------------------------------------------- properties
+
+void GameManager::SetCoins(uint64_t value) {
+  coins = value;
+  host::Prefs::SetString("coins", std::to_string(value));
+  CoinsChangedEvent.Invoke(coins);
+}
+
+void GameManager::SetDiamonds(int value) {
+  diamonds = value;
+  host::Prefs::SetInt("diamonds", value);
+  DiamondsChangedEvent.Invoke(diamonds);
+}
+
+void GameManager::SetCookies(int value) {
+  cookies = value;
+  host::Prefs::SetInt("cookies", value);
+  CookiesChangedEvent.Invoke(cookies);
+}
+
+void GameManager::SetTickets(int value) {
+  tickets = value;
+  host::Prefs::SetInt("tickets", value);
+  TicketsChangedEvent.Invoke(tickets);
+}
+
+void GameManager::SetSkippers(int value) {
+  skippers = value;
+  host::Prefs::SetInt("skippers", value);
+  SkippersChangedEvent.Invoke(skippers);
+}
+
+void GameManager::SetEtherealDiscovered(int value) {
+  lastEtherealDiscovered = value;
+  host::Prefs::SetInt("lastEtherealDiscovered", value);
+  OnEtherealEvoUnlocked.Invoke(lastEtherealDiscovered);
+}
+
+void GameManager::SetCurrentWorld(int value) {
+  host::Prefs::SetInt("currentWorld", value);
+  currentWorld = value;
+  OnWorldReset.Invoke(currentWorld);
+}
+
+void GameManager::SetEvolutionDiscovered(int value) {
+  const int previous = lastEvolutionDiscovered;
+  WorldCameraPosition* view = WorldCameraPosition::instance;
+  if (value == 6 && previous < 6) {
+    if (view) view->ChangeWorldView(view->worldBeingWatched, 1);
+  } else if (value == 12 && previous < 12) {
+    if (view) view->ChangeWorldView(view->worldBeingWatched, 2);
+  }
+  lastEvolutionDiscovered = value;
+  host::Prefs::SetInt("lastEvolutionDiscovered", value);
+  OnEvolutionReached.Invoke(lastEvolutionDiscovered);
+}
+
+bool GameManager::LoadingScreenPassed() const {
+  // SEAM(loading screen): !FakeLoadingScreen::instance || FakeLoadingScreen::hasPassedLoadingScreen
+  //   once the start-up loading screen exists; without one the start goes straight on.
+  return true;
+}
+
+bool GameManager::hasMadeTutorial() const { return host::Prefs::GetInt("Tutorial", 0) == 1; }
+
+// ---------------------------------------------------------------- currencies
+
+void GameManager::AddGameCurrency(coinType currencyType, const std::string& quantity) {
+  if (currencyType == coinType::Coin) {
+    // Sign and magnitude, so any cost a balance can hold can also be paid.
+    std::string_view text(quantity);
+    const bool spend = !text.empty() && text.front() == '-';
+    if (spend) text.remove_prefix(1);
+    uint64_t amount = 0;
+    if (!ParseUInt64(text, amount) || (spend && !text.empty() && text.front() == '+')) {
+      host::Log::Error("AddGameCurrency: \"" + quantity + "\" is not a whole number; coins unchanged");
+      return;
+    }
+    // Held in 64 unsigned bits: a spend beyond the balance stops at 0 instead of wrapping round to
+    // a huge balance, and a grant stops at the largest balance.
+    uint64_t result;
+    if (spend) {
+      if (amount > coins) {
+        host::Log::Error("AddGameCurrency: spending " + std::to_string(amount) + " coins with " +
+                         std::to_string(coins) + " held; the balance stops at 0");
+        result = 0;
+      } else {
+        result = coins - amount;
+      }
+    } else {
+      result = amount > std::numeric_limits<uint64_t>::max() - coins ? std::numeric_limits<uint64_t>::max() : coins + amount;
+    }
+    SetCoins(result);
+    return;
+  }
+  int amount = 0;
+  switch (currencyType) {
+    case coinType::Diamond:
+    case coinType::Ticket:
+    case coinType::Cookie:
+    case coinType::Skipper:
+      if (!ParseInt32(quantity, amount)) {
+        host::Log::Error("AddGameCurrency: \"" + quantity + "\" is not a 32-bit whole number; unchanged");
+        return;
+      }
+      break;
+    default:
+      return;
+  }
+  switch (currencyType) {
+    case coinType::Diamond: SetDiamonds(ClampToInt(int64_t{diamonds} + amount)); break;
+    case coinType::Ticket: SetTickets(ClampToInt(int64_t{tickets} + amount)); break;
+    case coinType::Cookie: SetCookies(ClampToInt(int64_t{cookies} + amount)); break;
+    case coinType::Skipper: SetSkippers(ClampToInt(int64_t{skippers} + amount)); break;
+    default: break;
+  }
+}
+
+void GameManager::SetGameCurrency(coinType currencyType, int quantity) {
+  switch (currencyType) {
+    case coinType::Coin:
+      // A negative amount would widen to a huge balance.
+      SetCoins(quantity < 0 ? 0 : static_cast<uint64_t>(quantity));
+      break;
+    case coinType::Diamond: SetDiamonds(quantity); break;
+    case coinType::Ticket: SetTickets(quantity); break;
+    case coinType::Cookie: SetCookies(quantity); break;
+    case coinType::Skipper: SetSkippers(quantity); break;
+    default: break;
+  }
+}
+
+void GameManager::RemoveAllCurrency() {
+  SetCoins(0);
+  SetDiamonds(0);
+  SetTickets(0);
+  SetCookies(0);
+  SetSkippers(0);
+}
+
+void GameManager::RemoveGameData() {
+  RemoveAllCurrency();
+  host::Prefs::DeleteAll();
+  SaveSystem::RemoveSaveFile();
+}
+
+// ---------------------------------------------------------------- save file and start-up
+
+void GameManager::SaveGameData() { SaveSystem::SavePlayerData(gameData); }
+
+void GameManager::LoadGameData(int world) {
+  if (hasMadeTutorial()) {
+    InterfaceMode(0);
+  } else {
+    SaveSystem::RemoveSaveFile();
+    InterfaceMode(1);
+    // SEAM(tutorial): TutorialManager::Instance->StartTutorial() once the tutorial exists.
+  }
+  gameData = SaveSystem::LoadPlayerData();
+  CreateCosmeticsUnlocked();
+  if (gameData.worldData.empty()) gameData.worldData.emplace_back();
+  SpawnAreasFromWorld(gameData, world);
+  // SEAM(offline collector): recolectorManager->StartRecolectorProcess() once RecolectorManager exists.
+}
+
+namespace {
+
+void WidenIndexes(CosmeticIndexes& indexes) {
+  if (indexes.size() < static_cast<size_t>(GameManager::MAX_PUX_EVOLUTIONS))
+    indexes.resize(static_cast<size_t>(GameManager::MAX_PUX_EVOLUTIONS));  // new entries are null
+}
+
+void WidenUnlocked(CosmeticUnlockTable& table) {
+  if (table.size() < static_cast<size_t>(GameManager::MAX_PUX_EVOLUTIONS))
+    table.resize(static_cast<size_t>(GameManager::MAX_PUX_EVOLUTIONS));  // new rows are absent
+  for (auto& row : table)
+    // Longer rows keep their first 32 values: there are no cosmetics beyond them.
+    if (row && row->size() != static_cast<size_t>(GameManager::MAX_COSMETICS))
+      row->resize(static_cast<size_t>(GameManager::MAX_COSMETICS), false);
+}
+
+void FillAbsentRows(CosmeticUnlockTable& table) {
+  for (auto& row : table)
+    if (!row) row = std::vector<bool>(static_cast<size_t>(GameManager::MAX_COSMETICS), false);
+}
+
+}  // namespace
+
+void GameManager::MatchCosmeticsLenght() {
+  WidenIndexes(gameData.headCosmeticIndexes);
+  WidenUnlocked(gameData.headCosmetickUnlocked);
+  WidenIndexes(gameData.handCosmeticIndexes);
+  WidenUnlocked(gameData.handCosmetickUnlocked);
+}
+
+void GameManager::CreateCosmeticsUnlocked() {
+  MatchCosmeticsLenght();
+  SaveGameData();
+  FillAbsentRows(gameData.headCosmetickUnlocked);
+  FillAbsentRows(gameData.handCosmetickUnlocked);
+}
+
+void GameManager::InterfaceMode(int interfaceIndex) {
+  if (interfaceIndex != 0 && interfaceIndex != 1) return;
+  const bool tutorial = interfaceIndex == 1;
+  if (gameInterfaces[0]) gameInterfaces[0]->SetActive(!tutorial);
+  if (gameInterfaces[1]) gameInterfaces[1]->SetActive(tutorial);
+  tutorialIsActive = tutorial;
+}
+
+void GameManager::SetGameVisibility(bool visibility) {
+  if (!dataDisplayer) return;
+  if (visibility)
+    dataDisplayer->ActivateGameplayCanvas();
+  else
+    dataDisplayer->HideAllCanvas();
+}
+
+void GameManager::ChangeInteractablesVisibility(bool visible) {
+  host::Camera* camera = mainCamera ? mainCamera : host::Camera::main;
+  if (camera) camera->cullingMask = visible ? (camera->cullingMask | layerToBlock) : (camera->cullingMask & ~layerToBlock);
+  areInteractablesVisible = visible;
+}
+
+int GameManager::GetActualAreaVisibility() const {
+  return worldCameraPosition ? worldCameraPosition->areaBeingWatched : 0;
+}
+
+int GameManager::GetActualWorldVisibility() const {
+  return worldCameraPosition ? worldCameraPosition->worldBeingWatched : 0;
+}
+
+// ---------------------------------------------------------------- display handlers
+
+void GameManager::DisplayCoins(uint64_t) {
+  if (dataDisplayer) dataDisplayer->UpdateAllCurrencies(coins, diamonds, tickets, skippers);
+}
+void GameManager::DisplayDiamonds(int) {
+  if (dataDisplayer) dataDisplayer->UpdateAllCurrencies(coins, diamonds, tickets, skippers);
+}
+void GameManager::DisplayTickets(int) {
+  if (dataDisplayer) dataDisplayer->UpdateAllCurrencies(coins, diamonds, tickets, skippers);
+}
+void GameManager::DisplaySkippers(int) {
+  if (dataDisplayer) dataDisplayer->UpdateAllCurrencies(coins, diamonds, tickets, skippers);
+}
+
+void GameManager::EvolutionReached(int evolution) {
+  (void)evolution;
+  // SEAM(achievements): evolution 6 adds one to Achievement::AreaUnlock tier 0, evolution 12 to tier 1,
+  //   through AchievementManager::GetAchievementProgress / SaveAchievementProgress.
+}
+
+// ---------------------------------------------------------------- the board
+
+host::GameObject* GameManager::SpawnNewPux(int world, int evolution) {
+  if (!PoolManager::Instance) {
+    host::Log::Error("SpawnNewPux: there are no creature pools");
+    return nullptr;
+  }
+  if (world < 0 || world >= static_cast<int>(gameData.worldData.size())) {
+    host::Log::Error("SpawnNewPux: world " + std::to_string(world) + " has no record");
+    return nullptr;
+  }
+  host::GameObject* object = PoolManager::Instance->GetPooledObject(evolution);
+  if (!object) return nullptr;
+  Pux* pux = object->GetComponent<Pux>();
+  WorldsData& w = gameData.worldData[static_cast<size_t>(world)];
+  if (!pux || pux->areaIndex < 0 || pux->areaIndex >= static_cast<int>(w.AreaData.size())) {
+    host::Log::Error("SpawnNewPux: stage " + std::to_string(evolution) + " has no area on the board");
+    if (pux) pux->Release();
+    return nullptr;
+  }
+  w.AreaData[static_cast<size_t>(pux->areaIndex)].StoredPux.push_back(PuxData{object, evolution});
+  SaveGameData();
+  return object;
+}
+
+host::GameObject* GameManager::SpawnBoughtPux(int world, int evolution) {
+  const std::string key = "PUX" + std::to_string(evolution) + "BOUGHT";
+  host::Prefs::SetInt(key, host::Prefs::GetInt(key, 1) + 1);
+  OnPuxBuyed.Invoke();
+  host::GameObject* object = SpawnNewPux(world, evolution);
+  // SEAM(achievements): Achievement::BuyPux tiers 0, 1 and 2 each get their stored progress plus one.
+  if (!object) return nullptr;
+  if (Pux* pux = object->GetComponent<Pux>(); pux && randomPositionReturner)
+    object->transform()->SetPosition(randomPositionReturner->GetRandomPosition(pux->worldIndex, pux->areaIndex));
+  return object;
+}
+
+void GameManager::RemovePux(int world, int puxArea, host::GameObject* puxObject) {
+  if (world >= 0 && world < static_cast<int>(gameData.worldData.size())) {
+    auto& areas = gameData.worldData[static_cast<size_t>(world)].AreaData;
+    if (puxArea >= 0 && puxArea < static_cast<int>(areas.size())) {
+      auto& stored = areas[static_cast<size_t>(puxArea)].StoredPux;
+      auto it = std::find_if(stored.begin(), stored.end(), [&](const PuxData& p) { return p.puxObject == puxObject; });
+      if (it != stored.end()) stored.erase(it);
+    }
+  }
+  SaveGameData();
+}
+
+void GameManager::RepairBoardRecord(WorldsData& world) {
+  const int stages = PoolManager::Instance ? static_cast<int>(PoolManager::Instance->objectsToPool.size()) : 0;
+  std::vector<std::pair<int, PuxData>> misplaced;  // (home area, entry)
+  for (size_t a = 0; a < world.AreaData.size(); ++a) {
+    auto& stored = world.AreaData[a].StoredPux;
+    std::erase_if(stored, [&](const PuxData& p) {
+      if (p.evolutionIndex < 0 || p.evolutionIndex >= stages) {
+        host::Log::Error("save file: a Pux of stage " + std::to_string(p.evolutionIndex) +
+                         " cannot be put on the board (no such stage); it is dropped");
+        return true;
+      }
+      const int home = puxPerArea > 0 ? p.evolutionIndex / puxPerArea : 0;
+      if (home != static_cast<int>(a) && home >= 0 && home < static_cast<int>(world.AreaData.size())) {
+        host::Log::Error("save file: a Pux of stage " + std::to_string(p.evolutionIndex) + " was stored in area " +
+                         std::to_string(a) + "; it goes back to area " + std::to_string(home));
+        misplaced.push_back({home, p});
+        return true;
+      }
+      return false;
+    });
+  }
+  for (const auto& [home, p] : misplaced) world.AreaData[static_cast<size_t>(home)].StoredPux.push_back(p);
+}
+
+void GameManager::SpawnAreasFromWorld(GameData& loadedData, int world) {
+  if (world < 0 || world >= static_cast<int>(loadedData.worldData.size())) return;
+  WorldsData& w = loadedData.worldData[static_cast<size_t>(world)];
+  int missing = std::clamp(numberOfAreas - static_cast<int>(w.AreaData.size()), 0, numberOfAreas);
+  for (int i = 0; i < missing; ++i) w.AreaData.emplace_back();
+  RepairBoardRecord(w);
+  // SEAM(ethereal creatures): if w.StoredEtherealPux, CreateEtherealPuxsFromWorldArea(...) puts the
+  //   world's ethereal Pux on the board.
+  for (int area = 0; area < static_cast<int>(w.AreaData.size()); ++area)
+    if (!w.AreaData[static_cast<size_t>(area)].StoredPux.empty()) CreatePuxsFromWorldArea(loadedData, world, area);
+}
+
+void GameManager::CreatePuxsFromWorldArea(GameData& loadedData, int world, int area) {
+  _copyStoredPuxs = loadedData.worldData[static_cast<size_t>(world)].AreaData[static_cast<size_t>(area)].StoredPux;
+  for (int i = 0; i < static_cast<int>(_copyStoredPuxs.size()); ++i) {
+    Pux* p = SpawnNewPuxFromLoad(world, _copyStoredPuxs[static_cast<size_t>(i)].evolutionIndex, i);
+    if (p && randomPositionReturner)
+      p->transform()->SetPosition(randomPositionReturner->GetRandomPosition(p->worldIndex, p->areaIndex));
+  }
+}
+
+Pux* GameManager::SpawnNewPuxFromLoad(int world, int evolution, int index) {
+  if (!PoolManager::Instance) return nullptr;
+  host::GameObject* object = PoolManager::Instance->GetPooledObject(evolution);
+  if (!object) return nullptr;
+  Pux* pux = object->GetComponent<Pux>();
+  if (!pux) return nullptr;
+  auto& areas = gameData.worldData[static_cast<size_t>(world)].AreaData;
+  if (pux->areaIndex >= 0 && pux->areaIndex < static_cast<int>(areas.size())) {
+    auto& stored = areas[static_cast<size_t>(pux->areaIndex)].StoredPux;
+    if (index >= 0 && index < static_cast<int>(stored.size())) stored[static_cast<size_t>(index)] = PuxData{object, evolution};
+  }
+  SaveGameData();
+  return pux;
+}

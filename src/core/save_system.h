@@ -1,0 +1,37 @@
+#pragma once
+// The save file: GameData as compact JSON at the data folder + "/savedata.pux".
+//
+// Writing is always a whole, atomic rewrite. Reading is tolerant: keys in any order, missing keys keep
+// their initial values, unknown keys are dropped, arrays replace the initial ones whatever their
+// length. A file that is empty, truncated or not JSON is kept aside as "savedata.pux.corrupt" (".1",
+// ".2", ... after the first, never overwritten), an error is logged and a new record starts; a value
+// of the wrong type is logged, keeps its initial value, and the file is kept aside the same way.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/game_data.h"
+
+class SaveSystem {
+ public:
+  static inline const std::string fileName = "/savedata.pux";
+  // Recomputed at the start of every operation.
+  static inline std::string savePath;
+
+  static void SavePlayerData(const GameData& gameData);
+  static GameData LoadPlayerData();
+  static void RemoveSaveFile();
+  // Writes the text, replacing the file atomically. Only paths inside the data folder are written.
+  static bool ConvertJsonToBinary(const std::string& textJson, const std::string& binaryFilePath);
+  // UTF-8 bytes to text (a leading byte-order mark is skipped).
+  static std::string ConvertBinaryToJson(std::string_view binaryData);
+
+  // The file's text for a record, and the record for a text. ParseGameData returns false when the
+  // text is not a JSON object at all; problems lists the values that could not be used.
+  static std::string SerializeGameData(const GameData& gameData);
+  static bool ParseGameData(std::string_view text, GameData& out, std::vector<std::string>& problems);
+
+ private:
+  static void RecomputePath();
+  static void KeepCorruptCopy(const std::string& why);
+};
