@@ -5,6 +5,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "core/game_manager.h"
+#include "core/world_camera_position.h"
+#include "creatures/pux.h"
+#include "host/camera.h"
 #include "host/scene.h"
 #include "host/screen.h"
 #include "host/time.h"
@@ -64,6 +68,43 @@ Json Buttons(const host::Scene& scene) {
   return buttons;
 }
 
+// Where a world point shows on screen, and whether it is in front of the camera and inside the screen.
+void AddScreenPoint(Json& out, host::Vector3 world) {
+  if (!host::Camera::main) return;
+  host::Vector3 p = host::Camera::main->WorldToScreenPoint(world);
+  out["screen"] = Point({p.x, p.y});
+  out["onScreen"] = p.z > 0 && host::Rect{0, 0, static_cast<float>(host::Screen::width),
+                                          static_cast<float>(host::Screen::height)}.Contains(p.x, p.y);
+}
+
+void AddGame(Json& d) {
+  const GameManager* gm = GameManager::Instance;
+  if (!gm) return;
+  d["currencies"] = {{"coins", std::to_string(gm->Coins())},
+                     {"diamonds", gm->Diamonds()},
+                     {"tickets", gm->Tickets()},
+                     {"cookies", gm->Cookies()},
+                     {"skippers", gm->Skippers()}};
+  d["evolutionDiscovered"] = gm->EvolutionDiscovered();
+  d["etherealDiscovered"] = gm->EtherealDiscovered();
+  d["hasFinishedLoading"] = gm->hasFinishedLoading;
+  if (const WorldCameraPosition* rig = WorldCameraPosition::instance)
+    d["camera"] = {{"world", rig->GetWorldBeingWatched()}, {"area", rig->GetAreaBeingWatched()},
+                   {"moving", rig->isMoving()}};
+  Json puxes = Json::array();
+  for (const Pux* pux : Pux::ActivePuxs) {
+    if (!pux->isActiveAndEnabled()) continue;
+    host::Vector3 at = pux->transform()->position();
+    Json p = {{"stage", pux->GetEvolutionIndex()},
+              {"world", pux->GetWorldIndex()},
+              {"area", pux->GetAreaIndex()},
+              {"position", Json::array({at.x, at.y, at.z})}};
+    AddScreenPoint(p, at);
+    puxes.push_back(std::move(p));
+  }
+  d["puxes"] = std::move(puxes);
+}
+
 }  // namespace
 
 std::string DumpState(const host::Scene& scene, const DumpContext& context) {
@@ -74,6 +115,7 @@ std::string DumpState(const host::Scene& scene, const DumpContext& context) {
   d["timeScale"] = host::Time::timeScale;
   d["seed"] = context.seed;
   d["screen"] = {{"width", host::Screen::width}, {"height", host::Screen::height}};
+  AddGame(d);
   d["texts"] = Texts(scene);
   d["buttons"] = Buttons(scene);
   return d.dump();
