@@ -133,7 +133,8 @@ int Run(const Options& o) {
       host::DateTime start = *host::DateTime::Parse(*o.clock);
       host::Clock::SetOverride(start);
       loop.AddHook(host::FramePhase::Input, [start] {
-        host::Clock::SetOverride(start.AddSeconds(static_cast<int64_t>(host::Time::unscaledTime)));
+        // The tolerance keeps float steps that sum to a hair under a whole second from losing it.
+        host::Clock::SetOverride(start.AddSeconds(static_cast<int64_t>(std::floor(host::Time::unscaledTime + 1e-4))));
       });
     }
     platform->Attach(loop);
