@@ -17,6 +17,7 @@
 #include "host/scene.h"
 #include "host/settings_store.h"
 #include "host/time.h"
+#include "scene/game_scene.h"
 #include "script.h"
 
 namespace app {
@@ -44,8 +45,13 @@ uint64_t ChooseSeed(const Options& o) {
   return (static_cast<uint64_t>(device()) << 32) ^ device();
 }
 
-// Builds the scene of the game. Empty until the game's scene builder exists.
-void BuildScene(host::Scene&) {}
+// The game's scene from its content; false with the reason when the content is bad.
+bool BuildScene(host::Scene& scene, std::string& error) {
+  scene::Content content;
+  if (!scene::LoadContent(scene::ContentDir(), content, error)) return false;
+  scene::BuildGameScene(scene, content);
+  return true;
+}
 
 int RunLoop(const Options& o, host::Platform& platform, host::FrameLoop& loop, ScriptRunner* runner) {
   if (!o.headless) {
@@ -133,13 +139,17 @@ int Run(const Options& o) {
       host::DateTime start = *host::DateTime::Parse(*o.clock);
       host::Clock::SetOverride(start);
       loop.AddHook(host::FramePhase::Input, [start] {
-        host::Clock::SetOverride(start.AddSeconds(static_cast<int64_t>(host::Time::unscaledTime)));
+        // The tolerance keeps float steps that sum to a hair under a whole second from losing it.
+        host::Clock::SetOverride(start.AddSeconds(static_cast<int64_t>(std::floor(host::Time::unscaledTime + 1e-4))));
       });
     }
     platform->Attach(loop);
-    BuildScene(scene);
-
-    code = RunLoop(o, *platform, loop, runner.get());
+    if (std::string error; !BuildScene(scene, error)) {
+      Report("the game's content is broken: " + error);
+      code = kExitFailed;
+    } else {
+      code = RunLoop(o, *platform, loop, runner.get());
+    }
     if (runner && runner->failed()) {
       Report(runner->error());
       code = kExitFailed;
