@@ -3,6 +3,7 @@
 #include "core/game_manager.h"
 #include "core/number_text.h"
 #include "host/log.h"
+#include "ui/pop_up_manager.h"
 
 // Calls into features that are not in the game yet are marked "SEAM(<feature>)".
 
@@ -47,7 +48,7 @@ bool EconomyManager::CanBuyItem(coinType coinType, const std::string& Cost) {
     }
   }
   if (!answer && coinType != coinType::Skipper) {
-    // SEAM(pop-ups): PopUpManager::Instance->ShowNotEnoughMoneyPopUp(coinType) once pop-ups exist.
+    PopUpManager::ShowNotEnoughMoneyPopUp(coinType);
   }
   return answer;
 }
