@@ -359,7 +359,7 @@ void Renderer::DrawTriangles(const Texture* texture, std::span<const Vertex> ver
   }
   ++stats_.drawCalls;
   stats_.triangles += static_cast<int>((indices.empty() ? vertices.size() : indices.size()) / 3);
-  if (texture) stats_.textures.push_back(texture->name());
+  if (texture && recordTextureNames) stats_.textures.push_back(texture->name());
   OnDrawTriangles(texture, vertices, indices, blend);
 }
 

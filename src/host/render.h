@@ -120,7 +120,8 @@ struct RenderStats {
   int triangles = 0;
   int quads = 0;
   std::vector<std::string> texts;  // every text drawn, in order
-  std::vector<std::string> textures;  // name of the texture of every textured call, in order
+  // Name of the texture of every textured call, in order, while Renderer::recordTextureNames is on.
+  std::vector<std::string> textures;
 };
 
 // Folder of the game's assets: PUX_ASSETS_DIR if set, else the source tree's assets/.
@@ -201,6 +202,9 @@ class Renderer {
   const RenderStats& stats() const { return stats_; }
   const RenderStats& lastFrameStats() const { return lastFrame_; }
   int framesDrawn() const { return framesDrawn_; }
+  // On for the null backend (tests read the names), off for the pixel backends (it costs a string
+  // per draw call).
+  bool recordTextureNames = false;
 
  protected:
   Renderer(int width, int height);

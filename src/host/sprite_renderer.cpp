@@ -173,7 +173,9 @@ void SpriteRenderer::Draw(Renderer& renderer, const Camera& camera, const Matrix
 // The world pass
 
 void RenderWorld(Renderer& renderer) {
-  std::vector<Camera*> cameras = Camera::allCameras();
+  // Kept between frames so a frame allocates nothing here.
+  static std::vector<Camera*> cameras;
+  cameras = Camera::allCameras();
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   struct Item {
     WorldDrawable* drawable;
@@ -181,7 +183,7 @@ void RenderWorld(Renderer& renderer) {
     int order;
     size_t index;
   };
-  std::vector<Item> items;
+  static std::vector<Item> items;
   for (Camera* camera : cameras) {
     if (!camera->isActiveAndEnabled()) continue;
     items.clear();

@@ -12,6 +12,9 @@ namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+// The frame's format: SDL's software blitters draw into ARGB8888 about twice as fast as into RGBA.
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+
 SDL_BlendMode ToSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 
 class SdlRenderer final : public Renderer {
@@ -192,14 +195,14 @@ class SdlRenderer final : public Renderer {
   }
 
   void MakeSoftware() {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width(), height(), 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width(), height(), 32, kFormat);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) Log::Error(std::string("cannot create the software renderer: ") + SDL_GetError());
   }
 
   void MakeTarget() {
     if (!renderer_) return;
-    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width(), height());
+    target_ = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, width(), height());
     if (!target_) Log::Error(std::string("cannot create the frame target: ") + SDL_GetError());
   }
 
