@@ -13,14 +13,17 @@ void AdsManagement::Awake() {
   host::PublishInstance(instance, this);
 }
 
-void AdsManagement::OnDestroy() { host::RetractInstance(instance, this); }
+void AdsManagement::OnDestroy() {
+  host::RetractInstance(instance, this);
+}
 
 void AdsManagement::ShowRewardedAd(std::function<void()> rewardCallback, std::function<void()> endCallback) {
   if (!instance) return;
   instance->ShowRewardedVideo(std::move(rewardCallback), std::move(endCallback));
 }
 
-void AdsManagement::ShowRewardedVideo(std::function<void()> rewardCallback, std::function<void()> endCallback) {
+void AdsManagement::ShowRewardedVideo(std::function<void()> rewardCallback,
+                                      std::function<void()> endCallback) {
   if (EconomyManager::Instance && EconomyManager::Instance->BuyItem(coinType::Skipper, "1")) {
     if (rewardCallback) rewardCallback();
     if (endCallback) endCallback();

@@ -25,7 +25,9 @@ int EtherealStages() {
   return PoolManager::Instance ? static_cast<int>(PoolManager::Instance->objectsToPoolEthereal.size()) : 0;
 }
 
-int AreaBeingWatched() { return WorldCameraPosition::instance ? WorldCameraPosition::instance->areaBeingWatched : 0; }
+int AreaBeingWatched() {
+  return WorldCameraPosition::instance ? WorldCameraPosition::instance->areaBeingWatched : 0;
+}
 
 int WorldBeingWatched() {
   return WorldCameraPosition::instance ? WorldCameraPosition::instance->worldBeingWatched : 0;
@@ -41,7 +43,9 @@ void CombinationManager::Awake() {
   host::PublishInstance(Instance, this);
 }
 
-void CombinationManager::OnDestroy() { host::RetractInstance(Instance, this); }
+void CombinationManager::OnDestroy() {
+  host::RetractInstance(Instance, this);
+}
 
 int CombinationManager::AssignPetToArea(int petID) const {
   const int perArea = GameManager::Instance ? GameManager::Instance->puxPerArea : 6;
@@ -148,8 +152,11 @@ void CombinationManager::NewPuxDiscoveredAnimation(Pux* pux1, Pux* pux2, Pux* ne
       sprite = newPux->newRenderer->sprite;
       colour = newPux->newRenderer->color;
     }
-    splash->NewEvolutionDiscovered([hide] { if (hide) hide->ShowVisuals(); }, mid, sprite, colour,
-                                   newPux->puxName, newPux->puxDescription);
+    splash->NewEvolutionDiscovered(
+        [hide] {
+          if (hide) hide->ShowVisuals();
+        },
+        mid, sprite, colour, newPux->puxName, newPux->puxDescription);
   }
   game->SetEvolutionDiscovered(maxEvolution + 1);
 }

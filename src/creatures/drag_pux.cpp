@@ -8,9 +8,13 @@
 #include "host/log.h"
 #include "host/time.h"
 
-void DragPux::Awake() { Resolve(); }
+void DragPux::Awake() {
+  Resolve();
+}
 
-void DragPux::Start() { Resolve(); }
+void DragPux::Start() {
+  Resolve();
+}
 
 void DragPux::Resolve() {
   if (!puxScript) puxScript = gameObject()->GetComponent<Pux>();
@@ -36,7 +40,9 @@ void DragPux::OnDisable() {
   _returnMove = {};
 }
 
-void DragPux::OnBeginDrag() { _initialPos = holdingTransform()->position(); }
+void DragPux::OnBeginDrag() {
+  _initialPos = holdingTransform()->position();
+}
 
 void DragPux::OnEndDrag() {
   if (!puxScript) return;

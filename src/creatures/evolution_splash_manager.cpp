@@ -8,7 +8,6 @@
 #include "host/log.h"
 #include "host/sprite_renderer.h"
 #include "host/time.h"
-#include "host/tween.h"
 #include "host/ui/text.h"
 #include "ui/sfx.h"
 
@@ -20,7 +19,9 @@ void ShowObject(host::GameObject* object, bool shown) {
 
 }  // namespace
 
-void EvolutionSplashManager::OnEnable() { ShowObject(parentSplash, false); }
+void EvolutionSplashManager::OnEnable() {
+  ShowObject(parentSplash, false);
+}
 
 void EvolutionSplashManager::OnDisable() {
   // Its routines ended with it: a splash cut short must not block every later discovery.
@@ -29,9 +30,9 @@ void EvolutionSplashManager::OnDisable() {
   evolutionInProgress = false;
 }
 
-void EvolutionSplashManager::NewEvolutionDiscovered(std::function<void()> onReveal, host::Vector3 NewCardPosition,
-                                                    host::Sprite sprite, host::Color colour,
-                                                    const std::string& puxName,
+void EvolutionSplashManager::NewEvolutionDiscovered(std::function<void()> onReveal,
+                                                    host::Vector3 NewCardPosition, host::Sprite sprite,
+                                                    host::Color colour, const std::string& puxName,
                                                     const std::string& puxDescription) {
   if (evolutionInProgress) return;
   if (GameManager::Instance && GameManager::Instance->dataDisplayer)
@@ -87,15 +88,12 @@ host::Routine EvolutionSplashManager::SplashSequence(std::function<void()> onRev
 
   host::Log::Info("Logrado, mostrando carta");
   ShowObject(godRays, true);
-  SpinGodRays();
   ShowObject(cardHide, false);
   PlaySfx("newevolutionshow");
   if (onReveal) onReveal();
   co_await host::Wait::Seconds(waitToNextAction[1]);
 
   ShowObject(parentSplash, false);
-  if (_raysTween >= 0) host::Tween::Cancel(_raysTween);
-  _raysTween = -1;
   evolutionInProgress = false;
   if (GameManager::Instance && GameManager::Instance->dataDisplayer)
     GameManager::Instance->dataDisplayer->ActivateGameplayCanvas();
@@ -103,12 +101,4 @@ host::Routine EvolutionSplashManager::SplashSequence(std::function<void()> onRev
     WorldCameraPosition* view = WorldCameraPosition::instance;
     audio->PlayMusic(view ? view->worldBeingWatched : 0, view ? view->areaBeingWatched : 0, false);
   }
-}
-
-void EvolutionSplashManager::SpinGodRays() {
-  if (tweenGodrays || !godRays || godRaysSecondsPerTurn <= 0.0f) return;
-  if (_raysTween >= 0) host::Tween::Cancel(_raysTween);
-  _raysTween = host::Tween::RotateAroundLocal(godRays, host::Vector3(0, 0, 1), 360.0f, godRaysSecondsPerTurn)
-                   .SetEase(host::Ease::Linear)
-                   .SetRepeat(-1);
 }

@@ -17,6 +17,7 @@ class SpriteRenderer;
 namespace host::ui {
 class Text;
 }
+class TweenRotateInCenter;
 
 class EvolutionSplashManager : public host::Component {
  public:
@@ -26,9 +27,8 @@ class EvolutionSplashManager : public host::Component {
   host::GameObject* cardHide = nullptr;
   host::GameObject* godRays = nullptr;
   host::SpriteRenderer* fadeImg = nullptr;
-  // A component that turns the god rays; without one the splash turns them itself.
-  host::Component* tweenGodrays = nullptr;
-  float godRaysSecondsPerTurn = 8.0f;
+  // Turns the god rays while they are shown (it spins on activation).
+  TweenRotateInCenter* tweenGodrays = nullptr;
   host::SpriteRenderer* puxSprite = nullptr;
   host::ui::Text* puxNameText = nullptr;
   host::ui::Text* puxDescriptionText = nullptr;
@@ -40,8 +40,9 @@ class EvolutionSplashManager : public host::Component {
   // [0] seconds from the start to the reveal, [1] from the reveal to the end (game time).
   std::array<float, 2> waitToNextAction{2.0f, 2.5f};
 
-  void NewEvolutionDiscovered(std::function<void()> onReveal, host::Vector3 NewCardPosition, host::Sprite sprite,
-                              host::Color colour, const std::string& puxName, const std::string& puxDescription);
+  void NewEvolutionDiscovered(std::function<void()> onReveal, host::Vector3 NewCardPosition,
+                              host::Sprite sprite, host::Color colour, const std::string& puxName,
+                              const std::string& puxDescription);
   void PlayEvolutionCutscene(std::function<void()> onReveal);
 
  protected:
@@ -51,8 +52,6 @@ class EvolutionSplashManager : public host::Component {
  private:
   host::Routine CardGlide();
   host::Routine SplashSequence(std::function<void()> onReveal);
-  void SpinGodRays();
 
   host::RoutineHandle _glide;
-  int _raysTween = -1;
 };

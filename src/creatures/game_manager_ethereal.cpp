@@ -39,8 +39,10 @@ EtherealPux* TakeEthereal(int evolution) {
 bool GameManager::AddProgressToEthereal(EtherealPux*& etherealPux) {
   etherealPux = nullptr;
   if (currentWorld < 0 || currentWorld >= static_cast<int>(gameData.worldData.size())) return false;
-  std::optional<EtherealPuxData>& rec = gameData.worldData[static_cast<size_t>(currentWorld)].StoredEtherealPux;
-  EtherealPux* e = rec && rec->puxEtherealObject ? rec->puxEtherealObject->GetComponent<EtherealPux>() : nullptr;
+  std::optional<EtherealPuxData>& rec =
+      gameData.worldData[static_cast<size_t>(currentWorld)].StoredEtherealPux;
+  EtherealPux* e =
+      rec && rec->puxEtherealObject ? rec->puxEtherealObject->GetComponent<EtherealPux>() : nullptr;
   if (!e) {
     etherealPux = SpawnNewPuxEthereal(currentWorld, rec ? rec->etherealEvolutionIndex : 0);
     return etherealPux != nullptr;
@@ -64,9 +66,11 @@ EtherealPux* GameManager::SpawnNewPuxEthereal(int world, int evolution) {
   if (!e) return nullptr;
   // The record starts at 0: a copy used before must not bring its old progress along.
   e->currentEvolutions = 0;
-  gameData.worldData[static_cast<size_t>(world)].StoredEtherealPux = EtherealPuxData{e->gameObject(), evolution, 0};
+  gameData.worldData[static_cast<size_t>(world)].StoredEtherealPux =
+      EtherealPuxData{e->gameObject(), evolution, 0};
   SetEtherealDiscovered(evolution);
-  if (WorldCameraPosition* view = WorldCameraPosition::instance) view->ChangeWorldView(view->worldBeingWatched, 3);
+  if (WorldCameraPosition* view = WorldCameraPosition::instance)
+    view->ChangeWorldView(view->worldBeingWatched, 3);
   SaveGameData();
   return e;
 }
@@ -89,7 +93,8 @@ void GameManager::CreateEtherealPuxsFromWorldArea(GameData& loadedData, int worl
   if (!rec) return;
   const int evolution = rec->etherealEvolutionIndex;
   if (evolution < 0 || evolution >= EtherealStages()) {
-    host::Log::Error("save file: ethereal stage " + std::to_string(evolution) + " does not exist; it is dropped");
+    host::Log::Error("save file: ethereal stage " + std::to_string(evolution) +
+                     " does not exist; it is dropped");
     rec.reset();
     return;
   }

@@ -7,13 +7,15 @@
 #include "host/input.h"
 #include "host/particles.h"
 #include "host/time.h"
-#include "host/ui/event_system.h"
+#include "ui/ui_touch_element.h"
 
 void MasterHand::Start() {
   if (!mainCamera) mainCamera = host::Camera::main;
 }
 
-host::Camera* MasterHand::RayCamera() { return mainCamera ? mainCamera : host::Camera::main; }
+host::Camera* MasterHand::RayCamera() {
+  return mainCamera ? mainCamera : host::Camera::main;
+}
 
 void MasterHand::OnDisable() {
   _isHolding = false;
@@ -23,7 +25,7 @@ void MasterHand::OnDisable() {
 }
 
 void MasterHand::Update() {
-  if (host::ui::EventSystem::IsPointerOverUI()) return;
+  if (UITouchElement::IsTouching()) return;
   HandSteps();
 }
 

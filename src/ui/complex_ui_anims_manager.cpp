@@ -6,13 +6,17 @@
 #include "host/ui/image.h"
 #include "host/ui/rect_transform.h"
 
-void ComplexUIAnimsManager::Awake() { host::PublishInstance(instance, this); }
+void ComplexUIAnimsManager::Awake() {
+  host::PublishInstance(instance, this);
+}
 
 void ComplexUIAnimsManager::OnEnable() {
   if (instance != this) host::PublishInstance(instance, this);
 }
 
-void ComplexUIAnimsManager::OnDestroy() { host::RetractInstance(instance, this); }
+void ComplexUIAnimsManager::OnDestroy() {
+  host::RetractInstance(instance, this);
+}
 
 void ComplexUIAnimsManager::OffAreaAnimationTrigger(host::Sprite puxSprite) {
   if (!PoolManagerProps::Instance) return;

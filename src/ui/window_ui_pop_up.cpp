@@ -13,7 +13,9 @@ void WindowUIPopUp::OnDisable() {
   _tween = -1;
 }
 
-void WindowUIPopUp::ForceAnimation() { Grow(); }
+void WindowUIPopUp::ForceAnimation() {
+  Grow();
+}
 
 void WindowUIPopUp::Grow() {
   thisGo = gameObject();

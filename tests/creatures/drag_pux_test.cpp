@@ -89,7 +89,8 @@ TEST_F(Dropping, AMergingPuxCannotBePickedUntilTakenAgain) {
 
 TEST_F(Dropping, OnlyTheFirstSixteenOverlapsAreExamined) {
   // Sixteen unequal Puxes found first, then an equal one: the equal one is never seen.
-  for (int i = 0; i < DragPux::kOverlapSlots; ++i) Spawn(1, {0.1f * static_cast<float>(i % 4), 0.5f, 0.1f * static_cast<float>(i / 4)});
+  for (int i = 0; i < DragPux::kOverlapSlots; ++i)
+    Spawn(1, {0.1f * static_cast<float>(i % 4), 0.5f, 0.1f * static_cast<float>(i / 4)});
   Pux* equal = Spawn(3, {0.2f, 0.5f, 0.2f});
   Pux* a = Spawn(3, {-3, 0.5f, 0});
   DragAndDrop(a, {0.15f, 0.5f, 0.15f});

@@ -23,7 +23,9 @@ class Ethereal : public MergeGame {
     m.merger->Combine(a, b);
     m.splash->evolutionInProgress = false;  // each feed as if the previous splash had ended
   }
-  const std::optional<EtherealPuxData>& Record() const { return m.gm->gameData.worldData[0].StoredEtherealPux; }
+  const std::optional<EtherealPuxData>& Record() const {
+    return m.gm->gameData.worldData[0].StoredEtherealPux;
+  }
   EtherealPux* Live() const {
     return Record() && Record()->puxEtherealObject ? Record()->puxEtherealObject->GetComponent<EtherealPux>()
                                                    : nullptr;
@@ -45,7 +47,8 @@ TEST_F(Ethereal, TheFirstTopStageMergeCreatesStageZeroAndShowsIt) {
   EXPECT_EQ(m.merger->_cachedEthereal, Live());
   EXPECT_TRUE(log.Has("Max evolution reached"));
   EXPECT_EQ(test::Plays("evosound2"), 0);
-  EXPECT_NE(env.SaveText()->find(R"("StoredEtherealPux":{"etherealEvolutionIndex":0,"etherealEvolutionProgress":0})"),
+  EXPECT_NE(env.SaveText()->find(
+                R"("StoredEtherealPux":{"etherealEvolutionIndex":0,"etherealEvolutionProgress":0})"),
             std::string::npos);
 }
 
@@ -107,9 +110,8 @@ class EtherealStart : public testing::Test {
 };
 
 TEST_F(EtherealStart, AStoredLineComesBackWithoutSplashOrCameraMove) {
-  env.WriteSave(
-      R"({"worldData":[{"AreaData":[{"StoredPux":[]},{"StoredPux":[]},{"StoredPux":[]}],)"
-      R"("StoredEtherealPux":{"etherealEvolutionIndex":2,"etherealEvolutionProgress":1}}]})");
+  env.WriteSave(R"({"worldData":[{"AreaData":[{"StoredPux":[]},{"StoredPux":[]},{"StoredPux":[]}],)"
+                R"("StoredEtherealPux":{"etherealEvolutionIndex":2,"etherealEvolutionProgress":1}}]})");
   TestWorld w2;
   host::AudioSystem audio2{host::CreateNullAudioBackend()};
   host::Prefs::SetInt("Tutorial", 1);

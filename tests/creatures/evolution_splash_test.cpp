@@ -1,8 +1,7 @@
 // The discovery splash: its steps in game time, the card's glide, and one splash at a time.
-#include "creatures/evolution_splash_manager.h"
-
 #include <gtest/gtest.h>
 
+#include "creatures/evolution_splash_manager.h"
 #include "host/log.h"
 #include "host/time.h"
 #include "merge_env.h"
@@ -26,8 +25,9 @@ class Splash : public MergeGame {
 
 TEST_F(Splash, RunsItsStepsInGameTime) {
   host::GameObject* interface = w.Create("Interface");
-  m.gm->dataDisplayer = w.Create("Displayer")->AddComponentWith<DataDisplayer>(
-      [&](DataDisplayer& d) { d.allCanvas = {interface}; });
+  m.gm->dataDisplayer = w.Create("Displayer")->AddComponentWith<DataDisplayer>([&](DataDisplayer& d) {
+    d.allCanvas = {interface};
+  });
   host::LogCapture log;
   int revealed = 0;
   const double t0 = host::Time::timeAsDouble;

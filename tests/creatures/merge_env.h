@@ -133,8 +133,9 @@ inline MergeBoard BuildMergeBoard(TestWorld& w, int stages = 18, int puxPerArea 
     };
   });
   host::GameObject* noticeParent = w.Create("OffAreaParent");
-  m.anims = w.Create("ComplexUIAnimsManager")->AddComponentWith<ComplexUIAnimsManager>(
-      [&](ComplexUIAnimsManager& c) { c.offAreaParent = noticeParent->transform(); });
+  m.anims = w.Create("ComplexUIAnimsManager")
+                ->AddComponentWith<ComplexUIAnimsManager>(
+                    [&](ComplexUIAnimsManager& c) { c.offAreaParent = noticeParent->transform(); });
 
   m.merger = w.Create("CombinationManager")->AddComponent<CombinationManager>();
   host::GameObject* splashRoot = w.Create("Splash");
@@ -158,8 +159,9 @@ inline MergeBoard BuildMergeBoard(TestWorld& w, int stages = 18, int puxPerArea 
   });
   m.gm->evolutionSplashManager = m.splash;
 
-  m.audio = w.Create("AudioManager")->AddComponentWith<AudioManagerUI>(
-      [](AudioManagerUI& a) { a.soundFont = TestSoundFont(); });
+  m.audio = w.Create("AudioManager")->AddComponentWith<AudioManagerUI>([](AudioManagerUI& a) {
+    a.soundFont = TestSoundFont();
+  });
   return m;
 }
 

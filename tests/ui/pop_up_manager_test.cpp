@@ -56,8 +56,10 @@ class PopUps : public MergeGame {
 
 TEST_F(PopUps, ASecondCallReplacesTheWholeContent) {
   int first = 0, second = 0;
-  pop->ShowPopUp("A", "a", "uno", "error", [&] { ++first; }, nullptr, false, false);
-  pop->ShowPopUp("B", "b", "dos", "buy", [&] { ++second; }, nullptr, true, true);
+  pop->ShowPopUp(
+      "A", "a", "uno", "error", [&] { ++first; }, nullptr, false, false);
+  pop->ShowPopUp(
+      "B", "b", "dos", "buy", [&] { ++second; }, nullptr, true, true);
   EXPECT_TRUE(pop->isOpen());
   EXPECT_EQ(pop->title->text(), "B");
   EXPECT_EQ(pop->message->text(), "b");
@@ -117,9 +119,10 @@ TEST_P(NotEnough, TextsAndLook) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, NotEnough,
     testing::Values(
-        NotEnoughCase{"coin", coinType::Coin, "MONEDAS INSUFICIENTES!", "No tienes suficientes MONEDAS!", "OK", false},
-        NotEnoughCase{"cookie", coinType::Cookie, "GALLETAS INSUFICIENTES!", "No tienes suficientes GALLETAS!", "OK",
-                      false},
+        NotEnoughCase{"coin", coinType::Coin, "MONEDAS INSUFICIENTES!", "No tienes suficientes MONEDAS!",
+                      "OK", false},
+        NotEnoughCase{"cookie", coinType::Cookie, "GALLETAS INSUFICIENTES!",
+                      "No tienes suficientes GALLETAS!", "OK", false},
         NotEnoughCase{"diamond", coinType::Diamond, "DIAMANTES INSUFICIENTES!",
                       "No tienes suficientes DIAMANTES! Quieres ganar 1 DIAMANTE?", "VER ANUNCIO", true},
         NotEnoughCase{"ticket", coinType::Ticket, "TICKETS INSUFICIENTES!",
