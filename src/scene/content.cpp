@@ -310,7 +310,13 @@ bool LoadContent(const std::string& folder, Content& out, std::string& error) {
       return false;
     }
   }
-  return ParseContent(texts[0], texts[1], texts[2], texts[3], out, error);
+  if (!ParseContent(texts[0], texts[1], texts[2], texts[3], out, error)) return false;
+  // The sound table names its own file and field in the log.
+  if (!ScriptableSoundFont::Load(folder + "/sounds.json", out.soundFont)) {
+    error = "content/sounds.json: cannot be used (the log names the field)";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace scene

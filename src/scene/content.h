@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/math.h"
+#include "ui/audio_manager_ui.h"
 
 namespace scene {
 
@@ -65,6 +66,8 @@ struct Content {
   int stagePoolSize = 12;
   int etherealPoolSize = 1;
   std::vector<PropPoolContent> props;
+  // sounds.json (only LoadContent reads it: it loads the clips too)
+  ScriptableSoundFont soundFont;
 };
 
 // The content folder: PUX_CONTENT_DIR if set, else the source tree's content/.

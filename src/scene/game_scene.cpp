@@ -16,6 +16,7 @@
 #include "host/ui/button.h"
 #include "host/ui/event_system.h"
 #include "scene/interface.h"
+#include "ui/audio_manager_ui.h"
 #include "scene/pux_templates.h"
 
 namespace scene {
@@ -125,6 +126,8 @@ void BuildActivators(host::Scene& scene, const GameScene& game) {
 GameScene BuildGameScene(host::Scene& scene, const Content& content) {
   GameScene game;
   scene.CreateObject("EventSystem")->AddComponent<host::ui::EventSystem>();
+  game.audioManager = scene.CreateObject("AudioManager")->AddComponentWith<AudioManagerUI>(
+      [&](AudioManagerUI& a) { a.soundFont = content.soundFont; });
   game.worldCameraPosition = BuildCameraRig(scene, content, game.mainCamera);
   game.randomPositionReturner = BuildAreas(scene, content);
   BuildPools(scene, content, game);

@@ -27,6 +27,7 @@ class PoolManagerProps;
 class RandomPositionReturner;
 class WorldCameraPosition;
 class DataDisplayer;
+class AudioManagerUI;
 
 namespace scene {
 
@@ -39,6 +40,7 @@ struct GameScene {
   RandomPositionReturner* randomPositionReturner = nullptr;
   WorldCameraPosition* worldCameraPosition = nullptr;
   DataDisplayer* dataDisplayer = nullptr;
+  AudioManagerUI* audioManager = nullptr;
   host::Camera* mainCamera = nullptr;
   host::GameObject* gameInterface = nullptr;      // the normal interface
   host::GameObject* tutorialInterface = nullptr;  // the tutorial's interface

@@ -8,6 +8,8 @@
 
 #include "../core/game_env.h"
 #include "core/data_displayer.h"
+#include "host/audio.h"
+#include "host/backends/null/null_audio.h"
 #include "host/ui/button.h"
 #include "host/ui/text.h"
 #include "scene/content.h"
@@ -181,6 +183,20 @@ TEST_F(GameSceneTest, AreaButtonsMoveTheCameraSmoothly) {
   w.Step(300);
   EXPECT_EQ(game.worldCameraPosition->transform()->position(), content.worlds[0].cameraTargets[2].position);
   EXPECT_FLOAT_EQ(game.mainCamera->fieldOfView, content.worlds[0].cameraTargets[2].fov);
+}
+
+TEST_F(GameSceneTest, MusicStartsAndBuyingPlaysItsSound) {
+  host::AudioSystem audio{host::CreateNullAudioBackend()};
+  host::NullAudioBackend& null = *host::NullAudioBackend::Current();
+  host::Prefs::SetInt("Tutorial", 1);
+  Build();
+  w.Step(2);
+  EXPECT_NE(null.FindPlaying("Overworld1"), nullptr);
+  EXPECT_TRUE(game.economyManager->BuyItem(coinType::Coin, "40"));
+  w.Step();
+  EXPECT_NE(null.FindPlaying("buy"), nullptr);
+  EXPECT_FALSE(game.economyManager->BuyItem(coinType::Coin, "61"));
+  EXPECT_EQ(game.gameManager->Coins(), 60u);
 }
 
 }  // namespace
