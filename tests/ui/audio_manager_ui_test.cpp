@@ -232,8 +232,8 @@ TEST(AudioManagerPersistence, MutesPersistAcrossANewStoreInstance) {
   test::TempFolder tmp;
   ASSERT_TRUE(host::DataFolder::Init(tmp.path()));
   {
+    TestWorld world;  // before the store: a test world starts with a memory store
     ASSERT_TRUE(Prefs::OpenInDataFolder());
-    TestWorld world;
     host::AudioSystem audio(host::CreateNullAudioBackend());
     auto* m = world.Create("AudioManager")->AddComponentWith<AudioManagerUI>([](AudioManagerUI& a) {
       a.soundFont = SmallFont();
@@ -243,9 +243,9 @@ TEST(AudioManagerPersistence, MutesPersistAcrossANewStoreInstance) {
     world.Step();
     Prefs::Close();
   }
-  ASSERT_TRUE(Prefs::OpenInDataFolder());
   {
     TestWorld world;
+    ASSERT_TRUE(Prefs::OpenInDataFolder());  // a new store instance on the same file
     host::AudioSystem audio(host::CreateNullAudioBackend());
     world.Create("AudioManager")->AddComponentWith<AudioManagerUI>([](AudioManagerUI& a) {
       a.soundFont = SmallFont();
