@@ -1,4 +1,8 @@
 #include "economy/sfx.h"
 
-// SEAM(audio): AudioManagerUI::Instance->PlaySFX(name) once the audio manager is in the game.
-void PlaySFX(std::string_view name) { (void)name; }
+#include "ui/audio_manager_ui.h"
+
+// Tests of these features often run without the audio manager.
+void PlaySFX(std::string_view name) {
+  if (AudioManagerUI::Instance) AudioManagerUI::Instance->PlaySFX(name);
+}
