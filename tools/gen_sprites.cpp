@@ -857,12 +857,9 @@ void Pux06(Img& im) {
   Shape b = Blend(Ellipse({128, 174}, {86, 58}), bumps, 16);
   Part(im, b, body, 52);
   Mark(im, Ellipse({128, 214}, {56, 26}), b, Hsv(65, 0.45f, 1.0f), 24);
-  Rng rng(6);
-  for (int i = 0; i < 7; ++i) {
-    V2 c{rng.Range(60, 196), rng.Range(146, 186)};
-    if (std::fabs(c.x - 128) < 44) c.x += c.x < 128 ? -44 : 44;
-    Mark(im, Circle(c, rng.Range(4, 8)), b, Scale(body, 0.72f), 6);
-  }
+  const V2 spots[] = {{62, 168}, {74, 188}, {50, 184}, {186, 150}};
+  const float sr[] = {7, 5, 4, 6};
+  for (int i = 0; i < 4; ++i) Mark(im, Both(Circle(spots[i], sr[i])), b, Scale(body, 0.74f), 6);
   Part(im, Both(Ellipse({88, 224}, {18, 8})), Scale(body, 0.9f), 6);
   Gloss(im, b, {80, 102}, {10, 14}, 35);
   Gloss(im, b, {74, 150}, {18, 12}, -10, 0.4f);
@@ -1055,33 +1052,42 @@ void Pux12(Img& im) {
 void Pux13(Img& im) {
   Col body = Hsv(280, 0.42f, 0.96f);
   Col gold = Hsv(44, 0.8f, 1.0f);
+  const float hues[] = {330, 40, 190, 270};
   SoftShadow(im, {128, 232}, 84, 13);
-  Part(im, Tube({172, 206}, {220, 214}, {238, 170}, {228, 136}, 10, 14), Hsv(200, 0.7f, 0.95f), 10);
-  Part(im, Tube({176, 200}, {214, 200}, {222, 172}, {214, 150}, 7, 9), Hsv(320, 0.65f, 1.0f), 8);
-  Shape ear = Grow(Poly({{76, 104}, {74, 56}, {108, 88}}), 5);
+  // Tail, then the mane flowing down behind the right side of the head.
+  for (int i = 0; i < 3; ++i)
+    Part(im, Tube({172, 206}, {212.0f + i * 6, 214}, {236.0f - i * 4, 176.0f + i * 6}, {224.0f - i * 8, 140.0f + i * 10}, 11 - i * 2.0f, 5),
+         Hsv(hues[i], 0.62f, 1.0f), 10, 2.6f);
+  for (int i = 0; i < 5; ++i) {
+    float ang = -70.0f + i * 26;
+    V2 c = V2{128, 146} + Polar(ang, 70);
+    Part(im, Ellipse(c, {18, 30}, ang + 90), Hsv(hues[i % 4], 0.6f, 1.0f), 14, 2.8f);
+  }
+  Shape ear = Ellipse({90, 80}, {12, 26}, -22);
   Part(im, Both(ear), body, 10);
-  Mark(im, Both(Grow(Poly({{82, 96}, {80, 70}, {100, 88}}), 1)), Both(ear), Hsv(330, 0.45f, 1.0f), 6);
+  Mark(im, Both(Ellipse({91, 84}, {6, 16}, -22)), Both(ear), Hsv(330, 0.45f, 1.0f), 6);
   Shape b = Blend(Ellipse({128, 146}, {76, 64}), Ellipse({128, 198}, {56, 34}), 20);
   Part(im, Both(Ellipse({100, 226}, {16, 9})), body, 8);
-  Part(im, Both(Ellipse({100, 231}, {16, 5})), Hsv(44, 0.6f, 0.9f), 4, 2);
+  Part(im, Both(Ellipse({100, 232}, {15, 5})), gold, 4, 2);
   Part(im, b, body, 56);
-  // Mane: strands of several hues flowing over the right side of the head.
-  const float hues[] = {330, 40, 190, 270};
-  for (int i = 0; i < 4; ++i) {
-    V2 a{118.0f + i * 14, 86.0f + i * 2};
-    Shape strand = Tube(a, a + V2{34, -6}, a + V2{56, 22}, a + V2{44.0f - i * 2, 66.0f + i * 10}, 13, 5);
-    Part(im, strand, Hsv(hues[i], 0.6f, 1.0f), 12, 2.6f);
-  }
-  Shape horn = Cone({128, 90}, {124, 22}, 13, 3);
+  // Forelock curling over the brow.
+  const V2 locks[] = {{144, 96}, {116, 96}, {98, 104}, {86, 118}};
+  for (int i = 0; i < 4; ++i)
+    Part(im, Ellipse(locks[i], {15, 11}, i == 0 ? 10.0f : -30.0f - i * 12), Hsv(hues[(i + 1) % 4], 0.6f, 1.0f), 10, 2.6f);
+  Shape horn = Cone({130, 90}, {126, 22}, 13, 3);
   Part(im, horn, gold, 10);
   for (int i = 0; i < 4; ++i)
-    Mark(im, Capsule({114, 80.0f - i * 16}, {140, 70.0f - i * 16}, 1.8f), horn, Scale(gold, 0.7f), 4);
-  Gloss(im, b, {92, 110}, {16, 20}, 35);
-  Eyes(im, {102, 144}, 15, {EyeKind::Star, Hsv(300, 0.75f, 0.8f)});
-  FillSolid(im, Both(Arc3({88, 132}, {84, 124}, {80, 120}, 1.6f, 1.2f)), kInk);
-  Smile(im, {128, 172}, 9, 4);
-  Blush(im, {80, 166}, {11, 6});
-  Blush(im, {176, 166}, {11, 6});
+    Mark(im, Capsule({114, 80.0f - i * 16}, {142, 70.0f - i * 16}, 1.8f), horn, Scale(gold, 0.7f), 4);
+  Gloss(im, b, {86, 118}, {14, 18}, 35);
+  Eyes(im, {102, 146}, 15, {EyeKind::Star, Hsv(300, 0.75f, 0.8f)});
+  for (int s = -1; s <= 1; s += 2)
+    for (int i = 0; i < 3; ++i) {
+      V2 root = V2{128 + s * 26.0f, 146} + Polar(s < 0 ? 200.0f + i * 22 : -20.0f - i * 22, 15);
+      FillSolid(im, Capsule(root, root + Polar(s < 0 ? 200.0f + i * 22 : -20.0f - i * 22, 8), 1.8f), kInk);
+    }
+  Smile(im, {128, 174}, 9, 4);
+  Blush(im, {80, 168}, {11, 6});
+  Blush(im, {176, 168}, {11, 6});
 }
 
 // Stage 14: an emerald dragon with wings, horns and back spikes.
@@ -1460,14 +1466,14 @@ void CrateMetal(Img& im) {
   // Gold corners.
   for (int k = 0; k < 4; ++k) {
     float sx = k % 2 ? 1.0f : -1.0f, sy = k / 2 ? 1.0f : -1.0f;
-    V2 c{128 + sx * 98, 128 + sy * 98};
-    Shape corner = Inter(Grow(Poly({c + V2{-sx * 4, -sy * 4} * 4, c + V2{-sx * 34, sy * 14}, c + V2{sx * 14, -sy * 34}}), 4), outer);
+    V2 c{128 + sx * 97, 128 + sy * 97};
+    Shape corner = Inter(Union(RBox(c + V2{-sx * 22, 0}, {38, 13}, 5), RBox(c + V2{0, -sy * 22}, {13, 38}, 5)), Grow(outer, -1));
     Part(im, corner, gold, 10, 3);
-    Part(im, Circle(c + V2{-sx * 8, -sy * 8}, 5), Lighten(gold, 0.3f), 4, 2);
+    Part(im, Circle(c, 5), Lighten(gold, 0.3f), 4, 2);
   }
   // Rivets along the edges.
   for (int i = 0; i < 3; ++i) {
-    float t = 78.0f + i * 50;
+    float t = 104.0f + i * 24;
     for (V2 c : {V2{t, 30}, V2{t, 226}, V2{30, t}, V2{226, t}}) Part(im, Circle(c, 5), Lighten(steel, 0.2f), 4, 2);
   }
   // The star badge: higher stages inside.
@@ -1576,11 +1582,17 @@ void Cookie(Img& im, V2 c, float r) {
     float n = Fbm(p.q.x * 0.15f, p.q.y * 0.15f, 64, 9, 3);
     return Scale(lit(p), 0.88f + 0.22f * n);
   });
+  // A darker baked rim.
+  FillOpt rim{r * 0.25f, &cookie, Mode::Over, 0.35f};
+  FillSolid(im, Ring(cookie, r * 0.12f), Hsv(26, 0.7f, 0.6f), rim);
   Rng rng(33);
   for (int i = 0; i < 9; ++i) {
-    V2 q = c + Polar(rng.Range(0, 360), rng.Range(0, r * 0.68f));
-    Shape chip = Grow(Poly({q + Polar(rng.Range(0, 120), r * 0.12f), q + Polar(rng.Range(120, 240), r * 0.11f), q + Polar(rng.Range(240, 360), r * 0.13f)}), r * 0.04f);
-    Fill(im, chip, Lit(choc, r * 0.06f, 0.5f), {0, &cookie});
+    float a = i * 40.0f + rng.Range(-12, 12), d = (i % 3 == 0 ? 0.2f : 0.56f) * r + rng.Range(-0.06f, 0.06f) * r;
+    if (i == 8) d = 0;
+    V2 q = c + Polar(a, d);
+    Shape chip = Ellipse(q, {r * rng.Range(0.1f, 0.14f), r * rng.Range(0.08f, 0.1f)}, rng.Range(0, 180));
+    Fill(im, Grow(chip, r * 0.02f), Solid(WithA(Hsv(26, 0.7f, 0.5f), 0.7f)), {0, &cookie});
+    Fill(im, chip, Lit(choc, r * 0.08f, 0.6f), {0, &cookie});
   }
   Gloss(im, cookie, c + V2{-r * 0.4f, -r * 0.45f}, {r * 0.3f, r * 0.14f}, -35, 0.3f);
 }
