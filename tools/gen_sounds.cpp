@@ -37,7 +37,9 @@ struct Rng {
   double Signed() { return Next() * 2.0 - 1.0; }
 };
 
-double Midi(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+double Midi(double note) {
+  return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 // Attack, then exponential decay towards zero with the given time constant; release at the end.
 double Env(double t, double dur, double attack, double decay, double release = 0.01) {
@@ -72,7 +74,9 @@ void Add(Buffer& buf, double start, double dur, const std::function<double(doubl
   }
 }
 
-Buffer Silence(double seconds) { return Buffer(static_cast<size_t>(seconds * kRate), 0.0f); }
+Buffer Silence(double seconds) {
+  return Buffer(static_cast<size_t>(seconds * kRate), 0.0f);
+}
 
 // One-pole low-pass, in place.
 void LowPass(Buffer& b, double cutoff) {
@@ -99,7 +103,8 @@ Buffer Noise(double seconds, uint64_t seed, const std::function<double(double)>&
 
 void Mix(Buffer& into, const Buffer& from, double at, double gain) {
   auto first = static_cast<size_t>(at * kRate);
-  for (size_t i = 0; i < from.size() && first + i < into.size(); ++i) into[first + i] += static_cast<float>(from[i] * gain);
+  for (size_t i = 0; i < from.size() && first + i < into.size(); ++i)
+    into[first + i] += static_cast<float>(from[i] * gain);
 }
 
 // Short fades at both ends so no file starts or stops on a jump.
@@ -135,8 +140,8 @@ double Soft(double t, double f) {
 // Plucked string-like tone: harmonics that die quickly above the fundamental.
 double Pluck(double t, double f, double dur) {
   double p = 2 * kPi * f * t;
-  return Env(t, dur, 0.003, dur * 0.4, 0.03) *
-         (std::sin(p) + 0.5 * std::exp(-t * 12) * std::sin(2 * p) + 0.25 * std::exp(-t * 20) * std::sin(3 * p));
+  return Env(t, dur, 0.003, dur * 0.4, 0.03) * (std::sin(p) + 0.5 * std::exp(-t * 12) * std::sin(2 * p) +
+                                                0.25 * std::exp(-t * 20) * std::sin(3 * p));
 }
 
 // Metal: inharmonic partials.
@@ -144,7 +149,8 @@ double Clang(double t, double f, double dur) {
   const double ratio[] = {1.0, 2.76, 5.40, 8.93, 1.51};
   const double amp[] = {1.0, 0.6, 0.35, 0.2, 0.4};
   double v = 0.0;
-  for (int i = 0; i < 5; ++i) v += amp[i] * std::sin(2 * kPi * f * ratio[i] * t) * std::exp(-t * (3.0 + 4.0 * i));
+  for (int i = 0; i < 5; ++i)
+    v += amp[i] * std::sin(2 * kPi * f * ratio[i] * t) * std::exp(-t * (3.0 + 4.0 * i));
   return v * Env(t, dur, 0.001, 10.0, 0.05);
 }
 
@@ -165,7 +171,7 @@ double Sweep(double t, double f0, double f1, double dur) {
 
 Buffer Coin() {
   Buffer b = Silence(0.45);
-  Add(b, 0.0, 0.1, [](double t) { return 0.8 * Bell(t, Midi(83), 0.1, 0.6); });   // B5
+  Add(b, 0.0, 0.1, [](double t) { return 0.8 * Bell(t, Midi(83), 0.1, 0.6); });  // B5
   Add(b, 0.07, 0.38, [](double t) { return Bell(t, Midi(88), 0.38, 0.6); });     // E6
   return b;
 }
@@ -175,7 +181,10 @@ Buffer Buy() {
   const int notes[] = {72, 76, 79, 84};  // C E G C: a happy "ka-ching" arpeggio
   for (int i = 0; i < 4; ++i)
     Add(b, 0.06 * i, 0.5, [n = notes[i]](double t) { return Bell(t, Midi(n), 0.5, 0.8); });
-  Mix(b, Noise(0.12, 7, [](double) { return 7000.0; }, [](double t) { return Env(t, 0.12, 0.001, 0.03); }), 0.0, 1.5);
+  Mix(b,
+      Noise(
+          0.12, 7, [](double) { return 7000.0; }, [](double t) { return Env(t, 0.12, 0.001, 0.03); }),
+      0.0, 1.5);
   return b;
 }
 
@@ -189,7 +198,10 @@ Buffer Error() {
 
 Buffer Confetti() {
   Buffer b = Silence(1.3);
-  Mix(b, Noise(0.25, 3, [](double t) { return 9000.0 - 20000.0 * t; }, [](double t) { return Env(t, 0.25, 0.002, 0.06); }),
+  Mix(b,
+      Noise(
+          0.25, 3, [](double t) { return 9000.0 - 20000.0 * t; },
+          [](double t) { return Env(t, 0.25, 0.002, 0.06); }),
       0.0, 1.6);
   Rng rng(11);
   const int scale[] = {84, 86, 88, 91, 93, 96, 98, 100};  // C major pentatonic, high
@@ -203,20 +215,27 @@ Buffer Confetti() {
   for (int i = 0; i < 40; ++i) {
     double at = crackle.Next() * 0.7;
     uint64_t seed = 100 + i;
-    Mix(b, Noise(0.012, seed, [](double) { return 6000.0; }, [](double t) { return Env(t, 0.012, 0.0005, 0.003); }), at,
-        0.6);
+    Mix(b,
+        Noise(
+            0.012, seed, [](double) { return 6000.0; },
+            [](double t) { return Env(t, 0.012, 0.0005, 0.003); }),
+        at, 0.6);
   }
   return b;
 }
 
 Buffer BreakWood() {
   Buffer b = Silence(0.6);
-  Mix(b, Noise(0.35, 21, [](double t) { return 2500.0 - 4000.0 * t; }, [](double t) { return Env(t, 0.35, 0.001, 0.07); }),
+  Mix(b,
+      Noise(
+          0.35, 21, [](double t) { return 2500.0 - 4000.0 * t; },
+          [](double t) { return Env(t, 0.35, 0.001, 0.07); }),
       0.0, 2.2);
   const double knocks[][2] = {{0.0, 330}, {0.035, 250}, {0.08, 410}, {0.14, 290}, {0.21, 360}};
   for (auto& k : knocks) {
     double f = k[1];
-    Add(b, k[0], 0.12, [f](double t) { return 0.7 * std::sin(2 * kPi * f * t) * Env(t, 0.12, 0.001, 0.025); });
+    Add(b, k[0], 0.12,
+        [f](double t) { return 0.7 * std::sin(2 * kPi * f * t) * Env(t, 0.12, 0.001, 0.025); });
   }
   Add(b, 0.0, 0.25, [](double t) { return 0.8 * Thud(t, 160, 70, 0.25); });
   return b;
@@ -224,7 +243,10 @@ Buffer BreakWood() {
 
 Buffer BreakMetal() {
   Buffer b = Silence(1.1);
-  Mix(b, Noise(0.3, 31, [](double t) { return 6000.0 - 12000.0 * t; }, [](double t) { return Env(t, 0.3, 0.001, 0.05); }),
+  Mix(b,
+      Noise(
+          0.3, 31, [](double t) { return 6000.0 - 12000.0 * t; },
+          [](double t) { return Env(t, 0.3, 0.001, 0.05); }),
       0.0, 1.6);
   Add(b, 0.0, 1.05, [](double t) { return 0.55 * Clang(t, 420, 1.05); });
   Add(b, 0.05, 0.95, [](double t) { return 0.35 * Clang(t, 610, 0.95); });
@@ -235,7 +257,10 @@ Buffer BreakMetal() {
 Buffer FallWood() {
   Buffer b = Silence(0.4);
   Add(b, 0.0, 0.35, [](double t) { return Thud(t, 140, 55, 0.35); });
-  Mix(b, Noise(0.1, 41, [](double) { return 1200.0; }, [](double t) { return Env(t, 0.1, 0.001, 0.025); }), 0.0, 2.0);
+  Mix(b,
+      Noise(
+          0.1, 41, [](double) { return 1200.0; }, [](double t) { return Env(t, 0.1, 0.001, 0.025); }),
+      0.0, 2.0);
   Add(b, 0.0, 0.1, [](double t) { return 0.3 * std::sin(2 * kPi * 280 * t) * Env(t, 0.1, 0.001, 0.02); });
   return b;
 }
@@ -244,7 +269,10 @@ Buffer FallMetal() {
   Buffer b = Silence(0.7);
   Add(b, 0.0, 0.35, [](double t) { return Thud(t, 150, 60, 0.35); });
   Add(b, 0.0, 0.65, [](double t) { return 0.35 * Clang(t, 520, 0.65) * std::exp(-t * 3); });
-  Mix(b, Noise(0.08, 51, [](double) { return 3000.0; }, [](double t) { return Env(t, 0.08, 0.001, 0.02); }), 0.0, 1.4);
+  Mix(b,
+      Noise(
+          0.08, 51, [](double) { return 3000.0; }, [](double t) { return Env(t, 0.08, 0.001, 0.02); }),
+      0.0, 1.4);
   return b;
 }
 
@@ -264,8 +292,10 @@ Buffer LootboxAnim() {
   uint64_t seed = 60;
   while (at < 1.35) {
     double level = 0.35 + 0.5 * at / 1.35;
-    Mix(b, Noise(0.06, seed++, [](double) { return 2200.0; }, [](double t) { return Env(t, 0.06, 0.001, 0.015); }), at,
-        level * 2.0);
+    Mix(b,
+        Noise(
+            0.06, seed++, [](double) { return 2200.0; }, [](double t) { return Env(t, 0.06, 0.001, 0.015); }),
+        at, level * 2.0);
     Add(b, at, 0.08, [level](double t) { return level * 0.5 * Thud(t, 200, 120, 0.08); });
     at += gap;
     gap = std::max(0.035, gap * 0.9);
@@ -301,7 +331,8 @@ Buffer NewEvolutionShow() {
     Add(b, 0.0, 2.2, [n](double t) {
       double f = Midi(n);
       return 0.2 * Hold(t, 2.2, 1.0, 0.9) *
-             (std::sin(2 * kPi * f * t) + std::sin(2 * kPi * f * 1.003 * t) + 0.3 * std::sin(4 * kPi * f * t));
+             (std::sin(2 * kPi * f * t) + std::sin(2 * kPi * f * 1.003 * t) +
+              0.3 * std::sin(4 * kPi * f * t));
     });
   }
   const int sparkle[] = {96, 93, 91, 88, 86, 84, 88, 91, 96, 100};
@@ -313,7 +344,10 @@ Buffer NewEvolutionShow() {
 Buffer OpenWindow() {
   Buffer b = Silence(0.3);
   Add(b, 0.0, 0.2, [](double t) { return 0.7 * Sweep(t, 400, 1000, 0.2) * Env(t, 0.2, 0.01, 0.06, 0.04); });
-  Mix(b, Noise(0.18, 71, [](double t) { return 1500.0 + 8000.0 * t; }, [](double t) { return Hold(t, 0.18, 0.06, 0.1); }),
+  Mix(b,
+      Noise(
+          0.18, 71, [](double t) { return 1500.0 + 8000.0 * t; },
+          [](double t) { return Hold(t, 0.18, 0.06, 0.1); }),
       0.0, 0.6);
   Add(b, 0.1, 0.18, [](double t) { return 0.4 * Bell(t, Midi(84), 0.18, 0.2); });
   return b;
@@ -327,8 +361,8 @@ constexpr int kBars = 8;
 constexpr double kLoop = kBars * 4 * kBeat;
 
 struct Chord {
-  int root;          // bass note (MIDI)
-  int tones[3];      // pad voicing
+  int root;      // bass note (MIDI)
+  int tones[3];  // pad voicing
 };
 const Chord kChords[kBars] = {
     {48, {60, 64, 67}}, {45, {60, 64, 69}}, {41, {60, 65, 69}}, {43, {59, 62, 67}},
@@ -343,22 +377,28 @@ Buffer BassAndPads() {
     // Pads: each chord tone as two slightly detuned sines with a soft octave, long swells.
     for (int tone : c.tones) {
       double f = Midi(tone);
-      Add(b, t0, 4 * kBeat + 0.6, [f](double t) {
-        double v = std::sin(2 * kPi * f * t) + std::sin(2 * kPi * f * 1.004 * t + 1.0) +
-                   0.25 * std::sin(2 * kPi * f * 2.0 * t);
-        return 0.08 * v * Hold(t, 4 * kBeat + 0.6, 0.5, 0.9);
-      }, true);
+      Add(
+          b, t0, 4 * kBeat + 0.6,
+          [f](double t) {
+            double v = std::sin(2 * kPi * f * t) + std::sin(2 * kPi * f * 1.004 * t + 1.0) +
+                       0.25 * std::sin(2 * kPi * f * 2.0 * t);
+            return 0.08 * v * Hold(t, 4 * kBeat + 0.6, 0.5, 0.9);
+          },
+          true);
     }
     // Bass: root, root, fifth, root an octave up.
     const double pattern[][3] = {{0, 1.5, 0}, {1.5, 0.5, 0}, {2, 1, 7}, {3, 1, 12}};
     for (auto& p : pattern) {
       double f = Midi(c.root + p[2]);
       double dur = p[1] * kBeat;
-      Add(b, t0 + p[0] * kBeat, dur, [f, dur](double t) {
-        double ph = 2 * kPi * f * t;
-        return 0.32 * Hold(t, dur, 0.01, 0.06) * std::exp(-t * 1.5) *
-               (std::sin(ph) + 0.4 * std::sin(2 * ph) + 0.15 * std::sin(3 * ph));
-      }, true);
+      Add(
+          b, t0 + p[0] * kBeat, dur,
+          [f, dur](double t) {
+            double ph = 2 * kPi * f * t;
+            return 0.32 * Hold(t, dur, 0.01, 0.06) * std::exp(-t * 1.5) *
+                   (std::sin(ph) + 0.4 * std::sin(2 * ph) + 0.15 * std::sin(3 * ph));
+          },
+          true);
     }
   }
   return b;
@@ -367,25 +407,28 @@ Buffer BassAndPads() {
 Buffer Melody() {
   // (beat, length in beats, MIDI note)
   const double notes[][3] = {
-      {0, 1, 76},    {1, 1, 79},    {2, 1.5, 84},  {3.5, 0.5, 83},  // C
-      {4, 2, 81},    {6, 1, 76},    {7, 1, 72},                     // Am
-      {8, 1, 77},    {9, 1, 81},    {10, 1, 84},   {11, 1, 81},     // F
-      {12, 3, 79},   {15, 1, 74},                                   // G
-      {16, 1, 76},   {17, 1, 79},   {18, 0.5, 76}, {18.5, 0.5, 74}, {19, 1, 72},  // C
-      {20, 1, 76},   {21, 1, 81},   {22, 1, 79},   {23, 1, 76},     // Am
-      {24, 1, 77},   {25, 1, 74},   {26, 1, 81},   {27, 1, 77},     // Dm
-      {28, 1.5, 79}, {29.5, 0.5, 77}, {30, 1, 74}, {31, 1, 71},     // G, leading back to C
+      {0, 1, 76},    {1, 1, 79},      {2, 1.5, 84},  {3.5, 0.5, 83},                // C
+      {4, 2, 81},    {6, 1, 76},      {7, 1, 72},                                   // Am
+      {8, 1, 77},    {9, 1, 81},      {10, 1, 84},   {11, 1, 81},                   // F
+      {12, 3, 79},   {15, 1, 74},                                                   // G
+      {16, 1, 76},   {17, 1, 79},     {18, 0.5, 76}, {18.5, 0.5, 74}, {19, 1, 72},  // C
+      {20, 1, 76},   {21, 1, 81},     {22, 1, 79},   {23, 1, 76},                   // Am
+      {24, 1, 77},   {25, 1, 74},     {26, 1, 81},   {27, 1, 77},                   // Dm
+      {28, 1.5, 79}, {29.5, 0.5, 77}, {30, 1, 74},   {31, 1, 71},                   // G, leading back to C
   };
   Buffer b = Silence(kLoop);
   for (auto& n : notes) {
     double f = Midi(n[2] - 12);  // a soft flute an octave down sits well over the pads
     double dur = n[1] * kBeat * 0.95;
-    Add(b, n[0] * kBeat, dur + 0.25, [f, dur](double t) {
-      double vib = 1.0 + 0.004 * std::sin(2 * kPi * 5.0 * t) * std::min(1.0, t / 0.3);
-      double ph = 2 * kPi * f * vib * t;
-      double env = Hold(t, dur + 0.25, 0.04, 0.3) * (0.75 + 0.25 * std::exp(-t * 3));
-      return 0.2 * env * (std::sin(ph) + 0.2 * std::sin(2 * ph) + 0.08 * std::sin(3 * ph));
-    }, true);
+    Add(
+        b, n[0] * kBeat, dur + 0.25,
+        [f, dur](double t) {
+          double vib = 1.0 + 0.004 * std::sin(2 * kPi * 5.0 * t) * std::min(1.0, t / 0.3);
+          double ph = 2 * kPi * f * vib * t;
+          double env = Hold(t, dur + 0.25, 0.04, 0.3) * (0.75 + 0.25 * std::exp(-t * 3));
+          return 0.2 * env * (std::sin(ph) + 0.2 * std::sin(2 * ph) + 0.08 * std::sin(3 * ph));
+        },
+        true);
   }
   return b;
 }
@@ -400,7 +443,8 @@ Buffer ArpAndDrums() {
       int note = c.tones[steps[i]] + 12 + (i % 8 == 7 ? 12 : 0);
       double f = Midi(note);
       double at = (bar * 4 + i * 0.25) * kBeat;
-      Add(b, at, 0.3, [f](double t) { return 0.07 * Pluck(t, f, 0.3); }, true);
+      Add(
+          b, at, 0.3, [f](double t) { return 0.07 * Pluck(t, f, 0.3); }, true);
     }
   }
   // Drums: soft kick on 1 and 3, a brushed snare on 2 and 4, hats on the off-beats.
@@ -410,9 +454,14 @@ Buffer ArpAndDrums() {
     double at = beat * kBeat;
     if (beat % 2 == 0) Add(drums, at, 0.3, [](double t) { return 0.4 * Thud(t, 110, 45, 0.3); });
     if (beat % 2 == 1)
-      Mix(drums, Noise(0.18, seed++, [](double) { return 3500.0; }, [](double t) { return Env(t, 0.18, 0.002, 0.05); }), at,
-          0.5);
-    Mix(drums, Noise(0.05, seed++, [](double) { return 9000.0; }, [](double t) { return Env(t, 0.05, 0.001, 0.012); }),
+      Mix(drums,
+          Noise(
+              0.18, seed++, [](double) { return 3500.0; },
+              [](double t) { return Env(t, 0.18, 0.002, 0.05); }),
+          at, 0.5);
+    Mix(drums,
+        Noise(
+            0.05, seed++, [](double) { return 9000.0; }, [](double t) { return Env(t, 0.05, 0.001, 0.012); }),
         at + kBeat / 2, 0.22);
   }
   for (size_t i = 0; i < b.size(); ++i) b[i] += drums[i];
@@ -436,7 +485,9 @@ Level Measure(const Buffer& b) {
   return l;
 }
 
-double Db(double v) { return v > 0 ? 20.0 * std::log10(v) : -999.0; }
+double Db(double v) {
+  return v > 0 ? 20.0 * std::log10(v) : -999.0;
+}
 
 bool Write(const std::filesystem::path& path, const Buffer& b, bool ogg) {
   SF_INFO info{};
@@ -462,8 +513,8 @@ bool Write(const std::filesystem::path& path, const Buffer& b, bool ogg) {
 
 bool Report(const std::string& name, const Buffer& b) {
   Level l = Measure(b);
-  std::printf("%-20s %6.2f s  peak %6.1f dBFS  rms %6.1f dBFS\n", name.c_str(), b.size() / double(kRate), Db(l.peak),
-              Db(l.rms));
+  std::printf("%-20s %6.2f s  peak %6.1f dBFS  rms %6.1f dBFS\n", name.c_str(), b.size() / double(kRate),
+              Db(l.peak), Db(l.rms));
   if (l.peak >= 1.0) {
     std::fprintf(stderr, "%s clips (peak %.3f)\n", name.c_str(), l.peak);
     return false;
@@ -484,13 +535,20 @@ int main(int argc, char** argv) {
     double peak;  // loudness relative to full scale, by how prominent the sound should be
   };
   const Effect effects[] = {
-      {"breakmetalcrate", BreakMetal, 0.8}, {"breakwoodcrate", BreakWood, 0.8},
-      {"buy", Buy, 0.7},                    {"coin", Coin, 0.55},
-      {"confetti", Confetti, 0.7},          {"error", Error, 0.45},
-      {"evosound2", EvoSound2, 0.7},        {"fallmetalcrate", FallMetal, 0.6},
-      {"fallwoodcrate", FallWood, 0.6},     {"lootboxAnim", LootboxAnim, 0.75},
-      {"Move", Move, 0.45},                 {"newevolution", NewEvolution, 0.8},
-      {"newevolutionshow", NewEvolutionShow, 0.75}, {"openwindow", OpenWindow, 0.5},
+      {"breakmetalcrate", BreakMetal, 0.8},
+      {"breakwoodcrate", BreakWood, 0.8},
+      {"buy", Buy, 0.7},
+      {"coin", Coin, 0.55},
+      {"confetti", Confetti, 0.7},
+      {"error", Error, 0.45},
+      {"evosound2", EvoSound2, 0.7},
+      {"fallmetalcrate", FallMetal, 0.6},
+      {"fallwoodcrate", FallWood, 0.6},
+      {"lootboxAnim", LootboxAnim, 0.75},
+      {"Move", Move, 0.45},
+      {"newevolution", NewEvolution, 0.8},
+      {"newevolutionshow", NewEvolutionShow, 0.75},
+      {"openwindow", OpenWindow, 0.5},
   };
   for (const Effect& e : effects) {
     Buffer b = e.make();

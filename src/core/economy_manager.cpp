@@ -3,6 +3,7 @@
 #include "core/game_manager.h"
 #include "core/number_text.h"
 #include "host/log.h"
+#include "ui/audio_manager_ui.h"
 
 // Calls into features that are not in the game yet are marked "SEAM(<feature>)".
 
@@ -55,7 +56,7 @@ bool EconomyManager::CanBuyItem(coinType coinType, const std::string& Cost) {
 bool EconomyManager::BuyItem(coinType coinType, const std::string& Cost) {
   bool ok = CanBuyItem(coinType, Cost);
   if (ok) {
-    // SEAM(audio): AudioManagerUI::Instance->PlaySFX("buy") once the audio manager exists.
+    if (AudioManagerUI::Instance) AudioManagerUI::Instance->PlaySFX("buy");
     std::string_view digits(Cost);
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     if (GameManager::Instance) GameManager::Instance->AddGameCurrency(coinType, "-" + std::string(digits));

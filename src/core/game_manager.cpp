@@ -13,6 +13,7 @@
 #include "host/camera.h"
 #include "host/log.h"
 #include "host/settings_store.h"
+#include "ui/audio_manager_ui.h"
 
 // Calls into features that are not in the game yet are marked "SEAM(<feature>)": each names the
 // call to make once that feature's class exists.
@@ -76,7 +77,7 @@ host::Routine GameManager::StartGame() {
   SetEtherealDiscovered(host::Prefs::GetInt("lastEtherealDiscovered", -1));
   if (!mainCamera) mainCamera = host::Camera::main;
   if (worldCameraPosition) worldCameraPosition->ChangeWorldView(currentWorld, 0);
-  // SEAM(audio): AudioManagerUI::Instance->PlayMusic(0, 0, true) once the audio manager exists.
+  if (AudioManagerUI::Instance) AudioManagerUI::Instance->PlayMusic(0, 0, true);
   co_await host::Wait::Until([this] { return LoadingScreenPassed(); });
   LoadGameData(0);
   hasFinishedLoading = true;

@@ -3,11 +3,13 @@
 #include <functional>
 #include <vector>
 
+#include "ui/particle_pool.h"
+
 namespace host {
 class GameObject;
 }
 
-class ObjectPool {
+class ObjectPool : public IParticlePool {
  public:
   struct Callbacks {
     std::function<host::GameObject*()> create;
@@ -21,7 +23,7 @@ class ObjectPool {
 
   // Null only when the create callback gave nothing.
   host::GameObject* Get();
-  void Release(host::GameObject* object);
+  void Release(host::GameObject* object) override;
 
   int CountInactive() const { return static_cast<int>(_inactive.size()); }
   int CountAll() const { return _countAll; }

@@ -5,6 +5,7 @@
 #include "core/generic_object.h"
 #include "core/pool_manager.h"
 #include "host/scene.h"
+#include "ui/play_pooled_particle.h"
 
 void PoolBox::BuildPool(host::Scene* scene) {
   _scene = scene;
@@ -36,6 +37,9 @@ host::GameObject* PoolBox::OnObjectCreate() {
   std::vector<PoolBase*> pooled;
   copy->GetComponentsInChildren<PoolBase>(pooled, /*includeInactive=*/true);
   for (PoolBase* p : pooled) p->myPool = objPool.get();
+  std::vector<PlayPooledParticle*> particles;
+  copy->GetComponentsInChildren<PlayPooledParticle>(particles, /*includeInactive=*/true);
+  for (PlayPooledParticle* p : particles) p->myPool = objPool.get();
   return copy;
 }
 

@@ -138,7 +138,9 @@ void AudioSystem::Register(AudioSource* source) {
   if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
 }
 
-void AudioSystem::Unregister(AudioSource* source) { std::erase(sources_, source); }
+void AudioSystem::Unregister(AudioSource* source) {
+  std::erase(sources_, source);
+}
 
 void AudioSystem::Sync(float realDelta) {
   backend_->Tick(realDelta);

@@ -239,6 +239,8 @@ class Scene {
   GameObject* Find(std::string_view name) const;
   std::vector<GameObject*> FindWithTag(std::string_view tag) const;
   int objectCount() const { return static_cast<int>(objects_.size()); }
+  // Every object in creation order, those waiting for destruction included (automation walks them).
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
   // Frame phases, called by the frame loop in this order.
   void RunStarts();

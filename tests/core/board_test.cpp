@@ -92,7 +92,7 @@ TEST_F(BoardTest, EachRebuiltPuxSavesOnce) {
 
 TEST(RandomPositionReturner, PointsAreInsideAndEdgesAreNot) {
   GameEnv env;
-  TestWorld w;
+  test::GameWorld w;
   Board b = BuildBoard(w);
   for (int i = 0; i < 200; ++i) {
     host::Vector3 p = b.areas->GetRandomPosition(0, 2);
@@ -112,7 +112,7 @@ TEST(RandomPositionReturner, PointsAreInsideAndEdgesAreNot) {
 }
 
 TEST(RandomPositionReturner, TurnedBoxesGiveWorldPoints) {
-  TestWorld w;
+  test::GameWorld w;
   host::GameObject* area = w.Create("Area");
   area->transform()->localPosition = {100.0f, 0.0f, 0.0f};
   area->transform()->localRotation = host::Euler({0.0f, 90.0f, 0.0f});
@@ -131,7 +131,7 @@ TEST(RandomPositionReturner, TurnedBoxesGiveWorldPoints) {
 TEST(ObjectActivators, FollowTheDiscoveredStages) {
   GameEnv env;
   host::Prefs::SetInt("lastEvolutionDiscovered", 3);
-  TestWorld w;
+  test::GameWorld w;
   Board b = BuildBoard(w);
   host::GameObject* prop = w.Create("Area1Props");
   host::GameObject* ethereal = w.Create("EtherealArea");

@@ -49,7 +49,7 @@ TEST(DataDisplayer, ShowsTheFourCurrenciesCoinsAbbreviated) {
 
 TEST(DataDisplayer, GameManagerRefreshesAllTextsOnEveryChange) {
   test::GameEnv env;
-  TestWorld w;
+  test::GameWorld w;
   Bar bar = MakeBar(w);
   test::Board b = test::BuildBoard(w);
   b.gm->dataDisplayer = bar.displayer;

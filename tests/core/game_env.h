@@ -26,9 +26,10 @@ namespace test {
 // One data folder and one settings store that outlive the scenes of a test, so a test can restart.
 class GameEnv {
  public:
+  // The store opens in the data folder, so settings written before the first world are kept.
   GameEnv() {
     host::DataFolder::Init(folder.path());
-    host::Prefs::UseMemory();
+    host::Prefs::OpenInDataFolder();
   }
   ~GameEnv() { host::DataFolder::Init(folder.path()); }
 
@@ -36,6 +37,14 @@ class GameEnv {
   void WriteSave(const std::string& text) const { host::DataFolder::Write("savedata.pux", text); }
 
   TempFolder folder;
+};
+
+// A test world whose settings store is the SQLite file of the data folder, so what one world stored
+// is there for the next (a restart), as it is for the game.
+class GameWorld : public TestWorld {
+ public:
+  GameWorld() { host::Prefs::OpenInDataFolder(); }
+  ~GameWorld() { host::Prefs::Close(); }
 };
 
 struct Board {
@@ -118,7 +127,7 @@ class StartedGame : public testing::Test {
     w.Step();
   }
   GameEnv env;
-  TestWorld w;
+  GameWorld w;
   Board b;
 };
 

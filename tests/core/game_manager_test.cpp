@@ -16,7 +16,7 @@ using test::StartedGame;
 
 TEST(GameManager, FirstRunStartsWithDefaultsAndAFreshBoard) {
   GameEnv env;
-  TestWorld w;
+  test::GameWorld w;
   host::GameObject* normal = w.Create("GameInterface");
   host::GameObject* tutorial = w.Create("TutorialInterface");
   Board b = BuildBoard(w);
@@ -71,7 +71,7 @@ TEST(GameManager, RestartPutsEveryStoredPuxBackInItsArea) {
   host::Prefs::SetInt("Tutorial", 1);
   env.WriteSave(R"({"worldData":[{"AreaData":[{"StoredPux":[{"evolutionIndex":0},{"evolutionIndex":3},)"
                 R"({"evolutionIndex":3}]},{"StoredPux":[]},{"StoredPux":[{"evolutionIndex":12}]}]}]})");
-  TestWorld w;
+  test::GameWorld w;
   Board b = BuildBoard(w);
   w.Step();
   EXPECT_FALSE(b.gm->tutorialIsActive);
@@ -96,7 +96,7 @@ TEST(GameManager, RestartPutsEveryStoredPuxBackInItsArea) {
 TEST(GameManager, RestartBeforeTheTutorialIsFinishedStartsAnEmptyBoard) {
   GameEnv env;
   env.WriteSave(R"({"worldData":[{"AreaData":[{"StoredPux":[{"evolutionIndex":1}]}]}]})");
-  TestWorld w;
+  test::GameWorld w;
   Board b = BuildBoard(w);
   w.Step();
   EXPECT_TRUE(b.gm->tutorialIsActive);
@@ -110,7 +110,7 @@ TEST(GameManager, BoardRecordWithBadEntriesIsRepaired) {
   // A single area record, a stage that does not exist, and a stage-7 Pux stored in area 0.
   env.WriteSave(R"({"worldData":[{"AreaData":[{"StoredPux":[{"evolutionIndex":40},{"evolutionIndex":7},)"
                 R"({"evolutionIndex":2}]}]}]})");
-  TestWorld w;
+  test::GameWorld w;
   Board b = BuildBoard(w);
   host::LogCapture log;
   w.Step();
@@ -128,7 +128,7 @@ TEST(GameManager, BoardRecordWithBadEntriesIsRepaired) {
 TEST(GameManager, StoredStageSixAtStartMovesTheViewAndBack) {
   GameEnv env;
   host::Prefs::SetInt("lastEvolutionDiscovered", 6);
-  TestWorld w;
+  test::GameWorld w;
   Board b = BuildBoard(w);
   std::vector<int> startedAreas;
   auto token = WorldCameraPosition::OnWorldStartedMoving.Add([&](int, int a) { startedAreas.push_back(a); });
@@ -174,7 +174,7 @@ TEST_F(StartedGame, CurrencyChangesAreStoredAndAnnounced) {
 TEST(GameManager, CurrenciesSurviveARestart) {
   GameEnv env;
   {
-    TestWorld w;
+    test::GameWorld w;
     Board b = BuildBoard(w);
     w.Step();
     b.gm->AddGameCurrency(coinType::Coin, "12345678901234");
@@ -183,7 +183,7 @@ TEST(GameManager, CurrenciesSurviveARestart) {
     b.gm->AddGameCurrency(coinType::Skipper, "3");
     b.gm->AddGameCurrency(coinType::Cookie, "2");
   }
-  TestWorld w;
+  test::GameWorld w;
   Board b = BuildBoard(w);
   w.Step();
   EXPECT_EQ(b.gm->Coins(), 12345678901334u);
@@ -207,7 +207,7 @@ TEST_P(CoinArithmetic, NeverWrapsAndNeverCrashes) {
   const CoinCase& c = GetParam();
   GameEnv env;
   if (!c.stored.empty()) host::Prefs::SetString("coins", c.stored);
-  TestWorld w;
+  test::GameWorld w;
   Board b = BuildBoard(w);
   host::LogCapture log;
   w.Step();
@@ -263,7 +263,7 @@ TEST_F(StartedGame, SetAndRemoveCurrencies) {
 TEST(GameManager, RemoveGameDataMakesTheNextRunAFirstRun) {
   GameEnv env;
   {
-    TestWorld w;
+    test::GameWorld w;
     Board b = BuildBoard(w);
     host::Prefs::SetInt("Tutorial", 1);
     w.Step();
@@ -274,7 +274,7 @@ TEST(GameManager, RemoveGameDataMakesTheNextRunAFirstRun) {
     EXPECT_FALSE(host::Prefs::HasKey("Tutorial"));
     EXPECT_EQ(b.gm->gameData.worldData[0].AreaData[0].StoredPux.size(), 1u);  // kept in memory
   }
-  TestWorld w;
+  test::GameWorld w;
   Board b = BuildBoard(w);
   w.Step();
   EXPECT_EQ(b.gm->Coins(), 100u);
@@ -284,7 +284,7 @@ TEST(GameManager, RemoveGameDataMakesTheNextRunAFirstRun) {
 
 TEST(GameManager, InterfaceModeOnlyKnowsTwoModes) {
   GameEnv env;
-  TestWorld w;
+  test::GameWorld w;
   host::GameObject* normal = w.Create("GameInterface");
   host::GameObject* tutorial = w.Create("TutorialInterface");
   Board b = BuildBoard(w);
@@ -298,7 +298,7 @@ TEST(GameManager, InterfaceModeOnlyKnowsTwoModes) {
 
 TEST(GameManager, InteractablesVisibilityTogglesTheBlockedLayers) {
   GameEnv env;
-  TestWorld w;
+  test::GameWorld w;
   Board b = BuildBoard(w);
   b.gm->layerToBlock = 1 << 8;
   w.Step();
@@ -313,7 +313,7 @@ TEST(GameManager, InteractablesVisibilityTogglesTheBlockedLayers) {
 TEST(GameManager, TearDownLeavesNoInstance) {
   GameEnv env;
   {
-    TestWorld w;
+    test::GameWorld w;
     BuildBoard(w);
     w.Step();
   }

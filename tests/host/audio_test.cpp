@@ -54,7 +54,8 @@ void WriteWav(const fs::path& path, int channels, int rate, int frames) {
   WriteLe(out, 16, 2);
   out.write("data", 4);
   WriteLe(out, dataBytes, 4);
-  for (int i = 0; i < frames * channels; ++i) WriteLe(out, static_cast<uint16_t>(static_cast<int16_t>(i % 200 - 100)), 2);
+  for (int i = 0; i < frames * channels; ++i)
+    WriteLe(out, static_cast<uint16_t>(static_cast<int16_t>(i % 200 - 100)), 2);
 }
 
 class AudioWorld : public ::testing::Test {
@@ -77,7 +78,7 @@ class AudioWorld : public ::testing::Test {
 TEST(AudioMixer, DecibelsToGain) {
   struct Case {
     float dB, gain;
-  } cases[] = {{0.0f, 1.0f}, {-6.0f, 0.501f}, {-20.0f, 0.1f}, {-40.0f, 0.01f},
+  } cases[] = {{0.0f, 1.0f},   {-6.0f, 0.501f}, {-20.0f, 0.1f}, {-40.0f, 0.01f},
                {-80.0f, 0.0f}, {-120.0f, 0.0f}, {6.0f, 1.995f}};
   for (const Case& c : cases) EXPECT_NEAR(host::DbToGain(c.dB), c.gain, 0.001f) << c.dB << " dB";
   EXPECT_EQ(host::DbToGain(-80.0f), 0.0f);  // exactly silent, not nearly
@@ -223,7 +224,10 @@ TEST(AudioClip, LoadsAWavFileByAssetPathWithItsLength) {
   auto missing = AudioClip::Load("sounds/none.wav");
   auto outside = AudioClip::Load("../sounds/blip.wav");
 
-  if (old) setenv("PUX_ASSETS_DIR", saved.c_str(), 1); else unsetenv("PUX_ASSETS_DIR");
+  if (old)
+    setenv("PUX_ASSETS_DIR", saved.c_str(), 1);
+  else
+    unsetenv("PUX_ASSETS_DIR");
   ASSERT_NE(blip, nullptr);
   EXPECT_EQ(blip->name(), "blip");
   EXPECT_EQ(blip->channels(), 1);
@@ -240,8 +244,9 @@ TEST(AudioClip, LoadsAWavFileByAssetPathWithItsLength) {
 }
 
 TEST(AudioClip, TheGameSoundsDecode) {
-  const char* effects[] = {"breakmetalcrate", "breakwoodcrate", "buy", "coin", "confetti", "error", "evosound2",
-                           "fallmetalcrate", "fallwoodcrate", "lootboxAnim", "Move", "newevolution",
+  const char* effects[] = {"breakmetalcrate",  "breakwoodcrate", "buy",       "coin",
+                           "confetti",         "error",          "evosound2", "fallmetalcrate",
+                           "fallwoodcrate",    "lootboxAnim",    "Move",      "newevolution",
                            "newevolutionshow", "openwindow"};
   for (const char* name : effects) {
     auto clip = AudioClip::Load(std::string("sounds/") + name + ".wav");

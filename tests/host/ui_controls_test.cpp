@@ -5,7 +5,7 @@
 #include "host/ui/scroll_list.h"
 #include "host/ui/slider.h"
 #include "host/ui/text_field.h"
-#include "host/ui/text_input.h"
+#include "host/platform.h"
 #include "host/ui/toggle.h"
 #include "ui_fixture.h"
 
@@ -156,22 +156,24 @@ TEST_F(Controls, TextFieldTypesUpToItsLimitAndEndsTheEdit) {
   std::vector<std::string> changes, ends;
   field->onValueChanged.Add([&](const std::string& s) { changes.push_back(s); });
   field->onEndEdit.Add([&](const std::string& s) { ends.push_back(s); });
+  host::TextInput::Reset();
   Tap(centre);
   ASSERT_TRUE(field->isFocused());
-  EXPECT_TRUE(TextInput::active());
-  TextInput::InjectText("ño");
-  TextInput::InjectText("ñería");  // only three more code points fit
-  TextInput::InjectBackspace();    // removes a whole "ñ"... of "ñoñer" the "r"
+  EXPECT_EQ(host::TextInput::keyboardRequests(), 1);  // the on-screen keyboard was asked for
+  EXPECT_TRUE(host::TextInput::active());
+  host::TextInput::InjectText("ño");
+  host::TextInput::InjectText("ñería");  // only three more code points fit
+  host::TextInput::InjectBackspace();    // removes a whole "ñ"... of "ñoñer" the "r"
   world.Step();
   EXPECT_EQ(field->text(), "ñoñe");
   EXPECT_EQ(changes, (std::vector<std::string>{"ño", "ñoñer", "ñoñe"}));
-  TextInput::InjectReturn();
+  host::TextInput::InjectSubmit();
   world.Step();
   EXPECT_FALSE(field->isFocused());
-  EXPECT_FALSE(TextInput::active());
+  EXPECT_FALSE(host::TextInput::active());
   EXPECT_EQ(ends, (std::vector<std::string>{"ñoñe"}));
   // Typing without focus goes nowhere; a press elsewhere also ends an edit.
-  TextInput::InjectText("x");
+  host::TextInput::InjectText("x");
   world.Step();
   EXPECT_EQ(field->text(), "ñoñe");
   Tap(centre);

@@ -111,3 +111,21 @@ TEST_F(UiTest, SizeWithCurrentAnchorsKeepsTheAnchors) {
   EXPECT_FLOAT_EQ(rt->sizeDelta.x, 30.0f);
   EXPECT_FLOAT_EQ(rt->anchorMin.x, 0.25f);
 }
+
+TEST_F(UiTest, SetScreenPositionPutsThePivotThere) {
+  auto* canvas = MakeCanvas();
+  RectTransform* panel = MakeRect(canvas->transform(), {30, -40}, {200, 100});
+  panel->anchorMin = panel->anchorMax = {0, 1};
+  RectTransform* child = MakeRect(panel->transform(), {0, 0}, {10, 10});
+  child->anchorMin = {0.2f, 0.1f};
+  child->anchorMax = {0.6f, 0.9f};
+  child->transform()->localScale = {3, 3, 1};  // scale acts around the pivot: no effect on it
+  child->SetScreenPosition({100, 200});
+  host::Vector2 p = child->ScreenPivot();
+  EXPECT_NEAR(p.x, 100.0f, 1e-3f);
+  EXPECT_NEAR(p.y, 200.0f, 1e-3f);
+  // On an overlay canvas the world position is the pixel with a bottom-left origin.
+  host::Vector3 w = child->WorldPosition();
+  EXPECT_NEAR(w.x, 100.0f, 1e-3f);
+  EXPECT_NEAR(w.y, 760.0f, 1e-3f);
+}

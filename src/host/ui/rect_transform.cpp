@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/camera.h"
 #include "host/ui/canvas.h"
 
 namespace host::ui {
@@ -149,6 +150,27 @@ bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
   if (!ScreenPointToLocal(screenPoint, l)) return false;
   Rect r = rect();
   return l.x >= r.x && l.y >= r.y && l.x <= r.x + r.width && l.y <= r.y + r.height;
+}
+
+void RectTransform::SetScreenPosition(Vector2 screenPoint) {
+  if (IsScreenRoot(this)) return;  // a root fills the screen
+  Vector2 ps, pp;
+  Affine2 parentToPixels, inv;
+  ParentFrame(ps, pp, parentToPixels);
+  if (!parentToPixels.Invert(inv)) return;
+  Vector2 target = inv.Apply(FlipY(screenPoint));
+  Vector2 parentMin = -pp * ps;
+  Vector2 boxMin = parentMin + anchorMin * ps;
+  Vector2 boxMax = parentMin + anchorMax * ps;
+  anchoredPosition = target - (boxMin + (boxMax - boxMin) * pivot);
+}
+
+Vector3 RectTransform::WorldPosition() const {
+  Vector2 px = ScreenPivot();
+  Canvas* root = rootCanvas();
+  if (root && root->renderMode == RenderMode::ScreenSpaceCamera && root->worldCamera)
+    return root->worldCamera->ScreenToWorldPoint({px.x, px.y, root->planeDistance});
+  return {px.x, static_cast<float>(Screen::height) - px.y, 0.0f};
 }
 
 Vector2 RectTransform::ScreenPivot() const { return FlipY(LocalToPixels().Apply({0, 0})); }

@@ -58,6 +58,11 @@ class RectTransform : public Component {
   bool ScreenPointToLocal(Vector2 screenPoint, Vector2& local) const;
   // The pivot's position on screen (pixels, top-left origin).
   Vector2 ScreenPivot() const;
+  // Moves the rectangle (through anchoredPosition) so that its pivot is at the screen point.
+  void SetScreenPosition(Vector2 screenPoint);
+  // Where the pivot is in the world: on a camera canvas, the point at the canvas's plane distance in
+  // front of its camera; on an overlay canvas, the pixel position with a bottom-left origin and z 0.
+  Vector3 WorldPosition() const;
   // Pixels per canvas unit of the root canvas.
   float scaleFactor() const;
 

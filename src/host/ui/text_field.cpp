@@ -2,7 +2,7 @@
 
 #include "host/time.h"
 #include "host/ui/rich_text.h"
-#include "host/ui/text_input.h"
+#include "host/platform.h"
 
 namespace host::ui {
 
@@ -35,6 +35,7 @@ void TextField::ActivateInputField() {
   if (focused_ || !IsInteractable()) return;
   focused_ = true;
   TextInput::Start();
+  TextInput::Take();  // what was typed before the focus is not for this field
   Refresh();
 }
 
@@ -78,10 +79,10 @@ void TextField::OnDisable() {
 void TextField::Update() {
   Selectable::Update();
   if (focused_) {
-    for (const TypedKey& k : TextInput::Drain()) {
+    for (const TextInput::Edit& k : TextInput::Take()) {
       if (!focused_) break;
-      if (k.kind == TypedKey::Text) Type(k.text);
-      else if (k.kind == TypedKey::Backspace) Backspace();
+      if (k.kind == TextInput::Edit::Kind::Text) Type(k.text);
+      else if (k.kind == TextInput::Edit::Kind::Backspace) Backspace();
       else Submit();
     }
   }

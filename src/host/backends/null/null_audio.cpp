@@ -4,7 +4,9 @@
 
 namespace host {
 
-std::unique_ptr<AudioBackend> CreateNullAudioBackend() { return std::make_unique<NullAudioBackend>(); }
+std::unique_ptr<AudioBackend> CreateNullAudioBackend() {
+  return std::make_unique<NullAudioBackend>();
+}
 
 NullAudioBackend* NullAudioBackend::Current() {
   AudioSystem* sys = AudioSystem::Current();
@@ -14,7 +16,12 @@ NullAudioBackend* NullAudioBackend::Current() {
 VoiceId NullAudioBackend::Start(const VoiceStart& s) {
   if (!s.clip) return 0;
   NullAudioEvent e{s.oneShot ? NullAudioEvent::Kind::PlayOneShot : NullAudioEvent::Kind::Play,
-                   s.clip->name(), s.group, s.volume, s.gain, s.pitch, s.loop};
+                   s.clip->name(),
+                   s.group,
+                   s.volume,
+                   s.gain,
+                   s.pitch,
+                   s.loop};
   events_.push_back(e);
   VoiceId id = next_++;
   voices_[id] = Voice{id, e, 0.0f, s.gain, s.pitch, s.loop, true, s.clip->length()};

@@ -56,15 +56,19 @@ class OpenAlAudioBackend : public AudioBackend {
 
 bool OpenAlAudioBackend::OpenLoopback() {
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
-  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto open =
+      reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
   renderSamples_ =
       reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   if (!open || !renderSamples_) return false;
   device_ = open(nullptr);
   if (!device_) return false;
-  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                          ALC_SHORT_SOFT,           ALC_FREQUENCY,   kLoopbackRate,
+  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                          ALC_STEREO_SOFT,
+                          ALC_FORMAT_TYPE_SOFT,
+                          ALC_SHORT_SOFT,
+                          ALC_FREQUENCY,
+                          kLoopbackRate,
                           0};
   context_ = alcCreateContext(device_, attrs);
   return context_ != nullptr;
@@ -97,7 +101,8 @@ OpenAlAudioBackend::~OpenAlAudioBackend() {
       freeSources_.push_back(v.source);
     }
     voices_.clear();
-    if (!freeSources_.empty()) alDeleteSources(static_cast<ALsizei>(freeSources_.size()), freeSources_.data());
+    if (!freeSources_.empty())
+      alDeleteSources(static_cast<ALsizei>(freeSources_.size()), freeSources_.data());
     for (auto& [key, b] : buffers_) alDeleteBuffers(1, &b.buffer);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);

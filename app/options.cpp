@@ -1,0 +1,170 @@
+#include "options.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "host/clock.h"
+#include "host/platform.h"
+#include "numbers.h"
+
+namespace app {
+
+namespace {
+
+struct Parser {
+  std::span<const std::string_view> args;
+  size_t i = 0;
+  std::vector<std::string_view> seen;
+  std::string error;
+
+  bool Fail(std::string why) {
+    if (error.empty()) error = std::move(why);
+    return false;
+  }
+  bool Once(std::string_view name) {
+    for (std::string_view s : seen)
+      if (s == name) return Fail(std::string(name) + " is given twice");
+    seen.push_back(name);
+    return true;
+  }
+};
+
+}  // namespace
+
+ParseResult ParseOptions(std::span<const std::string_view> args) {
+  Options o;
+  Parser p{args};
+  for (; p.i < args.size() && p.error.empty(); ++p.i) {
+    std::string_view arg = args[p.i];
+    std::string_view name = arg;
+    std::optional<std::string_view> inlineValue;  // --name=value
+    if (size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      name = arg.substr(0, eq);
+      inlineValue = arg.substr(eq + 1);
+    }
+    auto flag = [&](bool& target) {
+      if (inlineValue) return p.Fail(std::string(name) + " takes no value");
+      if (!p.Once(name)) return false;
+      target = true;
+      return true;
+    };
+    // The option's value: inline, or the next argument.
+    auto value = [&]() -> std::optional<std::string_view> {
+      if (!p.Once(name)) return std::nullopt;
+      if (inlineValue) return inlineValue;
+      if (p.i + 1 >= args.size()) {
+        p.Fail(std::string(name) + " needs a value");
+        return std::nullopt;
+      }
+      return args[++p.i];
+    };
+    auto bad = [&](std::string_view v, std::string_view expected) {
+      return p.Fail(std::string(name) + " wants " + std::string(expected) + ", not '" + std::string(v) + "'");
+    };
+    auto file = [&](std::string& target) {
+      auto v = value();
+      if (!v) return false;
+      if (v->empty()) return p.Fail(std::string(name) + " needs a file name");
+      target = std::string(*v);
+      return true;
+    };
+
+    if (name == "--headless") {
+      flag(o.headless);
+    } else if (name == "--showcase") {
+      flag(o.showcase);
+    } else if (name == "--help" || name == "-h") {
+      flag(o.help);
+    } else if (name == "--data-dir") {
+      if (auto v = value()) {
+        if (v->empty()) p.Fail("--data-dir needs a folder");
+        o.dataDir = std::string(*v);
+      }
+    } else if (name == "--seed") {
+      if (auto v = value()) {
+        o.seed = ParseU64(*v);
+        if (!o.seed) bad(*v, "a whole number from 0 to 18446744073709551615");
+      }
+    } else if (name == "--seconds") {
+      if (auto v = value()) {
+        o.seconds = ParseDouble(*v);
+        if (!o.seconds || *o.seconds < 0) bad(*v, "a number of seconds, 0 or more");
+      }
+    } else if (name == "--frames") {
+      if (auto v = value()) {
+        o.frames = ParseInt(*v);
+        if (!o.frames || *o.frames < 0) bad(*v, "a whole number of frames, 0 or more");
+      }
+    } else if (name == "--dt") {
+      if (auto v = value()) {
+        auto dt = ParseDouble(*v);
+        if (!dt || *dt <= 0 || *dt > 1) bad(*v, "a step in seconds above 0 and at most 1");
+        else o.dt = static_cast<float>(*dt);
+      }
+    } else if (name == "--script") {
+      file(o.script);
+    } else if (name == "--dump") {
+      file(o.dump);
+    } else if (name == "--screenshot") {
+      file(o.screenshot);
+    } else if (name == "--size") {
+      if (auto v = value(); v && !host::ParseSize(*v, o.width, o.height)) bad(*v, "WIDTHxHEIGHT in pixels, like 540x960");
+    } else if (name == "--safe-area") {
+      host::Rect area;
+      if (auto v = value()) {
+        if (host::ParseSafeArea(*v, area)) o.safeArea = area;
+        else bad(*v, "x,y,width,height in pixels, like 0,40,540,880");
+      }
+    } else if (name == "--clock") {
+      if (auto v = value()) {
+        if (host::DateTime::Parse(*v)) o.clock = std::string(*v);
+        else bad(*v, "a date and time like \"2026-12-22 21:05:09\"");
+      }
+    } else {
+      p.Fail("unknown option '" + std::string(arg) + "'");
+    }
+  }
+
+  if (p.error.empty()) {
+    if (o.seconds && o.frames) p.Fail("--seconds and --frames cannot both be given");
+    else if (!o.headless && p.seen.end() != std::find(p.seen.begin(), p.seen.end(), "--dt"))
+      p.Fail("--dt needs --headless (a window runs on the real clock)");
+    else if (o.headless && !o.seconds && !o.frames && o.script.empty() && !o.help && !o.showcase)
+      p.Fail("--headless needs --frames, --seconds or --script to know when to stop");
+    else if (o.safeArea && (o.safeArea->x + o.safeArea->width > static_cast<float>(o.width) ||
+                            o.safeArea->y + o.safeArea->height > static_cast<float>(o.height)))
+      p.Fail("--safe-area must lie inside the screen (" + std::to_string(o.width) + "x" +
+             std::to_string(o.height) + ")");
+  }
+  if (!p.error.empty()) return {std::nullopt, p.error};
+  return {std::move(o), {}};
+}
+
+ParseResult ParseOptions(int argc, char** argv) {
+  std::vector<std::string_view> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return ParseOptions(args);
+}
+
+std::string UsageText() {
+  return "usage: pux [--headless] [--data-dir DIR] [--seed N] [--seconds S | --frames N] [--dt DT]\n"
+         "           [--script FILE] [--dump FILE.json] [--screenshot FILE.png] [--size WxH]\n"
+         "           [--safe-area x,y,w,h] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--showcase]\n"
+         "\n"
+         "  --headless         no window: a fixed step of 1/60 s (or --dt), ends after --frames,\n"
+         "                     --seconds or the script\n"
+         "  --data-dir DIR     where the save file and settings live (else $PUX_DATA_DIR)\n"
+         "  --seed N           seed of the game's random numbers (headless default 1)\n"
+         "  --seconds S        run length in game seconds (in a window: real seconds)\n"
+         "  --frames N         run length in frames\n"
+         "  --dt DT            headless step in seconds\n"
+         "  --script FILE      pointer input and checks, one command a line (see README)\n"
+         "  --dump FILE        write the game state as JSON at the end\n"
+         "  --screenshot FILE  write the last frame as PNG at the end\n"
+         "  --size WxH         screen size in pixels (default 540x960)\n"
+         "  --safe-area RECT   the part of the screen free of notches, x,y,w,h in pixels\n"
+         "  --clock TIME       start the wall clock at TIME; it then moves with the run\n"
+         "  --showcase         the interface showcase instead of the game\n";
+}
+
+}  // namespace app

@@ -1,0 +1,179 @@
+#include "run.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+#include "dump.h"
+#include "game_actions.h"
+#include "host/clock.h"
+#include "host/data_folder.h"
+#include "host/frame_loop.h"
+#include "host/input.h"
+#include "host/log.h"
+#include "host/platform.h"
+#include "host/random.h"
+#include "host/scene.h"
+#include "host/settings_store.h"
+#include "host/time.h"
+#include "scene/game_scene.h"
+#include "script.h"
+
+namespace app {
+
+namespace {
+
+void Report(const std::string& message) { std::fprintf(stderr, "pux: %s\n", message.c_str()); }
+
+// Frames that cover a number of seconds at a step (1.0 s at 1/60 s is 60 frames, not 61).
+int FramesFor(double seconds, float dt) { return static_cast<int>(std::ceil(seconds / dt - 1e-4)); }
+
+bool NeedsPixels(const Options& o, const Script* script) {
+  if (!o.screenshot.empty()) return true;
+  if (script)
+    for (const ScriptCommand& c : script->commands)
+      if (c.kind == ScriptCommand::Kind::Screenshot) return true;
+  return false;
+}
+
+uint64_t ChooseSeed(const Options& o) {
+  if (o.seed) return *o.seed;
+  // Headless runs repeat by default; a played game differs each time.
+  if (o.headless) return 1;
+  std::random_device device;
+  return (static_cast<uint64_t>(device()) << 32) ^ device();
+}
+
+// The game's scene from its content; false with the reason when the content is bad.
+bool BuildScene(host::Scene& scene, std::string& error) {
+  scene::Content content;
+  if (!scene::LoadContent(scene::ContentDir(), content, error)) return false;
+  scene::BuildGameScene(scene, content);
+  return true;
+}
+
+int RunLoop(const Options& o, host::Platform& platform, host::FrameLoop& loop, ScriptRunner* runner) {
+  if (!o.headless) {
+    host::Platform::RunOptions limits;
+    limits.maxFrames = o.frames.value_or(-1);
+    limits.maxSeconds = o.seconds.value_or(-1.0);
+    platform.Run(loop, limits);
+    return kExitOk;
+  }
+  int limit = o.frames ? *o.frames : o.seconds ? FramesFor(*o.seconds, o.dt) : -1;
+  for (int ran = 0;; ++ran) {
+    if (runner) {
+      if (!runner->BeforeFrame()) break;
+      if (limit >= 0 && ran >= limit) {
+        Report("the script was not over after " + std::to_string(limit) + " frames");
+        return kExitFailed;
+      }
+    } else if (ran >= limit) {
+      break;
+    }
+    if (!platform.PumpEvents()) break;
+    loop.Frame(o.dt);
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int Run(const Options& o) {
+  std::optional<Script> script;
+  if (!o.script.empty()) {
+    ScriptParse parsed = LoadScript(o.script);
+    if (!parsed.script) {
+      Report(parsed.error);
+      return kExitUsage;
+    }
+    script = std::move(parsed.script);
+  }
+
+  if (!host::DataFolder::Init(o.dataDir)) {
+    Report("cannot use the data folder " + host::DataFolder::Path());
+    return kExitFailed;
+  }
+  host::Log::Info("data folder: " + host::DataFolder::Path());
+  host::Prefs::OpenInDataFolder();
+
+  DumpContext context;
+  context.seed = ChooseSeed(o);
+  host::Random::Seed(context.seed);
+  host::Time::Reset();
+  host::Input::Reset();
+
+  host::PlatformOptions po;
+  po.mode = !o.headless ? host::PlatformMode::Window
+            : NeedsPixels(o, script ? &*script : nullptr) ? host::PlatformMode::Headless
+                                                           : host::PlatformMode::Null;
+  po.width = o.width;
+  po.height = o.height;
+  po.safeArea = o.safeArea;
+  std::unique_ptr<host::Platform> platform = host::Platform::Create(po);
+  if (!platform) {
+    Report(o.headless ? "cannot start the headless renderer" : "cannot open the window");
+    host::Prefs::Close();
+    return kExitFailed;
+  }
+
+  int code = kExitOk;
+  {
+    host::Scene scene;
+    host::FrameLoop loop(scene);
+    GameActions actions(scene, platform->renderer(), context);
+    std::unique_ptr<ScriptRunner> runner;
+    if (script)
+      runner = std::make_unique<ScriptRunner>(std::move(*script), actions,
+                                              o.headless ? std::optional<float>(o.dt) : std::nullopt);
+
+    // Hooked before anything else of the input phase, so the frame sees what the script injects.
+    if (runner && !o.headless) {
+      loop.AddHook(host::FramePhase::Input, [&runner, &platform] {
+        if (runner->BeforeFrame()) host::Input::ApplyPending();
+        else platform->RequestQuit();
+      });
+    }
+    if (o.clock) {
+      host::DateTime start = *host::DateTime::Parse(*o.clock);
+      host::Clock::SetOverride(start);
+      loop.AddHook(host::FramePhase::Input, [start] {
+        // The tolerance keeps float steps that sum to a hair under a whole second from losing it.
+        host::Clock::SetOverride(start.AddSeconds(static_cast<int64_t>(std::floor(host::Time::unscaledTime + 1e-4))));
+      });
+    }
+    platform->Attach(loop);
+    if (std::string error; !BuildScene(scene, error)) {
+      Report("the game's content is broken: " + error);
+      code = kExitFailed;
+    } else {
+      code = RunLoop(o, *platform, loop, runner.get());
+    }
+    if (runner && runner->failed()) {
+      Report(runner->error());
+      code = kExitFailed;
+    }
+    // The final dump and screenshot are written after a failure too: they show where it stopped.
+    if (!o.dump.empty()) {
+      if (std::string e = WriteDump(o.dump, scene, context); !e.empty()) {
+        Report(e);
+        code = kExitFailed;
+      }
+    }
+    if (!o.screenshot.empty()) {
+      if (std::string e = actions.Screenshot(o.screenshot); !e.empty()) {
+        Report(e);
+        code = kExitFailed;
+      }
+    }
+    host::Log::Info("ran " + std::to_string(host::Time::frameCount) + " frames");
+    platform->Detach();
+  }
+  platform.reset();
+  host::Clock::SetOverride(std::nullopt);
+  host::Prefs::Close();
+  return code;
+}
+
+}  // namespace app

@@ -1,0 +1,91 @@
+#include "game_actions.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "host/render.h"
+#include "host/ui/button.h"
+#include "host/ui/text.h"
+#include "host/ui_fixture.h"
+
+using host::Vector2;
+using namespace host::ui;
+
+namespace {
+
+class Automation : public UiTest {
+ protected:
+  Automation() : canvas_(MakeCanvas()) {}
+
+  Button* MakeButton(const std::string& name, Vector2 at = {0, 0}) {
+    return MakeImage(canvas_->transform(), at, {100, 40}, name)->gameObject()->AddComponent<Button>();
+  }
+  Text* MakeText(const std::string& name, std::string_view shown) {
+    auto* t = MakeRect(canvas_->transform(), {0, 0}, {100, 40}, name)->gameObject()->AddComponent<Text>();
+    t->SetText(shown);
+    return t;
+  }
+
+  std::unique_ptr<host::Renderer> renderer = host::CreateNullRenderer(540, 960);
+  app::DumpContext context{7};
+  app::GameActions actions{world.scene(), *renderer, context};
+
+ private:
+  Canvas* canvas_;
+};
+
+TEST_F(Automation, ClickPressesTheActiveButtonOfThatName) {
+  Button* hidden = MakeButton("Play");
+  Button* shown = MakeButton("Play");
+  hidden->gameObject()->SetActive(false);
+  int hiddenClicks = 0, shownClicks = 0;
+  hidden->onClick.Add([&] { ++hiddenClicks; });
+  shown->onClick.Add([&] { ++shownClicks; });
+  world.Step();
+
+  EXPECT_EQ(actions.Click("Play"), "");
+  EXPECT_EQ(shownClicks, 1);
+  EXPECT_EQ(hiddenClicks, 0);
+}
+
+TEST_F(Automation, ClickSaysWhyItCannot) {
+  MakeButton("Hidden")->gameObject()->SetActive(false);
+  MakeButton("Locked")->interactable = false;
+  MakeText("Label", "hola");
+  world.Step();
+  struct Case {
+    std::string name, error;
+  };
+  const Case cases[] = {
+      {"Nowhere", "click Nowhere: no object has that name"},
+      {"Hidden", "click Hidden: the button is not active"},
+      {"Locked", "click Locked: the button is not interactable"},
+      {"Label", "click Label: the object has no button"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(actions.Click(c.name), c.error);
+}
+
+TEST_F(Automation, AScreenshotNeedsARendererThatDrawsPixels) {
+  EXPECT_EQ(actions.Screenshot("/tmp/never.png"), "screenshot /tmp/never.png: this run draws no pixels");
+}
+
+TEST_F(Automation, TheDumpShowsTheShownTextsAndButtonsByObjectName) {
+  MakeText("Coins", "<color=yellow>100</color>");
+  MakeText("Title", "PUX");
+  MakeText("Title", "second");
+  MakeText("Gone", "not shown")->gameObject()->SetActive(false);
+  MakeButton("Shop", {50, 100});
+  world.Step(30);
+
+  auto d = nlohmann::json::parse(app::DumpState(world.scene(), context));
+  EXPECT_EQ(d["frame"], 30);
+  EXPECT_NEAR(d["time"].get<double>(), 0.5, 1e-6);
+  EXPECT_EQ(d["seed"], 7);
+  EXPECT_EQ(d["texts"], (nlohmann::json{{"Coins", "100"}, {"Title", "PUX"}, {"Title#2", "second"}}));
+  ASSERT_TRUE(d["buttons"].contains("Shop"));
+  // A 100×40 rectangle centred on the canvas centre, moved 50 right and 100 up.
+  EXPECT_EQ(d["buttons"]["Shop"]["screen"], (nlohmann::json{320.0, 380.0}));
+  EXPECT_EQ(d["buttons"]["Shop"]["interactable"], true);
+}
+
+}  // namespace

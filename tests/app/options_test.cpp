@@ -1,0 +1,83 @@
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+app::ParseResult Parse(std::vector<std::string_view> args) { return app::ParseOptions(args); }
+
+TEST(Options, ReadsEveryOptionInBothSpellings) {
+  app::ParseResult r = Parse({"--headless", "--data-dir", "/tmp/d", "--seed=42", "--frames", "600", "--dt",
+                              "0.05", "--script", "s.txt", "--dump=out.json", "--screenshot", "shot.png",
+                              "--size", "360x640", "--safe-area", "0,40,360,580", "--clock",
+                              "2026-12-22 21:05:09"});
+  ASSERT_TRUE(r.options) << r.error;
+  const app::Options& o = *r.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.frames, 600);
+  EXPECT_FALSE(o.seconds);
+  EXPECT_FLOAT_EQ(o.dt, 0.05f);
+  EXPECT_EQ(o.script, "s.txt");
+  EXPECT_EQ(o.dump, "out.json");
+  EXPECT_EQ(o.screenshot, "shot.png");
+  EXPECT_EQ(o.width, 360);
+  EXPECT_EQ(o.height, 640);
+  ASSERT_TRUE(o.safeArea);
+  EXPECT_EQ(*o.safeArea, (host::Rect{0, 40, 360, 580}));
+  EXPECT_EQ(o.clock, "2026-12-22 21:05:09");
+}
+
+TEST(Options, DefaultsToAWindowOnAPhoneSizedScreenAtSixtyFramesASecond) {
+  app::ParseResult r = Parse({});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_FALSE(r.options->headless);
+  EXPECT_EQ(r.options->width, 540);
+  EXPECT_EQ(r.options->height, 960);
+  EXPECT_FLOAT_EQ(r.options->dt, 1.0f / 60.0f);
+  EXPECT_FALSE(r.options->seed);
+  EXPECT_FALSE(r.options->dataDir);
+}
+
+TEST(Options, AHeadlessRunMayEndBySecondsOrByItsScript) {
+  EXPECT_EQ(Parse({"--headless", "--seconds", "2.5"}).options->seconds, 2.5);
+  EXPECT_EQ(Parse({"--headless", "--script", "s.txt"}).options->script, "s.txt");
+  EXPECT_TRUE(Parse({"--frames", "10"}).options) << "a window may be limited too";
+}
+
+TEST(Options, RefusesBadCommandLinesWithAReason) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string_view says;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--headless"}, "--headless needs --frames, --seconds or --script"},
+      {{"--headless", "--frames"}, "--frames needs a value"},
+      {{"--headless", "--frames", "ten"}, "--frames wants a whole number"},
+      {{"--headless", "--frames", "-1"}, "--frames wants"},
+      {{"--headless", "--frames", "1", "--frames", "2"}, "--frames is given twice"},
+      {{"--headless", "--frames", "1", "--seconds", "2"}, "cannot both be given"},
+      {{"--headless", "--seconds", "nan"}, "--seconds wants"},
+      {{"--headless", "--frames", "1", "--dt", "0"}, "--dt wants"},
+      {{"--headless", "--frames", "1", "--dt", "2"}, "--dt wants"},
+      {{"--frames", "1", "--dt", "0.1"}, "--dt needs --headless"},
+      {{"--headless", "--frames", "1", "--seed", "-3"}, "--seed wants"},
+      {{"--headless", "--frames", "1", "--size", "540"}, "--size wants"},
+      {{"--headless", "--frames", "1", "--safe-area", "0,0,0,10"}, "--safe-area wants"},
+      {{"--headless", "--frames", "1", "--safe-area", "0,0,600,960"}, "inside the screen"},
+      {{"--headless", "--frames", "1", "--clock", "yesterday"}, "--clock wants"},
+      {{"--headless", "--frames", "1", "--dump="}, "--dump needs a file name"},
+      {{"--headless=yes"}, "--headless takes no value"},
+  };
+  for (const Case& c : cases) {
+    app::ParseResult r = Parse(c.args);
+    EXPECT_FALSE(r.options) << c.says;
+    EXPECT_NE(r.error.find(c.says), std::string::npos) << "got: " << r.error;
+  }
+}
+
+}  // namespace

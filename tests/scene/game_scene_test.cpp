@@ -1,0 +1,202 @@
+#include "scene/game_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "../core/game_env.h"
+#include "core/data_displayer.h"
+#include "host/audio.h"
+#include "host/backends/null/null_audio.h"
+#include "host/ui/button.h"
+#include "host/ui/text.h"
+#include "scene/content.h"
+
+namespace {
+
+std::string ReadContentFile(const std::string& name) {
+  std::ifstream in(scene::ContentDir() + "/" + name);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+scene::Content LoadShippedContent() {
+  scene::Content c;
+  std::string error;
+  EXPECT_TRUE(scene::LoadContent(scene::ContentDir(), c, error)) << error;
+  return c;
+}
+
+TEST(Content, ShippedContentLoads) {
+  scene::Content c = LoadShippedContent();
+  ASSERT_EQ(c.stages.size(), 18u);
+  EXPECT_EQ(c.etherealStages.size(), 3u);
+  EXPECT_EQ(c.puxPerArea, 6);
+  for (size_t s = 0; s < c.stages.size(); ++s) {
+    EXPECT_EQ(c.stages[s].area, static_cast<int>(s) / 6);
+    EXPECT_FALSE(c.stages[s].name.empty());
+    EXPECT_FALSE(c.stages[s].description.empty());
+  }
+  ASSERT_EQ(c.worlds.size(), 1u);
+  EXPECT_EQ(c.worlds[0].areas.size(), 3u);
+  EXPECT_EQ(c.worlds[0].cameraTargets.size(), 4u);
+  EXPECT_EQ(c.props.size(), 8u);
+}
+
+struct BadContent {
+  const char* name;
+  const char* file;  // which file to spoil
+  std::function<void(std::string&)> spoil;
+  const char* error;  // expected start of the error
+};
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+  size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
+
+class ContentErrors : public testing::TestWithParam<BadContent> {};
+
+TEST_P(ContentErrors, NameTheFileAndTheField) {
+  std::string files[4] = {ReadContentFile("stages.json"), ReadContentFile("world.json"), ReadContentFile("limits.json"),
+                          ReadContentFile("pools.json")};
+  const char* names[4] = {"stages.json", "world.json", "limits.json", "pools.json"};
+  for (int i = 0; i < 4; ++i)
+    if (std::string(names[i]) == GetParam().file) GetParam().spoil(files[i]);
+  scene::Content c;
+  std::string error;
+  EXPECT_FALSE(scene::ParseContent(files[0], files[1], files[2], files[3], c, error));
+  EXPECT_EQ(error.rfind(GetParam().error, 0), 0u) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContentErrors,
+    testing::Values(
+        BadContent{"notJson", "stages.json", [](std::string& t) { t = "{\"stages\": ["; },
+                   "content/stages.json: not valid JSON"},
+        BadContent{"wrongArea", "stages.json",
+                   [](std::string& t) { Replace(t, "\"sprite\": \"sprites/pux_07.png\", \"world\": 0, \"area\": 1",
+                                                "\"sprite\": \"sprites/pux_07.png\", \"world\": 0, \"area\": 2"); },
+                   "content/stages.json: stages[7].area: stage 7 lives in area 1"},
+        BadContent{"emptyName", "stages.json", [](std::string& t) { Replace(t, "\"Brotín\"", "\"\""); },
+                   "content/stages.json: stages[0].name"},
+        BadContent{"spriteOutside", "stages.json",
+                   [](std::string& t) { Replace(t, "sprites/ethereal_1.png", "../secret.png"); },
+                   "content/stages.json: etherealStages[1].sprite"},
+        BadContent{"missingFov", "world.json", [](std::string& t) { Replace(t, ", \"fov\": 50.0", ""); },
+                   "content/world.json: worlds[0].cameraTargets[3].fov: missing"},
+        BadContent{"shortVector", "world.json", [](std::string& t) { Replace(t, "[30.0, 0.0, 0.0]", "[30.0, 0.0]"); },
+                   "content/world.json: worlds[0].areas[1].center"},
+        BadContent{"limitText", "limits.json", [](std::string& t) { Replace(t, "12", "\"12\""); },
+                   "content/limits.json: puxLimitPerArea"},
+        BadContent{"poolNegative", "pools.json", [](std::string& t) { Replace(t, "\"stagePoolSize\": 12", "\"stagePoolSize\": -1"); },
+                   "content/pools.json: stagePoolSize"}),
+    [](const testing::TestParamInfo<BadContent>& i) { return i.param.name; });
+
+TEST(Content, MissingFolderIsNamed) {
+  scene::Content c;
+  std::string error;
+  EXPECT_FALSE(scene::LoadContent("/nonexistent-pux-content", c, error));
+  EXPECT_EQ(error.rfind("content/stages.json: cannot be read", 0), 0u) << error;
+}
+
+class GameSceneTest : public testing::Test {
+ protected:
+  void Build() { game = scene::BuildGameScene(w.scene(), content); }
+  test::GameEnv env;
+  test::GameWorld w;
+  scene::Content content = LoadShippedContent();
+  scene::GameScene game;
+};
+
+TEST_F(GameSceneTest, WiresTheManagers) {
+  Build();
+  EXPECT_EQ(GameManager::Instance, game.gameManager);
+  EXPECT_EQ(EconomyManager::Instance, game.economyManager);
+  EXPECT_EQ(PoolManager::Instance, game.poolManager);
+  EXPECT_EQ(PoolManagerProps::Instance, game.poolManagerProps);
+  EXPECT_EQ(WorldCameraPosition::instance, game.worldCameraPosition);
+  EXPECT_EQ(RandomPositionReturner::instance, game.randomPositionReturner);
+  EXPECT_EQ(game.gameManager->worldCameraPosition, game.worldCameraPosition);
+  EXPECT_EQ(game.gameManager->dataDisplayer, game.dataDisplayer);
+  EXPECT_EQ(game.gameManager->puxLimitPerArea, 12);
+  EXPECT_EQ(game.poolManager->objectsToPool.size(), 18u);
+  EXPECT_EQ(game.poolManager->objectsToPoolEthereal.size(), 3u);
+  EXPECT_EQ(game.worldCameraPosition->mainCamera, game.mainCamera);
+  EXPECT_EQ(host::Camera::main, game.mainCamera);
+}
+
+TEST_F(GameSceneTest, FirstRunShowsTheTutorialInterfaceAndAnEmptyBoard) {
+  Build();
+  w.Step();
+  EXPECT_TRUE(game.gameManager->hasFinishedLoading);
+  EXPECT_TRUE(game.tutorialInterface->activeSelf());
+  EXPECT_FALSE(game.gameInterface->activeSelf());
+  EXPECT_EQ(game.gameManager->gameData.worldData[0].AreaData.size(), 3u);
+  EXPECT_TRUE(Pux::ActivePuxs.empty());
+}
+
+TEST_F(GameSceneTest, SavedBoardComesBackWithTheCurrencyBar) {
+  host::Prefs::SetInt("Tutorial", 1);
+  host::Prefs::SetString("coins", "1234567");
+  env.WriteSave(R"({"worldData":[{"AreaData":[{"StoredPux":[{"evolutionIndex":0},{"evolutionIndex":5}]},)"
+                R"({"StoredPux":[{"evolutionIndex":6}]},{"StoredPux":[]}]}]})");
+  Build();
+  w.Step();
+  EXPECT_TRUE(game.gameInterface->activeSelf());
+  ASSERT_EQ(Pux::ActivePuxs.size(), 3u);
+  for (Pux* p : Pux::ActivePuxs) {
+    EXPECT_TRUE(game.randomPositionReturner->IsInside(p->transform()->position(), 0, p->areaIndex, true));
+    EXPECT_EQ(p->puxName, content.stages[static_cast<size_t>(p->evolutionIndex)].name);
+    EXPECT_TRUE(p->gameObject()->CompareTag("Pux"));
+  }
+  auto text = [&](const char* name) { return w.scene().Find(name)->GetComponent<host::ui::Text>()->text(); };
+  EXPECT_EQ(text("CoinsText"), "1.23M");
+  EXPECT_EQ(text("DiamondsText"), "5");
+  // Area buttons follow the discovered stage (1 here): only area 0's is shown.
+  EXPECT_TRUE(w.scene().Find("Area0Button")->activeSelf());
+  EXPECT_FALSE(w.scene().Find("Area1Button")->activeSelf());
+  EXPECT_FALSE(w.scene().Find("EtherealButton")->activeSelf());
+  game.gameManager->SetEvolutionDiscovered(6);
+  EXPECT_TRUE(w.scene().Find("Area1Button")->activeSelf());
+}
+
+TEST_F(GameSceneTest, AreaButtonsMoveTheCameraSmoothly) {
+  host::Prefs::SetInt("Tutorial", 1);
+  host::Prefs::SetInt("lastEvolutionDiscovered", 12);  // every area open
+  Build();
+  w.Step(300);
+  ASSERT_TRUE(w.scene().Find("Area2Button")->activeInHierarchy());
+  game.areaButtons[0]->Press();
+  w.Step(300);
+  EXPECT_EQ(game.worldCameraPosition->transform()->position(), content.worlds[0].cameraTargets[0].position);
+  game.areaButtons[2]->Press();
+  EXPECT_EQ(game.worldCameraPosition->GetAreaBeingWatched(), 2);
+  w.Step(2);
+  const float x = game.worldCameraPosition->transform()->position().x;
+  EXPECT_GT(x, 0.0f);
+  EXPECT_LT(x, 60.0f);
+  w.Step(300);
+  EXPECT_EQ(game.worldCameraPosition->transform()->position(), content.worlds[0].cameraTargets[2].position);
+  EXPECT_FLOAT_EQ(game.mainCamera->fieldOfView, content.worlds[0].cameraTargets[2].fov);
+}
+
+TEST_F(GameSceneTest, MusicStartsAndBuyingPlaysItsSound) {
+  host::AudioSystem audio{host::CreateNullAudioBackend()};
+  host::NullAudioBackend& null = *host::NullAudioBackend::Current();
+  host::Prefs::SetInt("Tutorial", 1);
+  Build();
+  w.Step(2);
+  EXPECT_NE(null.FindPlaying("Overworld1"), nullptr);
+  EXPECT_TRUE(game.economyManager->BuyItem(coinType::Coin, "40"));
+  w.Step();
+  EXPECT_NE(null.FindPlaying("buy"), nullptr);
+  EXPECT_FALSE(game.economyManager->BuyItem(coinType::Coin, "61"));
+  EXPECT_EQ(game.gameManager->Coins(), 60u);
+}
+
+}  // namespace
