@@ -1,11 +1,10 @@
 #pragma once
-// A headless world for tests: a fresh scene and frame loop, time reset, seeded random, quiet log and a
-// memory settings store.
+// A headless world for tests: a fresh scene and frame loop, time reset, seeded random, quiet log. Tests choose
+// their own settings store (host::Prefs::UseMemory or a shared memory backend for restarts).
 #include "host/frame_loop.h"
 #include "host/log.h"
 #include "host/random.h"
 #include "host/scene.h"
-#include "host/settings_store.h"
 #include "host/time.h"
 
 class TestWorld {
@@ -14,7 +13,6 @@ class TestWorld {
     host::Time::Reset();
     host::Random::Seed(seed);
     host::Log::SetEcho(false);
-    host::Prefs::UseMemory();
   }
   ~TestWorld() { host::Log::SetEcho(true); }
 

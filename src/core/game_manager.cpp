@@ -415,8 +415,7 @@ void GameManager::SpawnAreasFromWorld(GameData& loadedData, int world) {
   int missing = std::clamp(numberOfAreas - static_cast<int>(w.AreaData.size()), 0, numberOfAreas);
   for (int i = 0; i < missing; ++i) w.AreaData.emplace_back();
   RepairBoardRecord(w);
-  // SEAM(ethereal creatures): if w.StoredEtherealPux, CreateEtherealPuxsFromWorldArea(...) puts the
-  //   world's ethereal Pux on the board.
+  if (w.StoredEtherealPux) CreateEtherealPuxsFromWorldArea(loadedData, world, 0);
   for (int area = 0; area < static_cast<int>(w.AreaData.size()); ++area)
     if (!w.AreaData[static_cast<size_t>(area)].StoredPux.empty()) CreatePuxsFromWorldArea(loadedData, world, area);
 }

@@ -26,6 +26,21 @@ Vector3 ConeDirection(Vector3 axis, float coneDegrees) {
   return u * local.x + v * local.y + a * local.z;
 }
 
+// White, round and soft-edged: what a particle without a sprite looks like.
+const Texture* SoftDot(Renderer& renderer) {
+  constexpr const char* kName = "builtin/soft-dot";
+  if (const Texture* t = renderer.FindTexture(kName)) return t;
+  constexpr int n = 32;
+  std::vector<uint8_t> px(n * n * 4, 255);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+      float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      px[(y * n + x) * 4 + 3] = static_cast<uint8_t>(std::lround(std::min(1.0f, a * 1.6f) * 255));
+    }
+  return renderer.CreateTexture(kName, n, n, std::move(px));
+}
+
 }  // namespace
 
 void ParticleSystem::Start() {
@@ -119,6 +134,7 @@ float ParticleSystem::SizeAt(const Particle& p) const {
 void ParticleSystem::Draw(Renderer& renderer, const Camera& camera, const Matrix4& viewProjection) {
   Vector3 right = camera.transform()->right(), up = camera.transform()->up();
   Rect uv = sprite.UvRect();
+  const Texture* texture = sprite.texture ? sprite.texture : SoftDot(renderer);
   for (const Particle& p : particles_) {
     Color c = ColorAt(p);
     if (c.a <= 0.0f) continue;
@@ -128,7 +144,7 @@ void ParticleSystem::Draw(Renderer& renderer, const Camera& camera, const Matrix
     Vector2 corners[4];
     bool visible = true;
     for (int i = 0; i < 4 && visible; ++i) visible = ProjectToScreen(viewProjection, world[i], corners[i]);
-    if (visible) renderer.DrawQuad(sprite.texture, corners, uv, c, blend);
+    if (visible) renderer.DrawQuad(texture, corners, uv, c, blend);
   }
 }
 

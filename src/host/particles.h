@@ -15,7 +15,7 @@ class ParticleSystem : public WorldDrawable {
     int count = 10;
   };
 
-  // Shape of one particle; a null texture draws plain squares of the colour.
+  // Shape of one particle; without a texture a soft round dot.
   Sprite sprite;
   BlendMode blend = BlendMode::Alpha;
   bool playOnAwake = false;

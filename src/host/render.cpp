@@ -192,7 +192,7 @@ Renderer::~Renderer() {
   // Backends have already released their copies; what is left just goes.
   fonts_.clear();
   textures_.clear();
-  if (TTF_WasInit()) TTF_Quit();
+  if (fontsStarted_) TTF_Quit();
   if (current_ == this) current_ = nullptr;
 }
 
@@ -331,7 +331,8 @@ Font* Renderer::LoadFont(std::string_view assetPath, int pixelSize) {
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
   void* native = nullptr;
   std::string full = AssetPath(assetPath);
-  if (!TTF_WasInit() && TTF_Init() != 0) {
+  if (!fontsStarted_) fontsStarted_ = TTF_Init() == 0;  // counted: each renderer holds its own start
+  if (!fontsStarted_) {
     Log::Error(std::string("fonts: cannot start the font library: ") + TTF_GetError());
   } else if (full.empty()) {
     Log::Error("font \"" + std::string(assetPath) + "\": not a path inside the assets folder");

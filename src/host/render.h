@@ -145,6 +145,8 @@ class Renderer {
 
   int width() const { return width_; }
   int height() const { return height_; }
+  // Different for every renderer made in this run (caches keyed by renderer use it, not the address).
+  uint64_t serial() const { return serial_; }
   // True when pixels are produced (screenshots possible).
   virtual bool drawsPixels() const = 0;
   // New output size (window resized).
@@ -241,6 +243,9 @@ class Renderer {
   bool ClippedAway() const { return !clips_.empty() && (clips_.back().width <= 0 || clips_.back().height <= 0); }
 
   static inline Renderer* current_ = nullptr;
+  static inline uint64_t nextSerial_ = 1;
+  uint64_t serial_ = nextSerial_++;
+  bool fontsStarted_ = false;  // this renderer holds one reference on the font library
   int width_;
   int height_;
   bool inFrame_ = false;

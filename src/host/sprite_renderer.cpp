@@ -153,10 +153,10 @@ const Texture* SpriteRenderer::ShownTexture(Renderer& renderer) {
   const Texture* source = sprite.texture;
   bool gold = material.GetFloat("_GoldSkin") >= 0.5f;
   int key = gold ? kHueSteps : HueStep(material.GetFloat("_PuxColor"));
-  if (source != cachedSource_ || key != cachedKey_ || &renderer != cachedRenderer_) {
+  if (source != cachedSource_ || key != cachedKey_ || renderer.serial() != cachedRenderer_) {
     cachedSource_ = source;
     cachedKey_ = key;
-    cachedRenderer_ = &renderer;
+    cachedRenderer_ = renderer.serial();
     cachedShown_ = RecolouredTexture(renderer, source, gold, material.GetFloat("_PuxColor"));
   }
   return cachedShown_;

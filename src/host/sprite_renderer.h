@@ -80,7 +80,7 @@ class SpriteRenderer : public WorldDrawable {
   // The last recolouring, so a frame costs no lookup while the material stays the same.
   const Texture* cachedSource_ = nullptr;
   const Texture* cachedShown_ = nullptr;
-  Renderer* cachedRenderer_ = nullptr;
+  uint64_t cachedRenderer_ = 0;  // serial
   int cachedKey_ = -1;
 };
 

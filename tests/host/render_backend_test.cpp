@@ -174,3 +174,13 @@ TEST(RenderAssets, BadPathsGiveAPlaceholderAndAnError) {
   EXPECT_EQ(log.ErrorCount(), 4);
   EXPECT_EQ(host::AssetPath("a/../../b.png"), "");
 }
+
+TEST(RenderFont, FontsOutliveAnotherRendererGoing) {
+  auto first = host::CreateNullRenderer();
+  auto second = host::CreateNullRenderer();
+  first->LoadFont("fonts/DejaVuSans.ttf", 20)->Render("uno");
+  host::Font* font = second->LoadFont("fonts/DejaVuSans.ttf", 20);
+  first.reset();
+  EXPECT_NE(font->Render("dos"), nullptr);
+  EXPECT_GT(font->Measure("dos").x, 0.0f);
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "host/camera.h"
 #include "host/particles.h"
 #include "host/screen.h"
@@ -94,6 +97,8 @@ TEST_F(ParticlesTest, DrawsOneQuadPerLiveParticle) {
   host::RenderWorld(*r);
   r->EndFrame();
   EXPECT_EQ(r->lastFrameStats().quads, 7);
+  // Without a sprite each particle is the built-in soft dot.
+  EXPECT_EQ(r->lastFrameStats().textures, std::vector<std::string>(7, "builtin/soft-dot"));
   host::Screen::SetSize(540, 960);
 }
 

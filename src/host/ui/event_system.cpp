@@ -78,7 +78,8 @@ void EventSystem::SetSelected(GameObject* object) {
 }
 
 void EventSystem::UpdateHover(GameObject* top) {
-  std::vector<GameObject*> chain;
+  std::vector<GameObject*>& chain = chainScratch_;
+  chain.clear();
   for (Transform* t = top ? top->transform() : nullptr; t; t = t->parent()) chain.push_back(t->gameObject());
   // Leave the old chain's objects that are not in the new one, innermost first; then enter outermost first.
   for (GameObject* o : hoverChain_)
@@ -87,7 +88,7 @@ void EventSystem::UpdateHover(GameObject* top) {
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     if (std::find(hoverChain_.begin(), hoverChain_.end(), *it) == hoverChain_.end())
       Execute<IPointerEnterHandler>(*it, [this](IPointerEnterHandler& h) { h.OnPointerEnter(data_); });
-  hoverChain_ = std::move(chain);
+  hoverChain_.swap(chain);
 }
 
 void EventSystem::Process(const PointerSample& s) {

@@ -86,6 +86,7 @@ class EventSystem : public Component {
   PointerEventData data_;
   UiFrame frame_;
   std::vector<GameObject*> hoverChain_;
+  std::vector<GameObject*> chainScratch_;
   GameObject* selected_ = nullptr;
   bool held_ = false;
   bool overUi_ = false;

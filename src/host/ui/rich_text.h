@@ -53,6 +53,7 @@ struct LayoutOptions {
   bool rich = true;
   float maxWidth = 0;  // > 0 wraps at word boundaries (and inside words longer than a line)
   float lineSpacing = 1.0f;
+  bool operator==(const LayoutOptions&) const = default;
 };
 
 TextLayout LayoutText(std::string_view markup, const LayoutOptions& options, TextMeasurer& measurer);

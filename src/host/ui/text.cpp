@@ -14,7 +14,7 @@ Vector2 PixelScale(const RectTransform* rt) {
 
 }  // namespace
 
-TextLayout Text::Layout(TextMeasurer& measurer) const {
+const TextLayout& Text::Layout(TextMeasurer& measurer) const {
   RectTransform* rt = rectTransform();
   Vector2 s = PixelScale(rt);
   LayoutOptions o;
@@ -25,7 +25,14 @@ TextLayout Text::Layout(TextMeasurer& measurer) const {
   o.lineSpacing = lineSpacing;
   o.maxWidth = horizontalOverflow == HorizontalWrapMode::Wrap ? rt->size().x * s.x : 0.0f;
   if (horizontalOverflow == HorizontalWrapMode::Wrap && o.maxWidth <= 0.0f) o.maxWidth = 1.0f;
-  return LayoutText(text_, o, measurer);
+  if (hasCache_ && cachedKey_.measurer == &measurer && cachedKey_.options == o && cachedKey_.text == text_)
+    return cached_;
+  cached_ = LayoutText(text_, o, measurer);
+  cachedKey_.text = text_;
+  cachedKey_.options = o;
+  cachedKey_.measurer = &measurer;
+  hasCache_ = true;
+  return cached_;
 }
 
 Vector2 Text::LineOrigin(const TextLayout& layout, size_t line) const {
@@ -42,7 +49,7 @@ Vector2 Text::LineOrigin(const TextLayout& layout, size_t line) const {
 void Text::Draw(UiPainter& painter, float alpha) {
   Color tinted = drawColor(alpha);
   if (tinted.a <= 0.0f || text_.empty()) return;
-  TextLayout layout = Layout(painter);
+  const TextLayout& layout = Layout(painter);
   for (size_t i = 0; i < layout.lines.size(); ++i) {
     Vector2 origin = LineOrigin(layout, i);
     for (const TextRun& run : layout.lines[i].runs) {

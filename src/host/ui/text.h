@@ -31,15 +31,24 @@ class Text : public Graphic {
   const std::string& text() const { return text_; }
   void SetText(std::string_view value) { text_.assign(value); }
 
-  // The layout in screen pixels for the current rectangle, as Draw uses it.
-  TextLayout Layout(TextMeasurer& measurer) const;
+  // The layout in screen pixels for the current rectangle, as Draw uses it. Kept until the text, its
+  // size or the measurer changes.
+  const TextLayout& Layout(TextMeasurer& measurer) const;
   // Where each line starts, in screen pixels (top-left of its line box), for that layout.
   Vector2 LineOrigin(const TextLayout& layout, size_t line) const;
 
   void Draw(UiPainter& painter, float alpha) override;
 
  private:
+  struct LayoutKey {
+    std::string text;
+    LayoutOptions options;
+    const TextMeasurer* measurer = nullptr;
+  };
   std::string text_;
+  mutable LayoutKey cachedKey_;
+  mutable TextLayout cached_;
+  mutable bool hasCache_ = false;
 };
 
 }  // namespace host::ui

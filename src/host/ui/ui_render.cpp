@@ -1,6 +1,7 @@
 #include "host/ui/ui_render.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "host/phase_hook.h"
 #include "host/ui/graphic.h"
@@ -47,10 +48,12 @@ void DrawUiFrame(const UiFrame& frame, UiPainter& painter) {
 }
 
 void DrawUi(Renderer& renderer) {
-  static UiFrame frame;  // reused: no allocations once warm
+  // Both kept between frames: no allocations once warm, and texts keep their layouts.
+  static UiFrame frame;
+  static std::unique_ptr<RendererPainter> painter;
+  if (!painter || &painter->renderer() != &renderer) painter = std::make_unique<RendererPainter>(renderer);
   BuildUiFrame(frame);
-  RendererPainter painter(renderer);
-  DrawUiFrame(frame, painter);
+  DrawUiFrame(frame, *painter);
 }
 
 namespace {

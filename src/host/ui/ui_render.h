@@ -17,6 +17,7 @@ inline constexpr const char* kBoldFont = "fonts/DejaVuSans-Bold.ttf";
 class RendererPainter final : public UiPainter {
  public:
   explicit RendererPainter(Renderer& renderer) : renderer_(renderer) {}
+  Renderer& renderer() const { return renderer_; }
 
   float Width(std::string_view utf8, const TextStyle& style) override;
   float LineHeight(const TextStyle& style) override;
