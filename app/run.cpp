@@ -16,6 +16,7 @@
 #include "host/random.h"
 #include "host/scene.h"
 #include "host/settings_store.h"
+#include "host/strings.h"
 #include "host/time.h"
 #include "scene/game_scene.h"
 #include "script.h"
@@ -53,29 +54,22 @@ bool BuildScene(host::Scene& scene, std::string& error) {
   return true;
 }
 
-int RunLoop(const Options& o, host::Platform& platform, host::FrameLoop& loop, ScriptRunner* runner) {
+// Runs frames until the length, the script or the window says stop.
+void RunLoop(const Options& o, host::Platform& platform, host::FrameLoop& loop, ScriptRunner* runner) {
   if (!o.headless) {
     host::Platform::RunOptions limits;
     limits.maxFrames = o.frames.value_or(-1);
     limits.maxSeconds = o.seconds.value_or(-1.0);
     platform.Run(loop, limits);
-    return kExitOk;
+    return;
   }
   int limit = o.frames ? *o.frames : o.seconds ? FramesFor(*o.seconds, o.dt) : -1;
   for (int ran = 0;; ++ran) {
-    if (runner) {
-      if (!runner->BeforeFrame()) break;
-      if (limit >= 0 && ran >= limit) {
-        Report("the script was not over after " + std::to_string(limit) + " frames");
-        return kExitFailed;
-      }
-    } else if (ran >= limit) {
-      break;
-    }
+    if (runner ? !runner->BeforeFrame() : ran >= limit) break;
+    if (limit >= 0 && ran >= limit) break;
     if (!platform.PumpEvents()) break;
     loop.Frame(o.dt);
   }
-  return kExitOk;
 }
 
 }  // namespace
@@ -148,10 +142,17 @@ int Run(const Options& o) {
       Report("the game's content is broken: " + error);
       code = kExitFailed;
     } else {
-      code = RunLoop(o, *platform, loop, runner.get());
+      RunLoop(o, *platform, loop, runner.get());
     }
     if (runner && runner->failed()) {
       Report(runner->error());
+      code = kExitFailed;
+    } else if (runner && !runner->finished() && code == kExitOk) {
+      // A limit or a closed window cut the script short: what it was meant to check did not happen.
+      std::string why = o.frames    ? "after " + std::to_string(*o.frames) + " frames"
+                        : o.seconds ? "after " + host::FloatToString(static_cast<float>(*o.seconds)) + " seconds"
+                                    : "when the window closed";
+      Report("the script was not over " + why + " (at " + runner->position() + ")");
       code = kExitFailed;
     }
     // The final dump and screenshot are written after a failure too: they show where it stopped.

@@ -4,6 +4,7 @@
 #include "core/number_text.h"
 #include "host/log.h"
 #include "ui/audio_manager_ui.h"
+#include "ui/pop_up_manager.h"
 
 // Calls into features that are not in the game yet are marked "SEAM(<feature>)".
 
@@ -48,7 +49,7 @@ bool EconomyManager::CanBuyItem(coinType coinType, const std::string& Cost) {
     }
   }
   if (!answer && coinType != coinType::Skipper) {
-    // SEAM(pop-ups): PopUpManager::Instance->ShowNotEnoughMoneyPopUp(coinType) once pop-ups exist.
+    PopUpManager::ShowNotEnoughMoneyPopUp(coinType);
   }
   return answer;
 }

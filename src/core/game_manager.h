@@ -22,6 +22,7 @@ class EvolutionSplashManager;
 class RecolectorManager;
 class DataDisplayer;
 class Pux;
+class EtherealPux;
 
 class GameManager : public host::Component {
  public:
@@ -107,6 +108,14 @@ class GameManager : public host::Component {
   void SpawnAreasFromWorld(GameData& loadedData, int world);
   void CreatePuxsFromWorldArea(GameData& loadedData, int world, int area);
   Pux* SpawnNewPuxFromLoad(int world, int evolution, int index);
+
+  // ---- the ethereal line (creatures/game_manager_ethereal.cpp) ----
+  // Feeds one merge into the current world's line; true when a new ethereal Pux was made (returned).
+  bool AddProgressToEthereal(EtherealPux*& etherealPux);
+  EtherealPux* SpawnNewPuxEthereal(int world, int evolution);
+  EtherealPux* SpawnEtherealPuxFromLoad(int world, int evolution, int progressEvo);
+  void CreateEtherealPuxsFromWorldArea(GameData& loadedData, int world, int area);
+  void RemovePuxEthereal(EtherealPux* etherealPux);
 
   // ---- display handlers ----
   void DisplayCoins(uint64_t newCoinValue);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "creatures/ethereal_pux.h"
 #include "creatures/pux.h"
 #include "host/settings_store.h"
 #include "host/sprite_renderer.h"
@@ -20,8 +21,7 @@ void SetIfDifferent(host::SpriteRenderer* spr, const char* name, float value) {
 
 void PuxColorAndEffects::Awake() {
   puxInfo = gameObject()->GetComponent<Pux>();
-  // SEAM(ethereal creatures): etherealPuxInfo = gameObject()->GetComponent<EtherealPux>() once
-  //   EtherealPux exists (it derives from Pux, so puxInfo already finds it meanwhile).
+  etherealPuxInfo = gameObject()->GetComponent<EtherealPux>();
   holders.push_back(this);
 }
 

@@ -11,6 +11,7 @@
 #include "host/ui/rect_transform.h"
 #include "host/ui/text.h"
 #include "scene/game_scene.h"
+#include "scene/interface_parts.h"
 
 namespace scene {
 namespace {
@@ -23,13 +24,7 @@ const host::Texture* Texture(const char* path) {
   return r ? r->LoadTexture(path) : nullptr;
 }
 
-struct Box {
-  host::Vector2 anchorMin{0.5f, 0.5f};
-  host::Vector2 anchorMax{0.5f, 0.5f};
-  host::Vector2 pivot{0.5f, 0.5f};
-  host::Vector2 position{0.0f, 0.0f};
-  host::Vector2 size{100.0f, 100.0f};
-};
+}  // namespace
 
 host::GameObject* Rect(host::Scene& scene, const std::string& name, host::GameObject* parent, const Box& box) {
   host::GameObject* go = scene.CreateObject(name, parent ? parent->transform() : nullptr);
@@ -43,7 +38,7 @@ host::GameObject* Rect(host::Scene& scene, const std::string& name, host::GameOb
   return go;
 }
 
-host::ui::Image* AddImage(host::GameObject* go, const char* texture, host::Color color = host::Color::White()) {
+host::ui::Image* AddImage(host::GameObject* go, const char* texture, host::Color color) {
   return go->AddComponentWith<host::ui::Image>([&](host::ui::Image& i) {
     i.sprite = texture ? Texture(texture) : nullptr;
     i.color = color;
@@ -74,6 +69,8 @@ host::GameObject* Canvas(host::Scene& scene, const std::string& name, host::Game
 host::GameObject* Stretch(host::Scene& scene, const std::string& name, host::GameObject* parent) {
   return Rect(scene, name, parent, {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
 }
+
+namespace {
 
 // A crate bar: its fill and the object shown when the bar is full.
 void CrateBar(host::Scene& scene, host::GameObject* parent, const std::string& name, float x, const char* icon,

@@ -121,7 +121,7 @@ TEST_F(PuxBinary, MistakesEndTheRunWithAMessageAndAFailingCode) {
       {"--headless --script " + (dir / "bad.txt"), 2, dir / "bad.txt:2: tap takes a screen point"},
       {"--headless --script " + (dir / "missing.txt"), 2, "cannot read the script"},
       {"--headless --script " + (dir / "click.txt"), 1, dir / "click.txt:2: click NoSuchButton: no object"},
-      {"--headless --frames 10 --script " + (dir / "long.txt"), 1, "the script was not over after 10 frames"},
+      {"--headless --frames 10 --script " + (dir / "long.txt"), 1, "the script was not over after 10 frames (at " + (dir / "long.txt:1)")},
   };
   for (const Case& c : cases) {
     Outcome o = Run(c.args + " --data-dir " + dir.path());

@@ -1,0 +1,90 @@
+// The hand: picking under the pointer, carrying over the ground at a fixed height, dropping.
+#include "economy/master_hand.h"
+
+#include <gtest/gtest.h>
+
+#include "../creatures/merge_env.h"
+#include "host/camera.h"
+#include "host/input.h"
+
+namespace {
+
+using test::MergeGame;
+
+class Hand : public MergeGame {
+ protected:
+  void SetUp() override {
+    MergeGame::SetUp();
+    host::Input::Reset();
+    hand = w.Create("MasterHand")->AddComponentWith<MasterHand>([](MasterHand& h) {
+      h.interactableMask = 1 << test::kPuxLayer;
+      h.groundMask = 1 << test::kGroundLayer;
+    });
+    w.Step(60);  // the camera has arrived at area 0
+  }
+  host::Vector2 ScreenOf(host::Vector3 world) {
+    host::Vector3 s = m.camera->WorldToScreenPoint(world);
+    return {s.x, s.y};
+  }
+  void Press(host::Vector3 at) {
+    host::Vector2 p = ScreenOf(at);
+    host::Input::InjectPress(p.x, p.y);
+    w.Step();
+  }
+  void MoveTo(host::Vector3 at, int frames) {
+    host::Vector2 p = ScreenOf(at);
+    host::Input::InjectMove(p.x, p.y);
+    w.Step(frames);
+  }
+  void Release() {
+    host::Input::InjectRelease();
+    w.Step();
+  }
+  MasterHand* hand = nullptr;
+};
+
+TEST_F(Hand, CarriesAPuxOverTheGroundAndMergesItOnRelease) {
+  Pux* a = Spawn(2, {-3, 0.5f, 0});
+  Pux* b = Spawn(2, {2, 0.5f, 0});
+  w.Step(20);  // scale-in done
+  int starts = 0, ends = 0;
+  hand->OnStartInteract.Add([&] { ++starts; });
+  hand->OnEndInteract.Add([&] { ++ends; });
+  Press({-3, 0.5f, 0});
+  EXPECT_TRUE(hand->isHolding());
+  EXPECT_NE(hand->CurrentInteractable(), nullptr);
+  MoveTo({2, 0.5f, 0}, 30);
+  EXPECT_NEAR(a->transform()->position().y, 0.5f, 1e-5f);  // the height never changes
+  Release();
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(hand->isHolding());
+  EXPECT_EQ(StagesIn(0), std::vector<int>{3});
+  EXPECT_FALSE(b->gameObject()->activeSelf());
+}
+
+TEST_F(Hand, APressOnEmptyGroundPicksNothing) {
+  int ends = 0;
+  hand->OnEndInteract.Add([&] { ++ends; });
+  Press({0, 0.0f, 3});
+  EXPECT_FALSE(hand->isHolding());
+  EXPECT_EQ(hand->CurrentInteractable(), nullptr);
+  Release();
+  EXPECT_EQ(ends, 1);
+}
+
+TEST_F(Hand, ATapWithinOneFrameIsAPressAndARelease) {
+  Pux* a = Spawn(2, {0, 0.5f, 0});
+  w.Step(20);
+  host::Vector2 p = ScreenOf({0, 0.5f, 0});
+  host::Input::InjectPress(p.x, p.y);
+  host::Input::InjectRelease();
+  w.Step();
+  EXPECT_FALSE(hand->isHolding());
+  EXPECT_FALSE(a->gameObject()->GetComponent<DragPux>()->_canReward);  // the tap was rewarded
+  w.Step(10);
+  Press({0, 0.5f, 0});  // the hand takes the next press
+  EXPECT_TRUE(hand->isHolding());
+}
+
+}  // namespace
