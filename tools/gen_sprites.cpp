@@ -738,14 +738,21 @@ void Pux01(Img& im) {
   Col body = Hsv(48, 0.78f, 0.98f);
   SoftShadow(im, {128, 232}, 66, 12);
   Part(im, Both(Ellipse({68, 170}, {14, 24}, 30)), Scale(body, 0.92f), 14);
-  for (int i = 0; i < 3; ++i) {
-    float a = -120 + 30 * i;
-    Part(im, Ellipse(V2{128, 92} + Polar(a, 14), {6, 16}, a + 90), body, 6);
-  }
   Part(im, Both(Ellipse({112, 226}, {12, 6})), Hsv(30, 0.85f, 0.98f), 5);
   Shape b = Ellipse({128, 162}, {72, 68});
   Part(im, b, body, 55);
   Gloss(im, b, {96, 120}, {18, 26}, 35);
+  // The top of its eggshell still worn as a cap, a tuft poking out.
+  std::vector<V2> cut{{70, 40}, {186, 40}, {186, 104}};
+  for (int i = 0; i <= 10; ++i) cut.push_back({180.0f - i * 10.4f, i % 2 ? 116.0f : 104.0f});
+  cut.push_back({70, 104});
+  Shape cap = Inter(Ellipse({128, 108}, {52, 46}), Poly(cut));
+  Part(im, cap, Hsv(40, 0.1f, 1.0f), 20, 3);
+  Gloss(im, cap, {108, 74}, {12, 6}, -20, 0.6f);
+  for (int i = 0; i < 3; ++i) {
+    float a = -120 + 30 * i;
+    Part(im, Ellipse(V2{128, 66} + Polar(a, 12), {5, 13}, a + 90), body, 6);
+  }
   Eyes(im, {104, 156}, 10, {EyeKind::Dot});
   Beak(im, {128, 168}, 11, 10);
   Blush(im, {84, 178}, {11, 6});
@@ -2190,7 +2197,8 @@ bool WriteReadme(const std::vector<Asset>& assets, const std::string& path) {
       "- Particles and effects that the particle system tints are white.\n"
       "- 9-slice pictures name their border in the table: the corners of that size stay unscaled.\n"
       "- `_contact_sheet.png` (all creatures) and `_contact_sheet_props.png` (everything else) are only\n"
-      "  for reviewing; the game does not load them.\n\n"
+      "  for reviewing; the game does not load them. `gen_sprites --review DIR` also writes\n"
+      "  DIR/variants.png: every creature hue-shifted and in a gold look, to check new palettes.\n\n"
       "| File | Size | Use |\n|---|---|---|\n",
       f);
   for (const Asset& a : assets) std::fprintf(f, "| %s | %dx%d | %s |\n", a.file.c_str(), a.w, a.h, a.use.c_str());
