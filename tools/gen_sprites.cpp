@@ -918,10 +918,12 @@ void Pux08(Img& im) {
   Part(im, b, body, 60);
   Shape bel = Blend(Ellipse({128, 186}, {52, 54}), Both(Ellipse({104, 124}, {26, 30})), 14);
   Mark(im, bel, b, belly, 40);
-  Shape sc = Inter(Ellipse({128, 162}, {76, 14}), Grow(b, 4));
+  Shape sc = Inter(Arc3({40, 150}, {128, 184}, {216, 150}, 11, 11, 16), Grow(b, 5));
+  Shape end = Tube({150, 166}, {156, 182}, {152, 198}, {160, 214}, 10, 12, 8);
+  Part(im, end, Scale(scarf, 0.9f), 8, 3);
+  for (int i = 0; i < 2; ++i) Mark(im, Capsule({140, 192.0f + i * 10}, {176, 196.0f + i * 10}, 2), end, kWhite, 3, 0.85f);
   Part(im, sc, scarf, 10, 3);
-  Part(im, Grow(Poly({{150, 168}, {172, 166}, {180, 214}, {160, 210}}), 3), Scale(scarf, 0.9f), 8, 3);
-  for (int i = 0; i < 3; ++i) FillSolid(im, Capsule({156.0f + i * 6, 178}, {160.0f + i * 6, 204}, 1.6f), WithA(kWhite, 0.7f));
+  for (int i = -3; i <= 3; ++i) Mark(im, Capsule({128.0f + i * 18, 158}, {128.0f + i * 18, 190}, 2), sc, kWhite, 3, 0.8f);
   Gloss(im, b, {92, 86}, {16, 26}, 30);
   Eyes(im, {106, 122}, 13, {EyeKind::Star, Hsv(200, 0.8f, 0.85f)});
   Beak(im, {128, 138}, 10, 10);
@@ -1153,7 +1155,7 @@ void Pux15(Img& im) {
   Part(im, Both(Ellipse({64, 196}, {28, 12}, 30)), Scale(body, 0.85f), 10);
   Shape b = Blend(Ellipse({120, 158}, {100, 70}), Ellipse({128, 200}, {70, 32}), 24);
   Part(im, b, body, 64);
-  Shape bel = Ellipse({120, 212}, {76, 34});
+  Shape bel = Inter(Ellipse({120, 212}, {76, 34}), b);
   Mark(im, bel, b, belly, 30);
   for (int i = -3; i <= 3; ++i) Mark(im, Capsule({120.0f + i * 16, 186}, {120.0f + i * 16, 240}, 1.5f), bel, Hsv(200, 0.3f, 0.85f), 4);
   // The fountain: a stem and three droplets.
