@@ -9,6 +9,7 @@
 #include "core/world_camera_position.h"
 #include "creatures/pux.h"
 #include "host/camera.h"
+#include "host/clock.h"
 #include "host/scene.h"
 #include "host/screen.h"
 #include "host/time.h"
@@ -114,6 +115,7 @@ std::string DumpState(const host::Scene& scene, const DumpContext& context) {
   d["realTime"] = Seconds(host::Time::realtimeSinceStartup);
   d["timeScale"] = host::Time::timeScale;
   d["seed"] = context.seed;
+  d["clock"] = host::Clock::Now().ToString();
   d["screen"] = {{"width", host::Screen::width}, {"height", host::Screen::height}};
   AddGame(d);
   d["texts"] = Texts(scene);

@@ -16,7 +16,9 @@
 #include "host/random.h"
 #include "host/scene.h"
 #include "host/settings_store.h"
+#include "host/strings.h"
 #include "host/time.h"
+#include "scene/game_scene.h"
 #include "script.h"
 
 namespace app {
@@ -44,32 +46,30 @@ uint64_t ChooseSeed(const Options& o) {
   return (static_cast<uint64_t>(device()) << 32) ^ device();
 }
 
-// Builds the scene of the game. Empty until the game's scene builder exists.
-void BuildScene(host::Scene&) {}
+// The game's scene from its content; false with the reason when the content is bad.
+bool BuildScene(host::Scene& scene, std::string& error) {
+  scene::Content content;
+  if (!scene::LoadContent(scene::ContentDir(), content, error)) return false;
+  scene::BuildGameScene(scene, content);
+  return true;
+}
 
-int RunLoop(const Options& o, host::Platform& platform, host::FrameLoop& loop, ScriptRunner* runner) {
+// Runs frames until the length, the script or the window says stop.
+void RunLoop(const Options& o, host::Platform& platform, host::FrameLoop& loop, ScriptRunner* runner) {
   if (!o.headless) {
     host::Platform::RunOptions limits;
     limits.maxFrames = o.frames.value_or(-1);
     limits.maxSeconds = o.seconds.value_or(-1.0);
     platform.Run(loop, limits);
-    return kExitOk;
+    return;
   }
   int limit = o.frames ? *o.frames : o.seconds ? FramesFor(*o.seconds, o.dt) : -1;
   for (int ran = 0;; ++ran) {
-    if (runner) {
-      if (!runner->BeforeFrame()) break;
-      if (limit >= 0 && ran >= limit) {
-        Report("the script was not over after " + std::to_string(limit) + " frames");
-        return kExitFailed;
-      }
-    } else if (ran >= limit) {
-      break;
-    }
+    if (runner ? !runner->BeforeFrame() : ran >= limit) break;
+    if (limit >= 0 && ran >= limit) break;
     if (!platform.PumpEvents()) break;
     loop.Frame(o.dt);
   }
-  return kExitOk;
 }
 
 }  // namespace
@@ -133,15 +133,26 @@ int Run(const Options& o) {
       host::DateTime start = *host::DateTime::Parse(*o.clock);
       host::Clock::SetOverride(start);
       loop.AddHook(host::FramePhase::Input, [start] {
-        host::Clock::SetOverride(start.AddSeconds(static_cast<int64_t>(host::Time::unscaledTime)));
+        // The tolerance keeps float steps that sum to a hair under a whole second from losing it.
+        host::Clock::SetOverride(start.AddSeconds(static_cast<int64_t>(std::floor(host::Time::unscaledTime + 1e-4))));
       });
     }
     platform->Attach(loop);
-    BuildScene(scene);
-
-    code = RunLoop(o, *platform, loop, runner.get());
+    if (std::string error; !BuildScene(scene, error)) {
+      Report("the game's content is broken: " + error);
+      code = kExitFailed;
+    } else {
+      RunLoop(o, *platform, loop, runner.get());
+    }
     if (runner && runner->failed()) {
       Report(runner->error());
+      code = kExitFailed;
+    } else if (runner && !runner->finished() && code == kExitOk) {
+      // A limit or a closed window cut the script short: what it was meant to check did not happen.
+      std::string why = o.frames    ? "after " + std::to_string(*o.frames) + " frames"
+                        : o.seconds ? "after " + host::FloatToString(static_cast<float>(*o.seconds)) + " seconds"
+                                    : "when the window closed";
+      Report("the script was not over " + why + " (at " + runner->position() + ")");
       code = kExitFailed;
     }
     // The final dump and screenshot are written after a failure too: they show where it stopped.

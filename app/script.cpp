@@ -225,6 +225,13 @@ bool ScriptRunner::Continue() {
   }
 }
 
+std::string ScriptRunner::position() const {
+  const ScriptCommand* c = active_ ? active_
+                           : next_ < script_.commands.size() ? &script_.commands[next_]
+                                                             : nullptr;
+  return script_.file + ":" + (c ? std::to_string(c->line) : "end");
+}
+
 void ScriptRunner::Fail(const ScriptCommand& c, const std::string& what) {
   error_ = script_.file + ":" + std::to_string(c.line) + ": " + what;
 }

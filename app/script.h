@@ -69,6 +69,8 @@ class ScriptRunner {
   bool finished() const { return finished_; }
   bool failed() const { return !error_.empty(); }
   const std::string& error() const { return error_; }
+  // "file:line" of the command running or due next, for messages.
+  std::string position() const;
 
  private:
   // Starts the command; false when it completed at once.

@@ -2,7 +2,7 @@
 // the list). Deterministic: the same binary writes the same bytes on every run, so the committed
 // pictures can be regenerated at any time; an artist may replace any file by hand instead.
 //
-//   gen_sprites [output-dir]        (default: <source>/assets/sprites)
+//   gen_sprites [output-dir] [--review dir]   (default: <source>/assets/sprites)
 //
 // Sections:
 //   [MATH]      vectors, colours, noise
@@ -573,10 +573,10 @@ void Gloss(Img& im, const Shape& body, V2 c, V2 r, float deg = -30, float a = 0.
   o.feather = 5 * g_xf.s;
   FillSolid(im, Ellipse(c, r, deg), WithA(kWhite, a), o);
 }
-void Blush(Img& im, V2 c, V2 r, Col col = Rgb(0xff5c8a)) {
+void Blush(Img& im, V2 c, V2 r, Col col = Rgb(0xff4f86)) {
   FillOpt o;
   o.feather = 7 * g_xf.s;
-  FillSolid(im, Ellipse(c, r), WithA(col, 0.55f), o);
+  FillSolid(im, Ellipse(c, r), WithA(col, 0.62f), o);
 }
 void SoftShadow(Img& im, V2 c, float rx, float ry, float a = 0.32f) {
   FillOpt o;
@@ -653,8 +653,8 @@ void Eyes(Img& im, V2 left, float r, EyeStyle st) {
 const Col kMouth = Rgb(0x7a1830);
 const Col kTongue = Rgb(0xff6f8e);
 
-void Smile(Img& im, V2 c, float w, float depth, float th = 2.6f) {
-  FillSolid(im, Arc3(c + V2{-w, 0}, c + V2{0, depth * 2}, c + V2{w, 0}, th, th, 12), kInk);
+void Smile(Img& im, V2 c, float w, float depth, float th = 2.6f, Col ink = kInk) {
+  FillSolid(im, Arc3(c + V2{-w, 0}, c + V2{0, depth * 2}, c + V2{w, 0}, th, th, 12), ink);
 }
 void CatMouth(Img& im, V2 c, float w, float th = 2.4f) {
   FillSolid(im, Arc3(c + V2{-w, -w * 0.2f}, c + V2{-w * 0.5f, w * 0.9f}, c, th, th, 8), kInk);
@@ -857,12 +857,9 @@ void Pux06(Img& im) {
   Shape b = Blend(Ellipse({128, 174}, {86, 58}), bumps, 16);
   Part(im, b, body, 52);
   Mark(im, Ellipse({128, 214}, {56, 26}), b, Hsv(65, 0.45f, 1.0f), 24);
-  Rng rng(6);
-  for (int i = 0; i < 7; ++i) {
-    V2 c{rng.Range(60, 196), rng.Range(146, 186)};
-    if (std::fabs(c.x - 128) < 44) c.x += c.x < 128 ? -44 : 44;
-    Mark(im, Circle(c, rng.Range(4, 8)), b, Scale(body, 0.72f), 6);
-  }
+  const V2 spots[] = {{62, 168}, {74, 188}, {50, 184}, {186, 150}};
+  const float sr[] = {7, 5, 4, 6};
+  for (int i = 0; i < 4; ++i) Mark(im, Both(Circle(spots[i], sr[i])), b, Scale(body, 0.74f), 6);
   Part(im, Both(Ellipse({88, 224}, {18, 8})), Scale(body, 0.9f), 6);
   Gloss(im, b, {80, 102}, {10, 14}, 35);
   Gloss(im, b, {74, 150}, {18, 12}, -10, 0.4f);
@@ -872,30 +869,34 @@ void Pux06(Img& im) {
   Blush(im, {184, 170}, {12, 7});
 }
 
-// Stage 7: a red beetle with a spotted shell and antennae.
+// Stage 7: a ladybird: a spotted red shell over a dark round face with antennae.
 void Pux07(Img& im) {
   Col body = Hsv(356, 0.8f, 0.92f);
-  Col dark = Hsv(260, 0.35f, 0.22f);
+  Col dark = Hsv(255, 0.4f, 0.3f);
   SoftShadow(im, {128, 232}, 80, 13);
   for (int s = -1; s <= 1; s += 2) {
-    Part(im, Tube({128 + s * 14.0f, 90}, {128 + s * 20.0f, 60}, {128 + s * 40.0f, 52}, {128 + s * 50.0f, 40}, 3, 2.4f), dark, 3);
-    Part(im, Circle({128 + s * 52.0f, 38}, 9), Hsv(48, 0.85f, 1.0f), 8);
+    Part(im, Tube({128 + s * 16.0f, 110}, {128 + s * 20.0f, 70}, {128 + s * 40.0f, 60}, {128 + s * 52.0f, 46}, 3.4f, 2.6f), dark, 3);
+    Part(im, Circle({128 + s * 54.0f, 42}, 10), Hsv(48, 0.85f, 1.0f), 8);
   }
   for (int i = 0; i < 3; ++i)
-    Part(im, Both(Capsule({86.0f - i * 4, 196.0f + i * 8}, {58.0f - i * 4, 212.0f + i * 8}, 5)), dark, 4);
-  Shape b = Ellipse({128, 160}, {80, 70});
-  Part(im, b, body, 60);
-  Mark(im, Capsule({128, 88}, {128, 232}, 2.2f), b, Scale(body, 0.4f), 4);
-  const V2 spots[] = {{92, 120}, {164, 120}, {76, 162}, {180, 162}, {104, 204}, {152, 204}};
-  const float sr[] = {12, 12, 10, 10, 9, 9};
-  for (int i = 0; i < 6; ++i) Mark(im, Circle(spots[i], sr[i]), b, dark, 8);
-  Shape face = Inter(Ellipse({128, 178}, {50, 40}), b);
-  Mark(im, face, b, Hsv(30, 0.25f, 1.0f), 30);
-  Gloss(im, b, {90, 112}, {22, 30}, 35);
-  Eyes(im, {108, 172}, 12, {EyeKind::Big, Hsv(200, 0.8f, 0.7f)});
-  Smile(im, {128, 198}, 9, 4);
-  Blush(im, {92, 196}, {9, 5});
-  Blush(im, {164, 196}, {9, 5});
+    Part(im, Both(Ellipse({70.0f + i * 20, 224.0f - (i == 2) * 2}, {9, 7})), dark, 5);
+  // Shell halves part slightly at the front.
+  Shape shell = Ellipse({128, 150}, {84, 72});
+  Shape head = Ellipse({128, 186}, {62, 46});
+  Part(im, Grow(shell, -2), dark, 50);
+  Part(im, head, dark, 40);
+  Shape left = Minus(Inter(shell, RBox({84, 150}, {44, 90}, 0)), Union(head, Cone({128, 212}, {128, 110}, 40, 4)));
+  Shape wingCase = Grow(Union(left, Mirror(left)), 0);
+  Part(im, wingCase, body, 50);
+  const V2 spots[] = {{90, 110}, {68, 150}, {100, 146}, {84, 124}};
+  const float sr[] = {11, 9, 8, 6};
+  for (int i = 0; i < 3; ++i) Mark(im, Both(Circle(spots[i], sr[i])), wingCase, dark, 8);
+  Gloss(im, wingCase, {88, 104}, {20, 12}, -30);
+  Gloss(im, head, {104, 170}, {12, 6}, -20, 0.25f);
+  Eyes(im, {106, 184}, 15, {EyeKind::Big, Hsv(200, 0.85f, 0.85f)});
+  OpenMouth(im, {128, 204}, 9, 7);
+  Blush(im, {86, 204}, {10, 5});
+  Blush(im, {170, 204}, {10, 5});
 }
 
 // Stage 8: a cobalt penguin with a scarf.
@@ -933,7 +934,11 @@ void Pux09(Img& im) {
   Shape w = Grow(Poly({{86, 134}, {30, 80}, {24, 112}, {14, 124}, {34, 140}, {28, 158}, {76, 170}}), 4);
   Part(im, Both(w), wing, 16);
   Part(im, Both(Tube({96, 96}, {88, 74}, {78, 64}, {70, 54}, 8, 3)), horn, 6);
-  for (int i = 0; i < 3; ++i) Part(im, Grow(Poly({{120.0f + i * 0, 76.0f + i * 0}, {128, 58}, {136, 76}}), 2), wing, 6);
+  for (int i = -1; i <= 1; ++i) {
+    V2 c = V2{128, 148} + Polar(-90.0f + i * 26, 62);
+    float a = -90.0f + i * 26;
+    Part(im, Grow(Poly({c + Polar(a - 90, 9), c + Polar(a, 16 - std::abs(i) * 3.0f), c + Polar(a + 90, 9)}), 2), wing, 6, 2.8f);
+  }
   Shape b = Blend(Ellipse({128, 148}, {68, 58}), Ellipse({128, 196}, {58, 38}), 20);
   Part(im, Both(Ellipse({100, 226}, {16, 9})), Scale(body, 0.85f), 8);
   Part(im, b, body, 52);
@@ -1047,33 +1052,42 @@ void Pux12(Img& im) {
 void Pux13(Img& im) {
   Col body = Hsv(280, 0.42f, 0.96f);
   Col gold = Hsv(44, 0.8f, 1.0f);
+  const float hues[] = {330, 40, 190, 270};
   SoftShadow(im, {128, 232}, 84, 13);
-  Part(im, Tube({172, 206}, {220, 214}, {238, 170}, {228, 136}, 10, 14), Hsv(200, 0.7f, 0.95f), 10);
-  Part(im, Tube({176, 200}, {214, 200}, {222, 172}, {214, 150}, 7, 9), Hsv(320, 0.65f, 1.0f), 8);
-  Shape ear = Grow(Poly({{76, 104}, {74, 56}, {108, 88}}), 5);
+  // Tail, then the mane flowing down behind the right side of the head.
+  for (int i = 0; i < 3; ++i)
+    Part(im, Tube({172, 206}, {212.0f + i * 6, 214}, {236.0f - i * 4, 176.0f + i * 6}, {224.0f - i * 8, 140.0f + i * 10}, 11 - i * 2.0f, 5),
+         Hsv(hues[i], 0.62f, 1.0f), 10, 2.6f);
+  for (int i = 0; i < 5; ++i) {
+    float ang = -70.0f + i * 26;
+    V2 c = V2{128, 146} + Polar(ang, 70);
+    Part(im, Ellipse(c, {18, 30}, ang + 90), Hsv(hues[i % 4], 0.6f, 1.0f), 14, 2.8f);
+  }
+  Shape ear = Ellipse({90, 80}, {12, 26}, -22);
   Part(im, Both(ear), body, 10);
-  Mark(im, Both(Grow(Poly({{82, 96}, {80, 70}, {100, 88}}), 1)), Both(ear), Hsv(330, 0.45f, 1.0f), 6);
+  Mark(im, Both(Ellipse({91, 84}, {6, 16}, -22)), Both(ear), Hsv(330, 0.45f, 1.0f), 6);
   Shape b = Blend(Ellipse({128, 146}, {76, 64}), Ellipse({128, 198}, {56, 34}), 20);
   Part(im, Both(Ellipse({100, 226}, {16, 9})), body, 8);
-  Part(im, Both(Ellipse({100, 231}, {16, 5})), Hsv(44, 0.6f, 0.9f), 4, 2);
+  Part(im, Both(Ellipse({100, 232}, {15, 5})), gold, 4, 2);
   Part(im, b, body, 56);
-  // Mane: strands of several hues flowing over the right side of the head.
-  const float hues[] = {330, 40, 190, 270};
-  for (int i = 0; i < 4; ++i) {
-    V2 a{118.0f + i * 14, 86.0f + i * 2};
-    Shape strand = Tube(a, a + V2{34, -6}, a + V2{56, 22}, a + V2{44.0f - i * 2, 66.0f + i * 10}, 13, 5);
-    Part(im, strand, Hsv(hues[i], 0.6f, 1.0f), 12, 2.6f);
-  }
-  Shape horn = Cone({128, 90}, {124, 22}, 13, 3);
+  // Forelock curling over the brow.
+  const V2 locks[] = {{144, 96}, {116, 96}, {98, 104}, {86, 118}};
+  for (int i = 0; i < 4; ++i)
+    Part(im, Ellipse(locks[i], {15, 11}, i == 0 ? 10.0f : -30.0f - i * 12), Hsv(hues[(i + 1) % 4], 0.6f, 1.0f), 10, 2.6f);
+  Shape horn = Cone({130, 90}, {126, 22}, 13, 3);
   Part(im, horn, gold, 10);
   for (int i = 0; i < 4; ++i)
-    Mark(im, Capsule({114, 80.0f - i * 16}, {140, 70.0f - i * 16}, 1.8f), horn, Scale(gold, 0.7f), 4);
-  Gloss(im, b, {92, 110}, {16, 20}, 35);
-  Eyes(im, {102, 144}, 15, {EyeKind::Star, Hsv(300, 0.75f, 0.8f)});
-  FillSolid(im, Both(Arc3({88, 132}, {84, 124}, {80, 120}, 1.6f, 1.2f)), kInk);
-  Smile(im, {128, 172}, 9, 4);
-  Blush(im, {80, 166}, {11, 6});
-  Blush(im, {176, 166}, {11, 6});
+    Mark(im, Capsule({114, 80.0f - i * 16}, {142, 70.0f - i * 16}, 1.8f), horn, Scale(gold, 0.7f), 4);
+  Gloss(im, b, {86, 118}, {14, 18}, 35);
+  Eyes(im, {102, 146}, 15, {EyeKind::Star, Hsv(300, 0.75f, 0.8f)});
+  for (int s = -1; s <= 1; s += 2)
+    for (int i = 0; i < 3; ++i) {
+      V2 root = V2{128 + s * 26.0f, 146} + Polar(s < 0 ? 200.0f + i * 22 : -20.0f - i * 22, 15);
+      FillSolid(im, Capsule(root, root + Polar(s < 0 ? 200.0f + i * 22 : -20.0f - i * 22, 8), 1.8f), kInk);
+    }
+  Smile(im, {128, 174}, 9, 4);
+  Blush(im, {80, 168}, {11, 6});
+  Blush(im, {176, 168}, {11, 6});
 }
 
 // Stage 14: an emerald dragon with wings, horns and back spikes.
@@ -1155,55 +1169,54 @@ void Pux15(Img& im) {
   Blush(im, {168, 178}, {12, 6});
 }
 
-// Stage 16: a crimson phoenix with flame crest, spread wings and flame tail.
+// A fan of long feathers (wings, tails): each a tapered blade, longest in the middle of the fan.
+Shape FeatherFan(V2 root, float a0, float a1, int n, float len, float width, float shorten) {
+  std::vector<Shape> fs;
+  for (int i = 0; i < n; ++i) {
+    float a = n > 1 ? a0 + (a1 - a0) * i / (n - 1) : a0;
+    float l = len - shorten * std::abs(i - (n - 1) * 0.5f);
+    fs.push_back(Ellipse(root + Polar(a, l * 0.5f), {l * 0.5f, width}, a));
+  }
+  return Union(fs);
+}
+
+// Stage 16: a crimson phoenix with a flame crest, spread wings and a flame tail.
 void Pux16(Img& im) {
   Col body = Hsv(8, 0.85f, 0.95f);
-  Col flame = Hsv(32, 0.9f, 1.0f);
-  Col tip = Hsv(50, 0.8f, 1.0f);
+  Col flame = Hsv(30, 0.92f, 1.0f);
+  Col tip = Hsv(50, 0.85f, 1.0f);
   SoftShadow(im, {128, 236}, 100, 14);
-  // Tail feathers fanning behind.
-  for (int i = -2; i <= 2; ++i) {
-    float a = 90 + i * 24;
-    V2 root{128, 196}, end = root + Polar(a, 56);
-    Shape f = Tube(root, root + Polar(a, 20), end - Polar(a + 30, 10), end, 10, 3);
-    Part(im, f, i % 2 ? flame : Hsv(350, 0.8f, 0.9f), 8);
-    Part(im, Circle(end, 7), tip, 6);
-  }
-  // Wings: layered feathers.
-  for (int layer = 0; layer < 3; ++layer) {
-    std::vector<Shape> fs;
-    for (int i = 0; i < 5; ++i) {
-      float a = 200 + i * 18 + layer * 6;
-      V2 root{86.0f + layer * 6, 140.0f + layer * 4};
-      float len = 88.0f - layer * 22 - std::abs(i - 2) * 6;
-      fs.push_back(Ellipse(root + Polar(a, len * 0.55f), {len * 0.55f, 11.0f - layer}, a));
-    }
-    Col c = layer == 0 ? Hsv(40, 0.9f, 1.0f) : (layer == 1 ? flame : body);
-    Part(im, Both(Union(fs)), c, 12, 3);
-  }
+  // Tail feathers fanning low behind the body.
+  Part(im, Both(FeatherFan({116, 204}, 174, 152, 3, 86, 12, 4)), Hsv(350, 0.8f, 0.9f), 10, 3);
+  Part(im, Both(FeatherFan({120, 204}, 168, 148, 3, 64, 11, 4)), flame, 10, 3);
+  // Wings: three layers, long yellow flight feathers under orange and red coverts.
+  Part(im, Both(FeatherFan({92, 150}, 176, 236, 6, 88, 13, 4)), tip, 10, 3);
+  Part(im, Both(FeatherFan({94, 150}, 182, 230, 5, 66, 13, 4)), flame, 10, 3);
+  Part(im, Both(FeatherFan({96, 150}, 188, 224, 4, 44, 13, 3)), body, 10, 3);
   // Flame crest.
   for (int i = -2; i <= 2; ++i) {
-    V2 base{128.0f + i * 12, 92};
-    V2 t = base + V2{i * 10.0f, -36.0f + std::abs(i) * 8};
-    Part(im, Tube(base, base + V2{0, -14}, t + V2{-8, 10}, t, 9, 2), i % 2 ? flame : tip, 8, 3);
+    V2 base{128.0f + i * 11, 96};
+    V2 t = base + V2{i * 9.0f, -40.0f + std::abs(i) * 9};
+    Part(im, Tube(base, base + V2{0, -16}, t + V2{-8, 12}, t, 9, 1.5f), i % 2 ? flame : tip, 8, 3);
   }
   Shape b = Blend(Ellipse({128, 148}, {62, 58}), Ellipse({128, 196}, {52, 36}), 20);
   for (int s = -1; s <= 1; s += 2)
     for (int i = -1; i <= 1; ++i) Part(im, Capsule({128 + s * 24.0f, 218}, {128 + s * 24.0f + i * 9, 234}, 3.4f), Hsv(40, 0.9f, 1.0f), 3, 2.5f);
   Part(im, b, body, 52);
-  Shape chest = Ellipse({128, 198}, {36, 30});
+  Shape chest = Ellipse({128, 200}, {38, 32});
   Mark(im, chest, b, flame, 24);
   for (int r = 0; r < 2; ++r)
     for (int i = -1; i <= 1; ++i) {
-      V2 c{128.0f + i * 14 + r * 7, 186.0f + r * 14};
+      V2 c{128.0f + i * 14 + r * 7 - 3, 188.0f + r * 14};
       Mark(im, Arc3(c + V2{-6, 0}, c + V2{0, 6}, c + V2{6, 0}, 1.6f, 1.6f), chest, Scale(flame, 0.75f), 4);
     }
   Gloss(im, b, {98, 114}, {14, 20}, 35);
-  Eyes(im, {104, 144}, 15, {EyeKind::Big, Hsv(48, 1.0f, 0.95f)});
-  FillSolid(im, Both(Capsule({86, 124}, {112, 130}, 2.4f)), InkOf(body));
+  Eyes(im, {104, 144}, 16, {EyeKind::Big, Hsv(48, 1.0f, 0.95f)});
   Beak(im, {128, 162}, 11, 12, Hsv(46, 0.9f, 1.0f));
-  Blush(im, {84, 164}, {9, 5});
-  Blush(im, {172, 164}, {9, 5});
+  Blush(im, {82, 164}, {10, 5});
+  Blush(im, {174, 164}, {10, 5});
+  Sparkle(im, {214, 74}, 9, Hsv(50, 0.5f, 1.0f));
+  Sparkle(im, {36, 60}, 7, Hsv(50, 0.5f, 1.0f));
 }
 
 // Stage 17: the violet king with crown, ermine cape, gem and golden wings.
@@ -1213,16 +1226,8 @@ void Pux17(Img& im) {
   Col cape = Hsv(350, 0.85f, 0.78f);
   SoftShadow(im, {128, 236}, 104, 14);
   // Golden wings behind everything.
-  for (int layer = 0; layer < 2; ++layer) {
-    std::vector<Shape> fs;
-    for (int i = 0; i < 6; ++i) {
-      float a = 196 + i * 16 + layer * 8;
-      V2 root{92, 150};
-      float len = 96.0f - layer * 26 - std::abs(i - 2.5f) * 5;
-      fs.push_back(Ellipse(root + Polar(a, len * 0.55f), {len * 0.55f, 11.0f}, a));
-    }
-    Part(im, Both(Union(fs)), layer ? Lighten(gold, 0.25f) : Scale(gold, 0.9f), 12, 3);
-  }
+  Part(im, Both(FeatherFan({96, 140}, 172, 240, 7, 92, 13, 4)), Scale(gold, 0.92f), 10, 3);
+  Part(im, Both(FeatherFan({98, 140}, 180, 232, 5, 64, 13, 4)), Lighten(gold, 0.3f), 10, 3);
   // Cape.
   Shape cp = Grow(Poly({{84, 120}, {172, 120}, {206, 228}, {50, 228}}), 8);
   Part(im, cp, cape, 40);
@@ -1232,11 +1237,18 @@ void Pux17(Img& im) {
   Mark(im, Ellipse({128, 204}, {34, 26}), b, Lighten(body, 0.45f), 22);
   // Ermine collar with black tips.
   std::vector<Shape> fur;
-  for (int i = 0; i < 9; ++i) fur.push_back(Circle(V2{128, 120} + Polar(200 - i * 27.5f + 180, 0) + V2{-64.0f + i * 16, 52.0f + std::abs(i - 4) * -3.0f}, 11));
+  auto furAt = [](int i) { return V2{70.0f + i * 14.5f, 170.0f + 12.0f * std::sin(i / 8.0f * kPi)}; };
+  for (int i = 0; i <= 8; ++i) fur.push_back(Circle(furAt(i), 12));
   Shape collar = Union(fur);
-  Part(im, collar, Hsv(40, 0.05f, 1.0f), 10, 3);
-  for (int i = 0; i < 9; i += 2) FillSolid(im, Ellipse({64.0f + i * 16, 172.0f - std::abs(i - 4) * 3.0f}, {2.2f, 4}), kInk);
-  Part(im, Grow(Poly({{128, 168}, {140, 180}, {128, 194}, {116, 180}}), 2), Hsv(190, 0.85f, 1.0f), 10, 3);
+  Part(im, collar, Hsv(40, 0.06f, 1.0f), 10, 3);
+  for (int i = 1; i <= 7; i += 2) FillSolid(im, Ellipse(furAt(i) + V2{0, 3}, {2.4f, 4.5f}), kInk);
+  Part(im, Grow(Poly({{128, 172}, {141, 186}, {128, 202}, {115, 186}}), 2), Hsv(190, 0.85f, 1.0f), 10, 3);
+  // Sceptre in the right hand.
+  Part(im, Capsule({196, 222}, {206, 112}, 5), gold, 5, 3);
+  Part(im, Both(Ellipse({206, 118}, {14, 5}), 206), gold, 5, 2.5f);
+  Part(im, Circle({206, 100}, 14), Hsv(190, 0.85f, 1.0f), 12, 3);
+  Gloss(im, Circle({206, 100}, 14), {201, 94}, {5, 4}, 0, 0.8f);
+  Part(im, Ellipse({188, 196}, {14, 12}), body, 10);
   Gloss(im, b, {96, 114}, {14, 20}, 35);
   Eyes(im, {104, 140}, 15, {EyeKind::Star, Hsv(300, 0.8f, 0.8f)});
   Smile(im, {128, 160}, 10, 4);
@@ -1257,8 +1269,8 @@ void Ghost(Img& im, const Shape& sh, Col base, float depth) {
   Fill(im, sh, [=](const Px& p) {
     Col c = lit(p);
     float t = Clamp01(-p.d / depth);
-    c = Lighten(c, 0.35f * t);
-    c.a = Mix(0.95f, 0.62f, Smooth(0, 0.7f, t));
+    c = Lighten(c, 0.4f * t);
+    c.a = Mix(0.95f, 0.5f, Smooth(0, 0.7f, t));
     return c;
   });
 }
@@ -1292,8 +1304,17 @@ void Ethereal0(Img& im) {
                   Tube({128, 120}, {150, 80}, {110, 60}, {150, 26}, 40, 4, 14), 18);
   b = Blend(b, Tube({100, 190}, {80, 220}, {60, 214}, {52, 196}, 22, 4), 10);
   b = Blend(b, Tube({156, 190}, {176, 222}, {196, 216}, {204, 198}, 22, 4), 10);
+  Shape moon = Minus(Circle({176, 56}, 24), Circle({188, 48}, 21));
+  Ghost(layer, moon, Hsv(50, 0.65f, 1.0f), 10);
+  Ghost(layer, Both(Union(Ellipse({54, 132}, {28, 13}, -28), Ellipse({58, 156}, {20, 10}, 8))), Hsv(175, 0.45f, 1.0f), 10);
   Ghost(layer, b, base, 44);
-  Mark(layer, Ellipse({128, 150}, {34, 30}), b, Lighten(base, 0.7f), 30, 0.6f);
+  Mark(layer, Blend(Ellipse({128, 160}, {34, 30}), Tube({128, 140}, {140, 110}, {120, 90}, {138, 62}, 22, 3), 10), b,
+       Lighten(base, 0.7f), 30, 0.55f);
+  const V2 orbs[] = {{40, 84}, {218, 118}, {206, 196}};
+  for (int i = 0; i < 3; ++i) {
+    Ghost(layer, Circle(orbs[i], 9.0f - i), Hsv(190.0f + i * 40, 0.5f, 1.0f), 8);
+    FillSolid(layer, Circle(orbs[i] + V2{-3, -3}, 2.5f), WithA(kWhite, 0.9f));
+  }
   Gloss(layer, b, {98, 118}, {14, 22}, 30, 0.65f);
   Eyes(layer, {106, 148}, 10, {EyeKind::Happy});
   Smile(layer, {128, 166}, 8, 4);
@@ -1303,71 +1324,78 @@ void Ethereal0(Img& im) {
   Motes(im, 100, 7, {128, 140}, 78, 110, base);
 }
 
-// Ethereal 1: a rose-violet celestial cat with a halo and a starry body.
+// Ethereal 1: a rose celestial cat with a halo, butterfly wings and a starry body.
 void Ethereal1(Img& im) {
-  Col base = Hsv(300, 0.55f, 1.0f);
+  Col base = Hsv(305, 0.55f, 1.0f);
+  Col wingCol = Hsv(265, 0.5f, 1.0f);
   Img layer(im.w, im.h);
-  Shape ring = Ring(Ellipse({128, 38}, {44, 12}), 6);
+  Shape ring = Ring(Ellipse({128, 34}, {44, 11}), 6);
   FillSolid(layer, Grow(ring, 2), WithA(Hsv(48, 0.6f, 1.0f), 0.8f));
-  Fill(layer, ring, Lit(Hsv(48, 0.7f, 1.0f), 4));
-  for (int s = -1; s <= 1; s += 2)
-    Ghost(layer, Tube({128 + s * 40.0f, 196}, {128 + s * 90.0f, 220}, {128 + s * 110.0f, 160}, {128 + s * 96.0f, 120}, 14, 3, 14),
-          Hsv(260, 0.5f, 1.0f), 12);
-  Shape ear = Grow(Poly({{66, 112}, {68, 52}, {112, 92}}), 6);
-  Shape b = Union(Blend(Ellipse({128, 146}, {74, 64}), Ellipse({128, 196}, {56, 36}), 20), Both(ear));
-  Ghost(layer, b, base, 52);
+  Fill(layer, ring, Lit(Hsv(48, 0.75f, 1.0f), 4));
+  // Butterfly wings.
+  Shape upper = Ellipse({60, 104}, {46, 34}, -30), lower = Ellipse({66, 168}, {30, 24}, 30);
+  Shape wings = Both(Union(upper, lower));
+  Ghost(layer, wings, wingCol, 20);
+  Mark(layer, Both(Ring(Ellipse({60, 104}, {30, 20}, -30), 3)), wings, Lighten(wingCol, 0.6f), 3, 0.7f);
+  Mark(layer, Both(Circle({50, 98}, 8)), wings, Hsv(330, 0.6f, 1.0f), 6, 0.8f);
+  Mark(layer, Both(Circle({64, 170}, 7)), wings, Hsv(200, 0.6f, 1.0f), 6, 0.8f);
+  Shape ear = Grow(Poly({{70, 112}, {72, 54}, {114, 92}}), 6);
+  Shape head = Union(Blend(Ellipse({128, 144}, {70, 60}), Ellipse({128, 190}, {50, 36}), 20), Both(ear));
+  Shape b = Blend(head, Tube({128, 200}, {130, 232}, {158, 236}, {176, 222}, 30, 4), 14);
+  Ghost(layer, b, base, 50);
+  Mark(layer, Both(Grow(Poly({{80, 102}, {80, 72}, {104, 94}}), 2)), Both(ear), Hsv(330, 0.3f, 1.0f), 6, 0.8f);
   Rng rng(21);
-  for (int i = 0; i < 14; ++i) {
-    V2 c{rng.Range(64, 192), rng.Range(100, 220)};
-    if (c.y < 180 && std::fabs(c.x - 128) < 48) continue;
+  for (int i = 0; i < 16; ++i) {
+    V2 c{rng.Range(70, 186), rng.Range(100, 228)};
+    if (c.y < 184 && std::fabs(c.x - 128) < 50) continue;
     Mark(layer, Star(c, 4, rng.Range(4, 7), 1.6f, rng.Range(0, 45)), b, kWhite, 3, 0.9f);
   }
   Gloss(layer, b, {96, 110}, {16, 22}, 35, 0.65f);
-  Eyes(layer, {102, 146}, 15, {EyeKind::Star, Hsv(200, 0.8f, 0.95f)});
-  CatMouth(layer, {128, 172}, 8);
-  Blush(layer, {80, 168}, {11, 6});
-  Blush(layer, {176, 168}, {11, 6});
-  EtherealAura(im, layer, Hsv(290, 0.7f, 1.0f), Hsv(320, 0.3f, 1.0f));
-  Motes(im, 101, 9, {128, 140}, 96, 122, base);
+  Eyes(layer, {102, 144}, 15, {EyeKind::Star, Hsv(200, 0.8f, 0.95f)});
+  CatMouth(layer, {128, 170}, 8);
+  Blush(layer, {80, 166}, {11, 6});
+  Blush(layer, {176, 166}, {11, 6});
+  FillSolid(layer, Grow(Star({128, 104}, 4, 9, 3), 0.5f), Hsv(48, 0.7f, 1.0f));
+  EtherealAura(im, layer, Hsv(295, 0.7f, 1.0f), Hsv(320, 0.3f, 1.0f));
+  Motes(im, 101, 9, {128, 136}, 96, 118, base);
 }
 
-// Ethereal 2: the golden seraph: three pairs of wings, a crown of stars and a gem heart.
+// Ethereal 2: the golden seraph: three pairs of wings, a halo with a crown of stars, a brow gem.
 void Ethereal2(Img& im) {
-  Col base = Hsv(42, 0.7f, 1.0f);
+  Col base = Hsv(40, 0.72f, 1.0f);
   Img layer(im.w, im.h);
-  // Sun-like ring of rays behind.
-  for (int i = 0; i < 12; ++i) {
-    float a = i * 30.0f + 15;
+  // Sun-like rays behind.
+  for (int i = 0; i < 16; ++i) {
+    float a = i * 22.5f + 11;
     FillOpt o;
     o.feather = 6;
-    FillSolid(layer, Poly({V2{128, 128} + Polar(a - 6, 40), V2{128, 128} + Polar(a, 124), V2{128, 128} + Polar(a + 6, 40)}),
-              WithA(Hsv(48, 0.5f, 1.0f), 0.35f), o);
+    FillSolid(layer, Poly({V2{128, 126} + Polar(a - 5, 40), V2{128, 126} + Polar(a, i % 2 ? 104.0f : 124.0f), V2{128, 126} + Polar(a + 5, 40)}),
+              WithA(Hsv(46, 0.55f, 1.0f), 0.4f), o);
   }
-  for (int pair = 0; pair < 3; ++pair) {
-    std::vector<Shape> fs;
-    float baseAngle = 180 + 28.0f * pair - 34;
-    for (int i = 0; i < 4; ++i) {
-      float a = baseAngle + i * 9;
-      float len = 100.0f - pair * 10 - i * 6;
-      fs.push_back(Ellipse(V2{100, 146} + Polar(a, len * 0.55f), {len * 0.55f, 10}, a));
-    }
-    Ghost(layer, Both(Union(fs)), pair == 1 ? Hsv(30, 0.6f, 1.0f) : Hsv(50, 0.45f, 1.0f), 10);
-  }
-  Shape b = Blend(Ellipse({128, 148}, {64, 60}), Ellipse({128, 198}, {54, 36}), 20);
+  Shape halo = Ring(Circle({128, 116}, 84), 6);
+  FillSolid(layer, Grow(halo, 2), WithA(Hsv(44, 0.8f, 1.0f), 0.7f));
+  Fill(layer, halo, Lit(Hsv(48, 0.7f, 1.0f), 4));
+  // Three pairs of wings: high, middle, low.
+  Ghost(layer, Both(FeatherFan({100, 128}, 206, 236, 4, 100, 12, 6)), Hsv(24, 0.6f, 1.0f), 10);
+  Ghost(layer, Both(FeatherFan({100, 150}, 170, 200, 4, 98, 12, 5)), Hsv(46, 0.6f, 1.0f), 10);
+  Ghost(layer, Both(FeatherFan({102, 170}, 140, 164, 3, 72, 11, 6)), Hsv(16, 0.55f, 1.0f), 10);
+  Shape ear = Grow(Poly({{74, 110}, {78, 62}, {112, 94}}), 6);
+  Shape head = Union(Blend(Ellipse({128, 146}, {64, 58}), Ellipse({128, 192}, {48, 34}), 20), Both(ear));
+  Shape b = Blend(head, Tube({128, 200}, {126, 230}, {98, 238}, {80, 226}, 28, 4), 14);
   Ghost(layer, b, base, 50);
-  Mark(layer, Ellipse({128, 150}, {40, 36}), b, Lighten(base, 0.75f), 30, 0.5f);
-  Part(layer, Grow(Poly({{128, 178}, {142, 190}, {128, 208}, {114, 190}}), 2), Hsv(330, 0.7f, 1.0f), 10, 3);
+  Mark(layer, Ellipse({128, 156}, {40, 36}), b, Lighten(base, 0.75f), 30, 0.5f);
+  Part(layer, Grow(Poly({{128, 98}, {138, 108}, {128, 120}, {118, 108}}), 2), Hsv(330, 0.75f, 1.0f), 8, 2.5f);
   Gloss(layer, b, {98, 112}, {14, 20}, 35, 0.7f);
   Eyes(layer, {104, 146}, 15, {EyeKind::Star, Hsv(200, 0.85f, 0.9f)});
-  Smile(layer, {128, 166}, 9, 4);
-  Blush(layer, {84, 164}, {10, 6});
-  Blush(layer, {172, 164}, {10, 6});
+  Smile(layer, {128, 170}, 9, 4);
+  Blush(layer, {82, 166}, {10, 6});
+  Blush(layer, {174, 166}, {10, 6});
   for (int i = 0; i < 5; ++i) {
-    V2 c = V2{128, 128} + Polar(-150.0f + i * 30, 86);
-    Part(layer, Grow(Star(c, 5, i == 2 ? 16.0f : 11.0f, i == 2 ? 7.0f : 5.0f), 1), Hsv(50, 0.75f, 1.0f), 6, 2.4f);
+    V2 c = V2{128, 116} + Polar(-150.0f + i * 30, 84);
+    Part(layer, Grow(Star(c, 5, i == 2 ? 17.0f : 12.0f, i == 2 ? 7.5f : 5.0f), 1), Hsv(48, 0.8f, 1.0f), 6, 2.4f);
   }
-  EtherealAura(im, layer, Hsv(42, 0.85f, 1.0f), Hsv(50, 0.25f, 1.0f));
-  Motes(im, 102, 10, {128, 140}, 100, 124, base);
+  EtherealAura(im, layer, Hsv(40, 0.85f, 1.0f), Hsv(50, 0.25f, 1.0f));
+  Motes(im, 102, 10, {128, 136}, 100, 120, base);
 }
 
 // ============================================================================================
@@ -1447,14 +1475,14 @@ void CrateMetal(Img& im) {
   // Gold corners.
   for (int k = 0; k < 4; ++k) {
     float sx = k % 2 ? 1.0f : -1.0f, sy = k / 2 ? 1.0f : -1.0f;
-    V2 c{128 + sx * 98, 128 + sy * 98};
-    Shape corner = Inter(Grow(Poly({c + V2{-sx * 4, -sy * 4} * 4, c + V2{-sx * 34, sy * 14}, c + V2{sx * 14, -sy * 34}}), 4), outer);
+    V2 c{128 + sx * 97, 128 + sy * 97};
+    Shape corner = Inter(Union(RBox(c + V2{-sx * 22, 0}, {38, 13}, 5), RBox(c + V2{0, -sy * 22}, {13, 38}, 5)), Grow(outer, -1));
     Part(im, corner, gold, 10, 3);
-    Part(im, Circle(c + V2{-sx * 8, -sy * 8}, 5), Lighten(gold, 0.3f), 4, 2);
+    Part(im, Circle(c, 5), Lighten(gold, 0.3f), 4, 2);
   }
   // Rivets along the edges.
   for (int i = 0; i < 3; ++i) {
-    float t = 78.0f + i * 50;
+    float t = 104.0f + i * 24;
     for (V2 c : {V2{t, 30}, V2{t, 226}, V2{30, t}, V2{226, t}}) Part(im, Circle(c, 5), Lighten(steel, 0.2f), 4, 2);
   }
   // The star badge: higher stages inside.
@@ -1563,11 +1591,17 @@ void Cookie(Img& im, V2 c, float r) {
     float n = Fbm(p.q.x * 0.15f, p.q.y * 0.15f, 64, 9, 3);
     return Scale(lit(p), 0.88f + 0.22f * n);
   });
+  // A darker baked rim.
+  FillOpt rim{r * 0.25f, &cookie, Mode::Over, 0.35f};
+  FillSolid(im, Ring(cookie, r * 0.12f), Hsv(26, 0.7f, 0.6f), rim);
   Rng rng(33);
   for (int i = 0; i < 9; ++i) {
-    V2 q = c + Polar(rng.Range(0, 360), rng.Range(0, r * 0.68f));
-    Shape chip = Grow(Poly({q + Polar(rng.Range(0, 120), r * 0.12f), q + Polar(rng.Range(120, 240), r * 0.11f), q + Polar(rng.Range(240, 360), r * 0.13f)}), r * 0.04f);
-    Fill(im, chip, Lit(choc, r * 0.06f, 0.5f), {0, &cookie});
+    float a = i * 40.0f + rng.Range(-12, 12), d = (i % 3 == 0 ? 0.2f : 0.56f) * r + rng.Range(-0.06f, 0.06f) * r;
+    if (i == 8) d = 0;
+    V2 q = c + Polar(a, d);
+    Shape chip = Ellipse(q, {r * rng.Range(0.1f, 0.14f), r * rng.Range(0.08f, 0.1f)}, rng.Range(0, 180));
+    Fill(im, Grow(chip, r * 0.02f), Solid(WithA(Hsv(26, 0.7f, 0.5f), 0.7f)), {0, &cookie});
+    Fill(im, chip, Lit(choc, r * 0.08f, 0.6f), {0, &cookie});
   }
   Gloss(im, cookie, c + V2{-r * 0.4f, -r * 0.45f}, {r * 0.3f, r * 0.14f}, -35, 0.3f);
 }
@@ -1874,8 +1908,8 @@ void PanelInner(Img& im) {
   FillSolid(im, Ring(s, 8), WithA(Hsv(30, 0.4f, 0.5f), 0.25f), o);
 }
 void Button(Img& im, Col c) {
-  Shape base = RBox({64, 44}, {60, 34}, 26);
-  Shape top = RBox({64, 38}, {60, 32}, 26);
+  Shape base = RBox({64, 44}, {60, 34}, 22);
+  Shape top = RBox({64, 38}, {60, 32}, 22);
   FillSolid(im, Grow(base, 3), InkOf(c));
   Fill(im, base, Solid(Scale(c, 0.7f)));
   Fill(im, top, Lit(c, 14, 0.35f));
@@ -1885,7 +1919,7 @@ void Button(Img& im, Col c) {
   FillSolid(im, RBox({64, 22}, {50, 10}, 10), WithA(kWhite, 0.32f), o);
 }
 void BarBack(Img& im) {
-  Shape s = RBox({64, 20}, {62, 17}, 17);
+  Shape s = RBox({64, 20}, {62, 17}, 16);
   FillSolid(im, Grow(s, 1.5f), Hsv(268, 0.4f, 0.25f));
   Fill(im, s, LinearY(Hsv(268, 0.3f, 0.28f), Hsv(268, 0.25f, 0.45f), 4, 36));
 }
@@ -1928,7 +1962,7 @@ void CardFrame(Img& im) {
   Shape plate = RBox({192, 420}, {140, 40}, 18);
   Part(im, plate, Hsv(268, 0.6f, 0.7f), 16, 4);
   FillSolid(im, Ring(RBox({192, 420}, {130, 31}, 12), 2.5f), WithA(Lighten(gold, 0.2f), 0.9f));
-  Gloss(im, outer, {80, 40}, {60, 10}, -5, 0.35f);
+  Gloss(im, Minus(outer, inner), {80, 22}, {70, 8}, -3, 0.45f);
 }
 void CardBack(Img& im) {
   Col back = Hsv(262, 0.62f, 0.72f);
@@ -1949,7 +1983,7 @@ void CardBack(Img& im) {
                   Capsule({192, 262}, {192, 292}, 15));
   q = Union(q, Circle({192, 342}, 18));
   Part(im, q, gold, 12, 5);
-  Gloss(im, outer, {80, 40}, {60, 10}, -5, 0.35f);
+  Gloss(im, Minus(outer, inner), {80, 22}, {70, 8}, -3, 0.45f);
 }
 // ============================================================================================
 // [MAIN]
@@ -2019,7 +2053,7 @@ std::vector<Asset> Registry() {
   };
   for (size_t k = 0; k < ethereal.size(); ++k) {
     Draw d = ethereal[k].first;
-    float s = 0.9f + 0.05f * k;
+    float s = 0.86f + 0.05f * k;
     a.push_back({"ethereal_" + std::to_string(k) + ".png", 256, 256,
                  "Ethereal stage " + std::to_string(k) + ": " + ethereal[k].second + " (glowing, translucent)",
                  [d, s] { return EtherealCanvas(d, s); }});
@@ -2163,10 +2197,39 @@ bool WriteReadme(const std::vector<Asset>& assets, const std::string& path) {
   return std::fclose(f) == 0;
 }
 
+// For reviewing only: how a picture might look after a hue shift or a gold recolour.
+Img Recoloured(const Img& src, float hueShift, bool gold) {
+  Img out = src;
+  for (Col& c : out.px) {
+    if (c.a <= 0) continue;
+    Col s{c.r / c.a, c.g / c.a, c.b / c.a, 1};
+    Col r;
+    if (gold) {
+      float l = 0.3f * s.r + 0.59f * s.g + 0.11f * s.b;
+      r = l < 0.55f ? MixC(Rgb(0x3a2200), Rgb(0xe0a526), l / 0.55f) : MixC(Rgb(0xe0a526), Rgb(0xfff6d0), (l - 0.55f) / 0.45f);
+    } else {
+      float h, sat, v;
+      ToHsv(s, h, sat, v);
+      r = Hsv(h + hueShift * 360, sat, v);
+    }
+    c = {r.r * c.a, r.g * c.a, r.b * c.a, c.a};
+  }
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out = argc > 1 ? argv[1] : std::string(PUX_SOURCE_DIR) + "/assets/sprites";
+  // gen_sprites [output-dir] [--review dir]: the review folder gets hue-shifted and gold sheets.
+  std::string out = std::string(PUX_SOURCE_DIR) + "/assets/sprites", review;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--review" && i + 1 < argc) {
+      review = argv[++i];
+    } else {
+      out = arg;
+    }
+  }
   if (SDL_Init(0) != 0) {
     std::fprintf(stderr, "gen_sprites: SDL_Init failed: %s\n", SDL_GetError());
     return 1;
@@ -2192,6 +2255,14 @@ int main(int argc, char** argv) {
   std::vector<const Img*> tiles;
   for (const Img& c : creatures) tiles.push_back(&c);
   if (!tiles.empty() && !SavePng(ContactSheet(tiles, 6), out + "/_contact_sheet.png")) ++failures;
+  if (!review.empty()) {
+    std::vector<Img> variants;
+    for (const Img& c : creatures) variants.push_back(Recoloured(c, 0.33f, false));
+    for (const Img& c : creatures) variants.push_back(Recoloured(c, 0, true));
+    std::vector<const Img*> vt;
+    for (const Img& v : variants) vt.push_back(&v);
+    if (!SavePng(ContactSheet(vt, 7), review + "/variants.png")) ++failures;
+  }
   std::vector<const Img*> rest;
   for (const Img& o : others) rest.push_back(&o);
   if (!rest.empty() && !SavePng(FitSheet(rest, 8), out + "/_contact_sheet_props.png")) ++failures;

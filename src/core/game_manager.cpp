@@ -10,9 +10,12 @@
 #include "core/save_system.h"
 #include "core/world_camera_position.h"
 #include "creatures/pux.h"
+#include "economy/recolector_manager.h"
 #include "host/camera.h"
 #include "host/log.h"
 #include "host/settings_store.h"
+#include "progression/achievement_manager.h"
+#include "progression/tutorial_manager.h"
 #include "ui/audio_manager_ui.h"
 
 // Calls into features that are not in the game yet are marked "SEAM(<feature>)": each names the
@@ -72,6 +75,9 @@ host::Routine GameManager::StartGame() {
   SetCookies(host::Prefs::GetInt("cookies", 1));
   tickets = host::Prefs::GetInt("tickets", 1);
   skippers = host::Prefs::GetInt("skippers", 0);
+  // Tickets and skippers are read without their events: refresh the texts now rather than show 0
+  // until some other currency changes.
+  DisplaySkippers(skippers);
   SetCurrentWorld(host::Prefs::GetInt("currentWorld", 0));
   SetEvolutionDiscovered(host::Prefs::GetInt("lastEvolutionDiscovered", 1));
   SetEtherealDiscovered(host::Prefs::GetInt("lastEtherealDiscovered", -1));
@@ -239,13 +245,14 @@ void GameManager::LoadGameData(int world) {
   } else {
     SaveSystem::RemoveSaveFile();
     InterfaceMode(1);
-    // SEAM(tutorial): TutorialManager::Instance->StartTutorial() once the tutorial exists.
+    if (TutorialManager::Instance) TutorialManager::Instance->StartTutorial();
   }
   gameData = SaveSystem::LoadPlayerData();
   CreateCosmeticsUnlocked();
   if (gameData.worldData.empty()) gameData.worldData.emplace_back();
   SpawnAreasFromWorld(gameData, world);
-  // SEAM(offline collector): recolectorManager->StartRecolectorProcess() once RecolectorManager exists.
+  if (RecolectorManager* collector = recolectorManager ? recolectorManager : RecolectorManager::Instance)
+    collector->StartRecolectorProcess();
 }
 
 namespace {
@@ -331,9 +338,11 @@ void GameManager::DisplaySkippers(int) {
 }
 
 void GameManager::EvolutionReached(int evolution) {
-  (void)evolution;
-  // SEAM(achievements): evolution 6 adds one to Achievement::AreaUnlock tier 0, evolution 12 to tier 1,
-  //   through AchievementManager::GetAchievementProgress / SaveAchievementProgress.
+  AchievementManager* achievements = AchievementManager::instance;
+  if (!achievements || (evolution != 6 && evolution != 12)) return;
+  const int tier = evolution == 6 ? 0 : 1;
+  achievements->SaveAchievementProgress(Achievement::AreaUnlock, tier,
+                                        achievements->GetAchievementProgress(Achievement::AreaUnlock, tier) + 1);
 }
 
 // ---------------------------------------------------------------- the board
@@ -366,7 +375,7 @@ host::GameObject* GameManager::SpawnBoughtPux(int world, int evolution) {
   host::Prefs::SetInt(key, host::Prefs::GetInt(key, 1) + 1);
   OnPuxBuyed.Invoke();
   host::GameObject* object = SpawnNewPux(world, evolution);
-  // SEAM(achievements): Achievement::BuyPux tiers 0, 1 and 2 each get their stored progress plus one.
+  AchievementManager::CountForAllTiers(Achievement::BuyPux);
   if (!object) return nullptr;
   if (Pux* pux = object->GetComponent<Pux>(); pux && randomPositionReturner)
     object->transform()->SetPosition(randomPositionReturner->GetRandomPosition(pux->worldIndex, pux->areaIndex));

@@ -74,6 +74,32 @@ TEST_F(PuxBinary, AScriptDrivesTheRunAndEndsIt) {
   for (const char* png : {"mid.png", "end.png"}) EXPECT_EQ(ReadAll(dir / png).substr(1, 3), "PNG") << png;
 }
 
+TEST_F(PuxBinary, ThePinnedClockMovesWithTheRun) {
+  Outcome o = Run("--headless --seconds 90 --clock '2026-12-22 23:59:00' --data-dir " + dir.path() + " --dump " +
+                  (dir / "d.json"));
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(Dump("d.json")["clock"], "2026-12-23 00:00:30");
+}
+
+TEST_F(PuxBinary, TheSameSeedAndScriptGiveTheSameRun) {
+  WriteAll(dir / "s.txt", "wait 2\ntap 270 700\nwait 1\npress 100 500\nmove 400 500 30\nrelease\nwait 3\n");
+  for (const char* run : {"a", "b"}) {
+    std::string data = dir / run;
+    Outcome o = Run("--headless --seed 11 --clock '2026-12-22 10:00:00' --data-dir " + data + " --script " +
+                    (dir / "s.txt") + " --dump " + data + ".json");
+    ASSERT_EQ(o.code, 0) << o.err;
+  }
+  nlohmann::json a = Dump("a.json"), b = Dump("b.json");
+  EXPECT_EQ(a, b);
+}
+
+TEST_F(PuxBinary, AWindowRunsOnTheRealClockUntilItsScriptEnds) {
+  WriteAll(dir / "s.txt", "frames 3\ntap 10 10\ndump " + (dir / "w.json") + "\n");
+  Outcome o = Run("--data-dir " + dir.path() + " --script " + (dir / "s.txt"), "SDL_VIDEODRIVER=dummy");
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_GE(Dump("w.json")["frame"], 5);
+}
+
 TEST_F(PuxBinary, TheDataFolderCanComeFromTheEnvironment) {
   Outcome o = Run("--headless --frames 1", "PUX_DATA_DIR=" + (dir / "data"));
   ASSERT_EQ(o.code, 0) << o.err;
@@ -95,7 +121,7 @@ TEST_F(PuxBinary, MistakesEndTheRunWithAMessageAndAFailingCode) {
       {"--headless --script " + (dir / "bad.txt"), 2, dir / "bad.txt:2: tap takes a screen point"},
       {"--headless --script " + (dir / "missing.txt"), 2, "cannot read the script"},
       {"--headless --script " + (dir / "click.txt"), 1, dir / "click.txt:2: click NoSuchButton: no object"},
-      {"--headless --frames 10 --script " + (dir / "long.txt"), 1, "the script was not over after 10 frames"},
+      {"--headless --frames 10 --script " + (dir / "long.txt"), 1, "the script was not over after 10 frames (at " + (dir / "long.txt:1)")},
   };
   for (const Case& c : cases) {
     Outcome o = Run(c.args + " --data-dir " + dir.path());

@@ -166,6 +166,30 @@ TEST_F(AudioManagerTest, MusicLayersFollowTheWatchedArea) {
   }
 }
 
+TEST_F(AudioManagerTest, TheCameraRigsViewChangesDriveTheLayersWhileTheManagerIsActive) {
+  AudioManagerUI* m = MakeManager();
+  auto* rig = world.Create("CameraRig")->AddComponentWith<WorldCameraPosition>([](WorldCameraPosition& c) {
+    WorldPosition view;
+    for (int a = 0; a < 4; ++a) {
+      view.cameraAreaPositions.push_back({a * 10.0f, 5.0f, -10.0f});
+      view.cameraAreaRotations.push_back(host::Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+      view.fovValues.push_back(50.0f);
+    }
+    c.worldPositions.push_back(view);
+  });
+  m->PlayMusic(0, 0, true);
+  world.Step(70);
+  rig->ChangeWorld0View(1);
+  world.Step(70);
+  EXPECT_EQ(LayerVolumes(m), (std::vector<float>{0.8f, 0.8f, 0.0f, 0.0f}));
+
+  m->gameObject()->SetActive(false);  // no longer listening
+  rig->ChangeWorld0View(3);
+  m->gameObject()->SetActive(true);
+  world.Step(70);
+  EXPECT_EQ(LayerVolumes(m), (std::vector<float>{0.8f, 0.8f, 0.0f, 0.0f}));
+}
+
 TEST_F(AudioManagerTest, InstantMusicStartsEveryLayerAndFadesOutAllButTheFirst) {
   AudioManagerUI* m = MakeManager();
   m->PlayMusic(0, 2, true);

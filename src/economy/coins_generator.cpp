@@ -1,0 +1,153 @@
+#include "economy/coins_generator.h"
+
+#include <string>
+
+#include "core/coin_type.h"
+#include "core/extensions.h"
+#include "core/game_manager.h"
+#include "core/pool_manager.h"
+#include "creatures/anim_pux.h"
+#include "creatures/pux.h"
+#include "economy/sfx.h"
+#include "economy/tween_coin.h"
+#include "economy/upgrade_manager.h"
+#include "host/random.h"
+#include "host/sprite_renderer.h"
+#include "host/time.h"
+
+const CoinReward* CoinRewardBank::GetRandomCoinReward() const {
+  if (coinRewards.empty()) return nullptr;
+  return coinRewards[static_cast<size_t>(host::Random::Range(0, static_cast<int>(coinRewards.size())))];
+}
+
+void CoinsGenerator::OnEnable() {
+  if (Pux* pux = gameObject()->GetComponent<Pux>()) {
+    currentArea = pux->areaIndex;
+    currentWorld = pux->worldIndex;
+  } else {
+    currentArea = 0;
+    currentWorld = 0;
+  }
+  nasheCookieActive = false;
+  _genCoroutine = StartRoutine(GenerateCoroutine());
+}
+
+void CoinsGenerator::OnDisable() {
+  // Deactivation stops the routines; the handles must not outlive them.
+  _genCoroutine = {};
+  if (_nasheCookieCoroutine) {
+    _nasheCookieCoroutine = {};
+    SetExcited(false);
+    SetGlow(0.0f);
+    _currentExtraCoinReward = 0;
+    nasheCookieActive = false;
+  }
+}
+
+host::Routine CoinsGenerator::GenerateCoroutine() {
+  co_await host::Wait::Seconds(host::Random::Range(0.0f, 1.0f));
+  while (true) {
+    secondsForNextReward = 0.0f;
+    while (true) {
+      secondsForNextReward += host::Time::deltaTime;
+      if (secondsForNextReward >= (nasheCookieActive ? secondsBetweenCookieDrops : secondsBetweenDrops)) break;
+      co_await host::Wait::NextFrame();
+    }
+    SpawnReward(GetRandomCoinReward());
+    co_await host::Wait::NextFrame();
+  }
+}
+
+const CoinReward* CoinsGenerator::GetRandomCoinReward() const {
+  const int n = static_cast<int>(rewardProbability.size());
+  if (n == 0) return nullptr;
+  const float r = host::Random::Range(0.0f, 1.0f);
+  const float step = probabilityMaster / static_cast<float>(n);
+  float s = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    s += step;
+    if (r < s) return rewardProbability[static_cast<size_t>(i)].coinReward;
+  }
+  return rewardProbability.back().coinReward;
+}
+
+void CoinsGenerator::SpawnMinimumReward() {
+  if (!rewardProbability.empty()) SpawnReward(rewardProbability.front().coinReward);
+}
+
+void CoinsGenerator::SpawnRandomReward() { SpawnReward(GetRandomCoinReward()); }
+
+void CoinsGenerator::SpawnReward(const CoinReward* reward) {
+  GameManager* gm = GameManager::Instance;
+  if (!reward || !gm) return;
+  const int64_t amount = int64_t{reward->coinValue} + _currentExtraCoinReward;
+  gm->AddGameCurrency(coinType::Coin, std::to_string(amount));
+  if (currentWorld != gm->GetActualWorldVisibility() || currentArea != gm->GetActualAreaVisibility()) return;
+  PoolManagerProps* props = PoolManagerProps::Instance;
+  if (!props) return;
+  const int areaOnScreen = gm->GetActualAreaVisibility();
+  float scale = 0.0f;
+  // SEAM(droppings): the drop effect (prop 7) is taken, placed at this generator, scaled by
+  //   scalePoopHolder and played with reward->poopSprite through PoopScript::PlayPoopAnimation once the
+  //   dropping exists; without it a taken dropping would never go back to its pool.
+  if (host::GameObject* text = props->GetPooledObject(PROP_COIN_INDICATOR)) {
+    if (TweenCoin* coin = text->GetComponent<TweenCoin>()) {
+      const host::Vector3 at = coinIndicatorSpawnPoint ? coinIndicatorSpawnPoint->position() : transform()->position();
+      coin->StartVisualCoin(reward->coinValue, at);
+    }
+    if (scaleCoinHolder && scaleCoinHolder->TryGetValue(areaOnScreen, scale))
+      text->transform()->localScale = host::Vector3(scale);
+  }
+  PlaySFX("coin");
+}
+
+// ---------------------------------------------------------------- cookie
+
+bool CoinsGenerator::TryApplyNasheCookie() {
+  if (_nasheCookieCoroutine) return false;
+  _trascurredPowerUpSeconds = 0.0f;
+  _nasheCookieCoroutine = StartRoutine(NasheCookieCoroutine());
+  return true;
+}
+
+void CoinsGenerator::InheritTranscurredPowerUpSeconds(float seconds) {
+  _trascurredPowerUpSeconds = seconds;
+  if (!_nasheCookieCoroutine) _nasheCookieCoroutine = StartRoutine(NasheCookieCoroutine());
+}
+
+void CoinsGenerator::EndNasheCookieCoroutine() {
+  if (_nasheCookieCoroutine) StopRoutine(_nasheCookieCoroutine);
+  _nasheCookieCoroutine = {};
+  SetExcited(false);
+  SetGlow(0.0f);
+  _currentExtraCoinReward = 0;
+  nasheCookieActive = false;
+}
+
+host::Routine CoinsGenerator::NasheCookieCoroutine() {
+  SetExcited(true);
+  SetGlow(1.0f);
+  _currentExtraCoinReward = extraCoinReward;
+  float duration = powerUpSeconds;
+  float held = 0.0f;
+  if (powerUpSecondsHolder && powerUpSecondsHolder->TryGetValue(UpgradeManager::LevelOf(Upgrade::cookieTime), held))
+    duration = held;
+  while (_trascurredPowerUpSeconds < duration) {
+    nasheCookieActive = true;
+    _trascurredPowerUpSeconds += host::Time::deltaTime;
+    co_await host::Wait::NextFrame();
+  }
+  SetExcited(false);
+  SetGlow(0.0f);
+  _nasheCookieCoroutine = {};
+  _currentExtraCoinReward = 0;
+  nasheCookieActive = false;
+}
+
+void CoinsGenerator::SetGlow(float alpha) {
+  if (placeHolderGlow) placeHolderGlow->color = Utils::ChangeAlpha(placeHolderGlow->color, alpha);
+}
+
+void CoinsGenerator::SetExcited(bool excited) {
+  if (anim) anim->excited = excited;
+}

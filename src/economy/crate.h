@@ -1,0 +1,43 @@
+#pragma once
+// The crates in the map. A wooden crate breaks on a tap into a first-stage Pux; a metal crate runs the
+// lootbox draw and releases the drawn stage when the player claims it.
+#include "host/scene.h"
+
+class BoxSender;
+
+class Crate : public host::Component {
+ public:
+  BoxSender* boxSender = nullptr;
+  host::Transform* particleSpawnPoint = nullptr;
+  host::Transform* puxSpawnPoint = nullptr;
+
+  // The press of the player's finger (or of the magnet's hand) on the crate.
+  virtual void Interact();
+
+ protected:
+  void OnEnable() override;
+  // Breaks the crate that the sender lists as listed: Pux, effect, sound, counters, back to the pool.
+  void BreakCrate(Crate* listed);
+};
+
+class PowerCrate : public host::Component {
+ public:
+  BoxSender* boxSender = nullptr;
+  int evolutionLimit = 9;
+  host::Transform* particleSpawnPoint = nullptr;
+  host::Transform* puxSpawnPoint = nullptr;
+
+  void SetEvolutionSpawnLimit(int newValue) { evolutionLimit = newValue; }
+  void Interact();
+  void SpawnPux(int selectedEvo);
+  // The stage drawn for a tap: [1, upper) with upper = min(last, evolutionLimit + 1); a draw equal to
+  // last becomes last − 1. upper is returned for the lootbox show.
+  static int DrawStage(int lastEvolutionDiscovered, int evolutionLimit, int& upper);
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  host::Vector3 _puxSpawnPosition{0.0f};  // kept: the crate is back in its pool before the claim
+  BoxSender* _sender = nullptr;
+};

@@ -1,0 +1,91 @@
+#include "economy/recolector_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/coin_type.h"
+#include "core/economy_manager.h"
+#include "core/game_manager.h"
+#include "creatures/pux.h"
+#include "economy/coins_generator.h"
+#include "economy/upgrade_manager.h"
+#include "host/clock.h"
+#include "host/log.h"
+#include "host/settings_store.h"
+#include "host/strings.h"
+
+void RecolectorManager::Awake() { host::PublishInstance(Instance, this); }
+
+// The scene is torn down when the app quits.
+void RecolectorManager::OnDestroy() {
+  WriteExitTime();
+  host::RetractInstance(Instance, this);
+}
+
+void RecolectorManager::StartRecolectorProcess() {
+  secondsSinceAppOpen = 0;
+  if (host::Prefs::HasKey(LastExitTimeKey)) {
+    const std::string stored = host::Prefs::GetString(LastExitTimeKey, "");
+    std::optional<host::DateTime> exit = host::DateTime::Parse(stored);
+    if (!exit) {
+      // A closing time that does not read back measures nothing: no credit for an unknown absence.
+      host::Log::Error("LastExitTime \"" + stored + "\" is not a date and time; nothing is collected");
+    } else {
+      const int64_t seconds = host::Clock::Now().seconds - exit->seconds;
+      if (seconds < 0) {
+        // The clock was set back: an absence cannot be negative, and it must not reach the cap.
+        host::Log::Error("LastExitTime lies " + std::to_string(-seconds) +
+                         " seconds in the future (the clock was set back); nothing is collected");
+      } else {
+        secondsSinceAppOpen = static_cast<uint64_t>(seconds);
+      }
+    }
+    host::Log::Info(host::Format("La aplicacón estuvo cerrada {0} segundos", {std::to_string(secondsSinceAppOpen)}));
+  } else {
+    host::Log::Info("No hay un tiempo de salida guardado");
+  }
+  CheckPuxQuantity(0, 0);
+  CheckPuxQuantity(0, 1);
+  CheckPuxQuantity(0, 2);
+  CalculateTotalCoins();
+}
+
+void RecolectorManager::CheckPuxQuantity(int worldIndex, int areaIndex) {
+  GameManager* gm = GameManager::Instance;
+  if (!gm || worldIndex < 0 || worldIndex >= static_cast<int>(gm->gameData.worldData.size())) return;
+  const auto& areas = gm->gameData.worldData[static_cast<size_t>(worldIndex)].AreaData;
+  if (areaIndex < 0 || areaIndex >= static_cast<int>(areas.size())) return;
+  for (const PuxData& p : areas[static_cast<size_t>(areaIndex)].StoredPux) {
+    if (!p.puxObject) continue;
+    const CoinsGenerator* generator = p.puxObject->GetComponent<CoinsGenerator>();
+    if (!generator || generator->rewardProbability.empty() || !generator->rewardProbability.front().coinReward)
+      continue;
+    estimatedCoinCount += generator->rewardProbability.front().coinReward->coinValue;
+  }
+}
+
+void RecolectorManager::CalculateTotalCoins() {
+  _lastCredit = 0;
+  const int level = UpgradeManager::LevelOf(Upgrade::coinRecolector);
+  float held = 0.0f;
+  upgradeMinutesValue = recolectorHolder && recolectorHolder->TryGetValue(level, held)
+                            ? 10 * static_cast<int>(held)
+                            : 90;
+  if (level == 0) return;
+  secondsLimit = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(std::max(upgradeMinutesValue, 0)),
+                                                     secondsSinceAppOpen));
+  const float steps = std::floor(static_cast<float>(secondsLimit) / 3.0f);
+  const uint64_t coins = static_cast<uint64_t>(steps) * static_cast<uint64_t>(std::max(estimatedCoinCount, 0));
+  _lastCredit = coins;
+  host::Log::Info("TOTAAAL COOIN RECOLEEECTED: " + std::to_string(coins) + " UPGRADE LEVEL: " +
+                  std::to_string(level));
+  if (EconomyManager::Instance) EconomyManager::Instance->GiveMoneyQuantity(coinType::Coin, std::to_string(coins));
+  // SEAM(pop-ups): PopUpManager::Instance->ShowSimplePopUp("RECOLECTOR DE MONEDAS", text, "ok",
+  //   "newevolutionshow") once the pop-up box exists; until then the text goes to the log.
+  host::Log::Info("¡El recolector te trajo <color=yellow>" + std::to_string(coins) + "</color> monedas!");
+}
+
+void RecolectorManager::WriteExitTime() {
+  host::Prefs::SetString(LastExitTimeKey, host::Clock::Now().ToString());
+  host::Prefs::Save();
+}

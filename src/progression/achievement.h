@@ -1,0 +1,21 @@
+#pragma once
+// Kinds of achievement and trophy ranks.
+#include <string_view>
+
+enum class Achievement : int {
+  Empty = 0,
+  CombinePuxs = 1,
+  AreaUnlock = 2,
+  MagnetMerge = 3,
+  NasheCookieMerge = 4,
+  OpenBoxes = 5,
+  BuyPux = 6,
+};
+
+inline constexpr int kAchievementKinds = 7;  // Empty included
+
+enum class RRanking : int { Empty = 0, Bronce = 1, Plata = 2, Oro = 3, Diamante = 4, Platino = 5, Galactico = 6 };
+
+// "CombinePuxs", ...; "Empty" for values outside the enumeration.
+const char* AchievementName(Achievement achievement);
+bool ParseAchievement(std::string_view name, Achievement& out);

@@ -1,0 +1,99 @@
+// The built pux executable running the whole game headless on a prepared data folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "host/data_folder.h"
+#include "host/settings_store.h"
+#include "host/temp_folder.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class PuxGameRun : public ::testing::Test {
+ protected:
+  int Run(const std::string& script) {
+    std::ofstream(dir / "s.txt") << script;
+    std::string command = "env -u PUX_DATA_DIR " PUX_BINARY_DIR "/pux --headless --seed 3 --data-dir " + dir.path() +
+                          " --script " + (dir / "s.txt") + " --dump " + (dir / "end.json") + " >/dev/null 2>" +
+                          (dir / "stderr.txt");
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  nlohmann::json Dump() { return nlohmann::json::parse(ReadAll(dir / "end.json")); }
+  // Settings as an earlier session would have left them.
+  void Store(std::initializer_list<std::pair<const char*, int>> ints, std::string coins) {
+    ASSERT_TRUE(host::DataFolder::Init(dir.path()));
+    host::Prefs::OpenInDataFolder();
+    for (auto [key, value] : ints) host::Prefs::SetInt(key, value);
+    host::Prefs::SetString("coins", coins);
+    host::Prefs::Close();
+  }
+
+  test::TempFolder dir;
+};
+
+TEST_F(PuxGameRun, AFirstRunStartsFromTheDefaultBalances) {
+  ASSERT_EQ(Run("wait 5\n"), 0) << ReadAll(dir / "stderr.txt");
+  nlohmann::json d = Dump();
+  EXPECT_EQ(d["currencies"],
+            (nlohmann::json{{"coins", "100"}, {"diamonds", 5}, {"tickets", 1}, {"cookies", 1}, {"skippers", 0}}));
+  EXPECT_EQ(d["evolutionDiscovered"], 1);
+  EXPECT_EQ(d["etherealDiscovered"], -1);
+  EXPECT_EQ(d["camera"]["world"], 0);
+  EXPECT_EQ(d["camera"]["area"], 0);
+  EXPECT_EQ(d["puxes"], nlohmann::json::array());
+  EXPECT_TRUE(std::ifstream(dir / "savedata.pux").good());
+}
+
+TEST_F(PuxGameRun, ASavedBoardComesBackAndTheAreaButtonsMoveTheCamera) {
+  Store({{"Tutorial", 1}, {"lastEvolutionDiscovered", 6}, {"diamonds", 9}}, "18446744073709551615");
+  std::ofstream(dir / "savedata.pux")
+      << R"({"worldData":[{"worldName":null,"AreaData":[{"StoredPux":[{"evolutionIndex":0},{"evolutionIndex":3}]},)"
+      << R"({"StoredPux":[{"evolutionIndex":6}]},{"StoredPux":[]}],"StoredEtherealPux":null}]})";
+
+  ASSERT_EQ(Run("wait 5\n"
+                "dump " + (dir / "board.json") + "\n"
+                "click Area1Button\n"
+                "wait 3\n"),
+            0)
+      << ReadAll(dir / "stderr.txt");
+
+  nlohmann::json board = nlohmann::json::parse(ReadAll(dir / "board.json"));
+  EXPECT_EQ(board["currencies"]["coins"], "18446744073709551615");
+  EXPECT_EQ(board["currencies"]["diamonds"], 9);
+  EXPECT_EQ(board["evolutionDiscovered"], 6);
+  std::multiset<std::pair<int, int>> stageAndArea;
+  for (const auto& p : board["puxes"]) {
+    stageAndArea.insert({p["stage"].get<int>(), p["area"].get<int>()});
+    EXPECT_EQ(p["world"], 0);
+    EXPECT_EQ(p["position"].size(), 3u);
+  }
+  EXPECT_EQ(stageAndArea, (std::multiset<std::pair<int, int>>{{0, 0}, {3, 0}, {6, 1}}));
+  // The interface of a player past the tutorial, with the area buttons.
+  EXPECT_TRUE(board["texts"].contains("CoinsText")) << board["texts"].dump();
+  EXPECT_TRUE(board["buttons"].contains("Area1Button")) << board["buttons"].dump();
+
+  nlohmann::json end = Dump();
+  EXPECT_EQ(end["camera"]["area"], 1);
+  EXPECT_EQ(end["camera"]["moving"], false);
+  // The Puxes of the watched area are on screen now.
+  for (const auto& p : end["puxes"]) {
+    if (p["area"] != 1) continue;
+    EXPECT_EQ(p["onScreen"], true) << p.dump();
+  }
+}
+
+}  // namespace
