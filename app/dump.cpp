@@ -1,6 +1,7 @@
 #include "dump.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -155,12 +156,21 @@ std::string DumpState(const host::Scene& scene, const DumpContext& context) {
 }
 
 std::string WriteDump(const std::string& path, const host::Scene& scene, const DumpContext& context) {
-  std::string text = DumpState(scene, context);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return "cannot write the dump to " + path;
-  out << text << '\n';
-  out.close();
-  if (!out) return "cannot write the dump to " + path;
+  // Through a temporary file, so whoever watches for the dump never reads half of it.
+  std::string temporary = path + ".part";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << DumpState(scene, context) << '\n';
+    out.close();
+    if (!out) {
+      std::remove(temporary.c_str());
+      return "cannot write the dump to " + path;
+    }
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return "cannot write the dump to " + path;
+  }
   return {};
 }
 
