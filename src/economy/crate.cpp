@@ -8,9 +8,11 @@
 #include "core/random_position_returner.h"
 #include "creatures/pux.h"
 #include "economy/box_sender.h"
-#include "economy/sfx.h"
+#include "ui/sfx.h"
 #include "host/log.h"
 #include "host/random.h"
+#include "host/sprite_renderer.h"
+#include "ui/complex_ui_anims_manager.h"
 #include "progression/achievement_manager.h"
 #include "progression/open_lootbox_anim.h"
 
@@ -38,7 +40,7 @@ bool WatchingAreaZero() {
 // ---------------------------------------------------------------- wooden crate
 
 void Crate::OnEnable() {
-  if (WatchingAreaZero()) PlaySFX("fallwoodcrate");
+  if (WatchingAreaZero()) PlaySfx("fallwoodcrate");
 }
 
 void Crate::Interact() { BreakCrate(this); }
@@ -52,7 +54,7 @@ void Crate::BreakCrate(Crate* listed) {
       pux->transform()->SetPosition((puxSpawnPoint ? puxSpawnPoint : transform())->position());
   }
   if (boxSender) std::erase(boxSender->crateList, listed);
-  PlaySFX("breakwoodcrate");
+  PlaySfx("breakwoodcrate");
   AchievementManager::CountForAllTiers(Achievement::OpenBoxes);
   GiveBack(this);
 }
@@ -60,7 +62,7 @@ void Crate::BreakCrate(Crate* listed) {
 // ---------------------------------------------------------------- metal crate
 
 void PowerCrate::OnEnable() {
-  if (WatchingAreaZero()) PlaySFX("fallmetalcrate");
+  if (WatchingAreaZero()) PlaySfx("fallmetalcrate");
 }
 
 int PowerCrate::DrawStage(int lastEvolutionDiscovered, int evolutionLimit, int& upper) {
@@ -85,7 +87,7 @@ void PowerCrate::Interact() {
   }
   PlaceEffect(PROP_POWER_CRATE_OPEN_EFFECT, particleSpawnPoint, transform());
   if (boxSender) std::erase(boxSender->crateListPower, this);
-  PlaySFX("breakmetalcrate");
+  PlaySfx("breakmetalcrate");
   GiveBack(this);
 }
 
@@ -102,8 +104,7 @@ void PowerCrate::SpawnPux(int selectedEvo) {
     object->transform()->SetPosition(gm->randomPositionReturner->GetRandomPosition(pux->worldIndex, area));
   else
     object->transform()->SetPosition(_puxSpawnPosition);
-  if (gm->GetActualAreaVisibility() < area) {
-    // SEAM(off-area notice): ComplexUIAnimsManager::OffAreaAnimationTrigger(the Pux's sprite) once the
-    //   notice exists.
-  }
+  if (gm->GetActualAreaVisibility() < area && ComplexUIAnimsManager::instance)
+    ComplexUIAnimsManager::instance->OffAreaAnimationTrigger(pux && pux->newRenderer ? pux->newRenderer->sprite
+                                                                                       : host::Sprite{});
 }

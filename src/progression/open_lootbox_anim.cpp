@@ -1,6 +1,7 @@
 #include "progression/open_lootbox_anim.h"
 
-#include "economy/sfx.h"
+#include "ui/sfx.h"
+#include "ads/ads_management.h"
 #include "host/random.h"
 #include "host/tween.h"
 #include "host/ui/canvas.h"
@@ -43,7 +44,7 @@ void OpenLootboxAnim::CancelTweens() {
 }
 
 host::Routine OpenLootboxAnim::LootboxAnim(int rangeValue) {
-  PlaySFX("lootboxAnim");
+  PlaySfx("lootboxAnim");
   if (buttons) {
     buttons->alpha = 0.0f;
     buttons->interactable = false;
@@ -118,13 +119,13 @@ void OpenLootboxAnim::Claim() {
 }
 
 void OpenLootboxAnim::Evolve() {
-  // SEAM(ads): AdsManagement::ShowRewardedAd([this] { EvolveRewarded(); }, {}) once rewarded requests
-  //   exist. Without them no reward is earned, as when offline.
+  // The end of the flow changes nothing: an ad that ends without its reward leaves the stage as it is.
+  AdsManagement::ShowRewardedAd([this] { EvolveRewarded(); }, [] {});
 }
 
 void OpenLootboxAnim::EvolveRewarded() {
   winnerInd += 1;
   DisplayEvo(winnerInd);
   if (evoButton) evoButton->SetActive(false);
-  PlaySFX("newevolutionshow");
+  PlaySfx("newevolutionshow");
 }
