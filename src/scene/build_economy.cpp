@@ -349,11 +349,14 @@ void BuildTutorial(host::Scene& scene, const Content& content, GameScene& game, 
   host::ui::Text* text = AddText(Stretch(scene, "TutorialText", textBox), "", 44);
   text->horizontalOverflow = host::ui::HorizontalWrapMode::Wrap;
   text->color = {0.15f, 0.15f, 0.25f, 1.0f};
-  // The hint over the tutorial crates.
-  host::GameObject* hint = Rect(scene, "TutorialCrateHint", canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 330}, {140, 140}});
-  AddImage(hint, "sprites/icon_arrow_right.png")->transform()->SetLocalEulerAngles({0, 0, -90});
-  hint->SetActive(false);
-  objects["TutorialCrateHint"] = hint;
+  // A hint for each tutorial crate (a step hides the objects of the others).
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = "TutorialCrateHint" + std::to_string(i);
+    host::GameObject* hint = Rect(scene, name, canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 330}, {140, 140}});
+    AddImage(hint, "sprites/icon_arrow_right.png")->transform()->SetLocalEulerAngles({0, 0, -90});
+    hint->SetActive(false);
+    objects[name] = hint;
+  }
   // Buying the first Pux.
   host::GameObject* buyRow = Rect(scene, "TutorialBuyPux", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 420}, {760, 170}});
   AddImage(buyRow, "sprites/panel_inner.png");
