@@ -3,6 +3,7 @@
 
 #include "options.h"
 #include "run.h"
+#include "showcase.h"
 
 int main(int argc, char** argv) {
   app::ParseResult parsed = app::ParseOptions(argc, argv);
@@ -15,10 +16,6 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText().c_str(), stdout);
     return app::kExitOk;
   }
-  if (options.showcase) {
-    // The interface showcase starts here.
-    std::fputs("pux: --showcase is not part of this build yet\n", stderr);
-    return app::kExitUsage;
-  }
+  if (options.showcase) return app::RunShowcase(options);
   return app::Run(options);
 }

@@ -1304,8 +1304,17 @@ void Ethereal0(Img& im) {
                   Tube({128, 120}, {150, 80}, {110, 60}, {150, 26}, 40, 4, 14), 18);
   b = Blend(b, Tube({100, 190}, {80, 220}, {60, 214}, {52, 196}, 22, 4), 10);
   b = Blend(b, Tube({156, 190}, {176, 222}, {196, 216}, {204, 198}, 22, 4), 10);
+  Shape moon = Minus(Circle({176, 56}, 24), Circle({188, 48}, 21));
+  Ghost(layer, moon, Hsv(50, 0.65f, 1.0f), 10);
+  Ghost(layer, Both(Union(Ellipse({54, 132}, {28, 13}, -28), Ellipse({58, 156}, {20, 10}, 8))), Hsv(175, 0.45f, 1.0f), 10);
   Ghost(layer, b, base, 44);
-  Mark(layer, Ellipse({128, 150}, {34, 30}), b, Lighten(base, 0.7f), 30, 0.6f);
+  Mark(layer, Blend(Ellipse({128, 160}, {34, 30}), Tube({128, 140}, {140, 110}, {120, 90}, {138, 62}, 22, 3), 10), b,
+       Lighten(base, 0.7f), 30, 0.55f);
+  const V2 orbs[] = {{40, 84}, {218, 118}, {206, 196}};
+  for (int i = 0; i < 3; ++i) {
+    Ghost(layer, Circle(orbs[i], 9.0f - i), Hsv(190.0f + i * 40, 0.5f, 1.0f), 8);
+    FillSolid(layer, Circle(orbs[i] + V2{-3, -3}, 2.5f), WithA(kWhite, 0.9f));
+  }
   Gloss(layer, b, {98, 118}, {14, 22}, 30, 0.65f);
   Eyes(layer, {106, 148}, 10, {EyeKind::Happy});
   Smile(layer, {128, 166}, 8, 4);
@@ -1899,8 +1908,8 @@ void PanelInner(Img& im) {
   FillSolid(im, Ring(s, 8), WithA(Hsv(30, 0.4f, 0.5f), 0.25f), o);
 }
 void Button(Img& im, Col c) {
-  Shape base = RBox({64, 44}, {60, 34}, 26);
-  Shape top = RBox({64, 38}, {60, 32}, 26);
+  Shape base = RBox({64, 44}, {60, 34}, 22);
+  Shape top = RBox({64, 38}, {60, 32}, 22);
   FillSolid(im, Grow(base, 3), InkOf(c));
   Fill(im, base, Solid(Scale(c, 0.7f)));
   Fill(im, top, Lit(c, 14, 0.35f));
@@ -1910,7 +1919,7 @@ void Button(Img& im, Col c) {
   FillSolid(im, RBox({64, 22}, {50, 10}, 10), WithA(kWhite, 0.32f), o);
 }
 void BarBack(Img& im) {
-  Shape s = RBox({64, 20}, {62, 17}, 17);
+  Shape s = RBox({64, 20}, {62, 17}, 16);
   FillSolid(im, Grow(s, 1.5f), Hsv(268, 0.4f, 0.25f));
   Fill(im, s, LinearY(Hsv(268, 0.3f, 0.28f), Hsv(268, 0.25f, 0.45f), 4, 36));
 }
@@ -1953,7 +1962,7 @@ void CardFrame(Img& im) {
   Shape plate = RBox({192, 420}, {140, 40}, 18);
   Part(im, plate, Hsv(268, 0.6f, 0.7f), 16, 4);
   FillSolid(im, Ring(RBox({192, 420}, {130, 31}, 12), 2.5f), WithA(Lighten(gold, 0.2f), 0.9f));
-  Gloss(im, outer, {80, 40}, {60, 10}, -5, 0.35f);
+  Gloss(im, Minus(outer, inner), {80, 22}, {70, 8}, -3, 0.45f);
 }
 void CardBack(Img& im) {
   Col back = Hsv(262, 0.62f, 0.72f);
@@ -1974,7 +1983,7 @@ void CardBack(Img& im) {
                   Capsule({192, 262}, {192, 292}, 15));
   q = Union(q, Circle({192, 342}, 18));
   Part(im, q, gold, 12, 5);
-  Gloss(im, outer, {80, 40}, {60, 10}, -5, 0.35f);
+  Gloss(im, Minus(outer, inner), {80, 22}, {70, 8}, -3, 0.45f);
 }
 // ============================================================================================
 // [MAIN]

@@ -75,6 +75,9 @@ host::Routine GameManager::StartGame() {
   SetCookies(host::Prefs::GetInt("cookies", 1));
   tickets = host::Prefs::GetInt("tickets", 1);
   skippers = host::Prefs::GetInt("skippers", 0);
+  // Tickets and skippers are read without their events: refresh the texts now rather than show 0
+  // until some other currency changes.
+  DisplaySkippers(skippers);
   SetCurrentWorld(host::Prefs::GetInt("currentWorld", 0));
   SetEvolutionDiscovered(host::Prefs::GetInt("lastEvolutionDiscovered", 1));
   SetEtherealDiscovered(host::Prefs::GetInt("lastEtherealDiscovered", -1));

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "host/data_folder.h"
+#include "host/frame_hook.h"
+#include "host/frame_loop.h"
 #include "host/log.h"
 
 namespace {
@@ -16,6 +18,20 @@ using SaveJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::s
 
 // The save file's name inside the data folder (fileName carries its own leading slash).
 std::string_view FileNameInFolder() { return std::string_view(SaveSystem::fileName).substr(1); }
+
+// Every save replaces the file at once (atomic against a crash of the game); the fsync that also
+// guards against a power cut waits for the end of the frame, so a frame with several board changes
+// (a merge saves twice, a start-up once per stored Pux) pays for it once.
+bool syncPending = false;
+
+host::FrameHook& SyncHook() {
+  static host::FrameHook hook(host::FramePhase::Flush, [] {
+    if (!syncPending) return;
+    syncPending = false;
+    host::DataFolder::Sync(FileNameInFolder());
+  });
+  return hook;
+}
 
 // ---- writing ----
 
@@ -274,9 +290,14 @@ bool SaveSystem::ConvertJsonToBinary(const std::string& textJson, const std::str
     return false;
   }
   std::string_view name = path.substr(folder.size() + 1);
-  if (!host::DataFolder::Write(name, textJson)) {
+  const bool durableNow = !host::FrameLoop::Current() || name != FileNameInFolder();
+  if (!host::DataFolder::Write(name, textJson, durableNow)) {
     host::Log::Error("could not write the save file " + binaryFilePath);
     return false;
+  }
+  if (!durableNow) {
+    syncPending = true;
+    SyncHook().Attach();
   }
   return true;
 }

@@ -152,7 +152,7 @@ std::optional<std::string> DataFolder::Read(std::string_view name) {
   return data;
 }
 
-bool DataFolder::Write(std::string_view name, std::string_view bytes) {
+bool DataFolder::Write(std::string_view name, std::string_view bytes, bool durable) {
   std::string path = FullPath(name);
   if (path.empty()) {
     Log::Error("refusing to write \"" + std::string(name) + "\": not a plain file name of the data folder");
@@ -174,7 +174,7 @@ bool DataFolder::Write(std::string_view name, std::string_view bytes) {
   ::fchmod(fd, 0644);
   bool ok = WriteAll(fd, bytes);
   int err = ok ? 0 : errno;
-  if (ok && ::fsync(fd) != 0) {
+  if (ok && durable && ::fsync(fd) != 0) {
     ok = false;
     err = errno;
   }
@@ -191,8 +191,20 @@ bool DataFolder::Write(std::string_view name, std::string_view bytes) {
     Log::Error("cannot write " + path + ": " + ErrnoText(err) + " (the previous file is unchanged)");
     return false;
   }
-  SyncFolder(Path());
+  if (durable) SyncFolder(Path());
   return true;
+}
+
+bool DataFolder::Sync(std::string_view name) {
+  std::string path = FullPath(name);
+  if (path.empty()) return false;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;
+  bool ok = ::fsync(fd) == 0;
+  if (!ok) Log::Error("cannot sync " + path + ": " + ErrnoText(errno));
+  ::close(fd);
+  SyncFolder(Path());
+  return ok;
 }
 
 bool DataFolder::Exists(std::string_view name) {

@@ -28,8 +28,13 @@ class DataFolder {
 
   // The whole file, or nullopt when it is missing or unreadable (the latter is logged).
   static std::optional<std::string> Read(std::string_view name);
-  // Temporary file in the folder + fsync + rename over the old file.
-  static bool Write(std::string_view name, std::string_view bytes);
+  // Temporary file in the folder + fsync + rename over the old file. With durable false the fsyncs
+  // are left to a later Sync: the replacement is still atomic for this and any other process (a
+  // killed game leaves the old file or the new one), only a power cut may bring the old one back.
+  static bool Write(std::string_view name, std::string_view bytes, bool durable = true);
+  // Makes an earlier non-durable Write of the file safe from a power cut. True when it is (or the
+  // file does not exist).
+  static bool Sync(std::string_view name);
   static bool Exists(std::string_view name);
   // True when the file is gone afterwards (also when it never existed).
   static bool Delete(std::string_view name);

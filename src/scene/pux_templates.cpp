@@ -10,6 +10,7 @@
 #include "host/render.h"
 #include "host/sprite_renderer.h"
 #include "scene/build_economy.h"
+#include "scene/build_merging.h"
 
 namespace scene {
 namespace {
@@ -68,6 +69,7 @@ Prefab PuxPrefab(const Content& content, int stage) {
     });
     if (economy) go.GetComponent<Pux>()->coinsGenerator = AddCoinsGenerator(go, *economy, stage);
     go.AddComponentWith<PuxColorAndEffects>([&](PuxColorAndEffects& c) { c.spr = spr; });
+    AddPuxDragging(go);
   };
   return prefab;
 }
@@ -77,13 +79,13 @@ Prefab EtherealPuxPrefab(const Content& content, int etherealStage, int world) {
   Prefab prefab;
   prefab.name = "EtherealPux" + std::to_string(etherealStage);
   prefab.position = content.worlds[static_cast<size_t>(world)].etherealPoint;
-  prefab.build = [s, layer = content.interactablesLayer, ppu = content.pixelsPerUnit,
+  prefab.build = [s, etherealStage, ordinary = static_cast<int>(content.stages.size()),
+                  layer = content.interactablesLayer, ppu = content.pixelsPerUnit,
                   breathing = content.breathingFactor](host::GameObject& go) {
     go.tag = "Pux";
     go.layer = layer;
     host::SpriteRenderer* spr = AddPicture(go, LoadCreatureSprite(s.sprite, ppu), breathing, layer);
-    // SEAM(ethereal creatures): the EtherealPux component (stage, name, description, picture) goes
-    //   here, before the colour effect, once it exists.
+    AddEtherealPux(go, s, ordinary, etherealStage, spr);
     go.AddComponentWith<PuxColorAndEffects>([&](PuxColorAndEffects& c) { c.spr = spr; });
   };
   return prefab;
@@ -91,10 +93,7 @@ Prefab EtherealPuxPrefab(const Content& content, int etherealStage, int world) {
 
 Prefab PropPrefab(const Content& content, int propId) {
   if (Prefab economyProp = EconomyPropPrefab(content, propId)) return economyProp;
-  // SEAM(props): crates and their opening effects (crate delivery), the merge effect (merge rules), the
-  //   coin indicator and the dropping (coin generation), the off-area notice: each Part adds its
-  //   template here by prop index.
-  return {};
+  return MergingPropPrefab(content, propId);
 }
 
 }  // namespace scene

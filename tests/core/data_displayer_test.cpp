@@ -55,10 +55,9 @@ TEST(DataDisplayer, GameManagerRefreshesAllTextsOnEveryChange) {
   b.gm->dataDisplayer = bar.displayer;
   w.Step();
   EXPECT_EQ(bar.texts[0]->text(), "100");
-  // Tickets and skippers are read without an event: they show at the next refresh.
-  EXPECT_EQ(bar.texts[2]->text(), "0");
-  b.gm->AddGameCurrency(coinType::Skipper, "2");
+  // Tickets and skippers are read without an event, and shown all the same.
   EXPECT_EQ(bar.texts[2]->text(), "1");
+  b.gm->AddGameCurrency(coinType::Skipper, "2");
   EXPECT_EQ(bar.texts[3]->text(), "2");
   b.gm->AddGameCurrency(coinType::Coin, "999900");
   EXPECT_EQ(bar.texts[0]->text(), "1M");

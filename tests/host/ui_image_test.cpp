@@ -87,3 +87,24 @@ TEST(ImageFill, TextureCoordinatesFollowThePictureTopDown) {
     EXPECT_LE(p.uv.x, 0.5f + 1e-6f);
   }
 }
+
+TEST(ImageSliced, CornersKeepTheirSizeAndTheMiddleStretches) {
+  std::vector<FillVertex> v;
+  Image::BuildSliced({0, 0, 300, 100}, {20, 10, 20, 10}, {64, 32}, v);
+  ASSERT_EQ(v.size(), 9u * 6u);
+  EXPECT_NEAR(Area(v), 300.0f * 100.0f, 1e-2f);
+  // The bottom-left corner piece: 20 × 10 units showing the picture's bottom-left 20 × 10 pixels.
+  EXPECT_EQ(v[0].position, Vector2(0, 0));
+  EXPECT_EQ(v[2].position, Vector2(20, 10));
+  EXPECT_NEAR(v[2].uv.x, 20.0f / 64.0f, 1e-6f);
+  EXPECT_NEAR(v[2].uv.y, 1.0f - 10.0f / 32.0f, 1e-6f);
+}
+
+TEST(ImageSliced, BordersLargerThanTheRectangleShrinkTogether) {
+  std::vector<FillVertex> v;
+  Image::BuildSliced({0, 0, 20, 100}, {20, 0, 20, 0}, {64, 32}, v);
+  EXPECT_NEAR(Area(v), 20.0f * 100.0f, 1e-2f);
+  float maxLeftX = 0;
+  for (size_t i = 0; i < 6; ++i) maxLeftX = std::max(maxLeftX, v[i].position.x);
+  EXPECT_FLOAT_EQ(maxLeftX, 10.0f);  // each side gets half
+}

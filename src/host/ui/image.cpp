@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/render.h"
+
 namespace host::ui {
 namespace {
 
@@ -80,11 +82,33 @@ void Image::BuildFill(const Rect& r, FillMethod method, float amount, int origin
   }
 }
 
+void Image::BuildSliced(const Rect& r, Vector4 b, Vector2 tex, std::vector<FillVertex>& out) {
+  out.clear();
+  if (r.width <= 0 || r.height <= 0 || tex.x <= 0 || tex.y <= 0) return;
+  // Borders in the rectangle, scaled down together when they do not fit.
+  float sx = std::min(1.0f, b.x + b.z > 0 ? r.width / (b.x + b.z) : 1.0f);
+  float sy = std::min(1.0f, b.y + b.w > 0 ? r.height / (b.y + b.w) : 1.0f);
+  const float xs[4] = {r.x, r.x + b.x * sx, r.x + r.width - b.z * sx, r.x + r.width};
+  const float ys[4] = {r.y, r.y + b.y * sy, r.y + r.height - b.w * sy, r.y + r.height};
+  const float us[4] = {0.0f, b.x / tex.x, 1.0f - b.z / tex.x, 1.0f};
+  const float vs[4] = {1.0f, 1.0f - b.y / tex.y, b.w / tex.y, 0.0f};  // texture rows run downwards
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+      FillVertex bl{{xs[i], ys[j]}, {us[i], vs[j]}}, tl{{xs[i], ys[j + 1]}, {us[i], vs[j + 1]}};
+      FillVertex tr{{xs[i + 1], ys[j + 1]}, {us[i + 1], vs[j + 1]}}, br{{xs[i + 1], ys[j]}, {us[i + 1], vs[j]}};
+      out.insert(out.end(), {bl, tl, tr, bl, tr, br});
+    }
+}
+
 void Image::Draw(UiPainter& painter, float alpha) {
   Color c = drawColor(alpha);
   if (c.a <= 0.0f) return;
   RectTransform* rt = rectTransform();
-  BuildFill(rt->rect(), fillMethod, fillAmount, fillOrigin, fillClockwise, local_);
+  if (type == ImageType::Sliced && sprite && fillMethod == FillMethod::None)
+    BuildSliced(rt->rect(), border, {static_cast<float>(sprite->width()), static_cast<float>(sprite->height())}, local_);
+  else
+    BuildFill(rt->rect(), fillMethod, fillAmount, fillOrigin, fillClockwise, local_);
   if (local_.empty()) return;
   Affine2 m = rt->LocalToPixels();
   vertices_.clear();

@@ -19,9 +19,15 @@ struct FillVertex {
   Vector2 uv;        // (0, 0) = top-left of the picture
 };
 
+// Sliced: the picture's border (left, bottom, right, top, in texture pixels = canvas units) keeps its
+// size and the middle stretches, so one small frame picture fits any rectangle.
+enum class ImageType { Simple, Sliced };
+
 class Image : public Graphic {
  public:
   const Texture* sprite = nullptr;
+  ImageType type = ImageType::Simple;
+  Vector4 border{0.0f};  // left, bottom, right, top
   FillMethod fillMethod = FillMethod::None;
   float fillAmount = 1.0f;
   int fillOrigin = 0;
@@ -32,6 +38,9 @@ class Image : public Graphic {
   // Triangles (three vertices each) covering the filled part of rect.
   static void BuildFill(const Rect& rect, FillMethod method, float amount, int origin, bool clockwise,
                         std::vector<FillVertex>& out);
+  // Nine quads; texture is the picture's size in pixels. Borders larger than the rectangle shrink
+  // evenly so they still meet.
+  static void BuildSliced(const Rect& rect, Vector4 border, Vector2 texture, std::vector<FillVertex>& out);
 
  private:
   std::vector<FillVertex> local_;

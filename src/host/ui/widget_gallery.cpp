@@ -44,6 +44,16 @@ Image* Picture(RectTransform* rt, Color c, const Texture* t = nullptr) {
   return img;
 }
 
+// A frame picture drawn sliced, or the flat colour when there is no picture.
+Image* Frame(RectTransform* rt, Color flat, const Texture* t, float border) {
+  Image* img = Picture(rt, t ? Color::White() : flat, t);
+  if (t) {
+    img->type = ImageType::Sliced;
+    img->border = Vector4(border);
+  }
+  return img;
+}
+
 Text* Label(RectTransform* rt, std::string_view text, int size, TextAnchor align, Color c = kText, bool bold = false) {
   auto* t = rt->gameObject()->AddComponent<Text>();
   t->SetText(text);
@@ -60,36 +70,39 @@ WidgetGallery BuildWidgetGallery(Scene& s, Transform* parent, const GalleryPictu
   WidgetGallery g;
   RectTransform* panel = Stretch(s, parent, "GalleryPanel");
   panel->anchorMin = {0.03f, 0.015f};
-  panel->anchorMax = {0.97f, 0.55f};
+  panel->anchorMax = {0.97f, 0.44f};
   g.panel = panel->gameObject();
-  Picture(panel, pics.panel ? Color::White() : kPanel, pics.panel);
+  Frame(panel, kPanel, pics.panel, pics.panelBorder);
   Transform* p = panel->transform();
   const Vector2 topLeft{0, 1};
+  // Dark writing on a light panel picture, light writing on the flat dark panel.
+  const Color ink = pics.panel ? Color{0.27f, 0.18f, 0.12f, 1} : kText;
 
   g.title = Label(Place(s, p, "Title", topLeft, {40, -24}, {940, 70}), "Panel de controles", 52, TextAnchor::MiddleLeft, kAccent, true);
-  g.spanish = Label(Place(s, p, "Spanish", topLeft, {40, -100}, {580, 150}),
-                    "¡Hola! ¿Qué tal, niño? Año nuevo, <color=#ffd24a>evolución dorada</color> y corazón.", 34,
-                    TextAnchor::UpperLeft);
+  g.spanish = Label(Place(s, p, "Spanish", topLeft, {40, -100}, {590, 140}),
+                    "¡Hola! ¿Qué tal, niño? Año nuevo, <color=#e08a00>evolución dorada</color> y corazón.", 34,
+                    TextAnchor::UpperLeft, ink);
 
   // Button with an icon and a label.
-  RectTransform* b = Place(s, p, "BuyButton", topLeft, {40, -270}, {280, 100});
-  Picture(b, pics.button ? Color::White() : Color{0.25f, 0.66f, 0.35f, 1}, pics.button);
+  RectTransform* b = Place(s, p, "BuyButton", topLeft, {40, -250}, {290, 100});
+  Frame(b, {0.25f, 0.66f, 0.35f, 1}, pics.button, pics.buttonBorder);
   g.button = b->gameObject()->AddComponent<Button>();
   if (pics.icon) Picture(Place(s, b->transform(), "Icon", {0, 0.5f}, {14, 36}, {72, 72}), Color::White(), pics.icon)->raycastTarget = false;
-  g.buttonLabel = Label(Place(s, b->transform(), "Label", {0, 0.5f}, {pics.icon ? 92.0f : 0.0f, 50}, {pics.icon ? 180.0f : 280.0f, 100}),
+  g.buttonLabel = Label(Place(s, b->transform(), "Label", {0, 0.5f}, {pics.icon ? 92.0f : 0.0f, 50}, {pics.icon ? 190.0f : 290.0f, 100}),
                         "Comprar", 38, TextAnchor::MiddleCenter, kText, true);
+  g.buttonLabel->horizontalOverflow = HorizontalWrapMode::Overflow;
 
   // Toggle: a box with a check, and its caption.
-  RectTransform* t = Place(s, p, "MusicToggle", topLeft, {360, -280}, {80, 80});
+  RectTransform* t = Place(s, p, "MusicToggle", topLeft, {360, -260}, {80, 80});
   Picture(t, kWidget);
-  Image* check = Picture(Stretch(s, t->transform(), "Check", 14), kAccent);
+  Image* check = Picture(Stretch(s, t->transform(), "Check", pics.check ? 6.0f : 14.0f), pics.check ? Color::White() : kAccent, pics.check);
   check->raycastTarget = false;
   g.toggle = t->gameObject()->AddComponentWith<Toggle>([check](Toggle& tg) { tg.graphic = check; });
   g.toggle->SetIsOnWithoutNotify(true);
-  Label(Place(s, p, "ToggleCaption", topLeft, {456, -280}, {200, 80}), "Música", 36, TextAnchor::MiddleLeft);
+  Label(Place(s, p, "ToggleCaption", topLeft, {456, -260}, {180, 80}), "Música", 36, TextAnchor::MiddleLeft, ink);
 
   // Slider with fill and handle.
-  RectTransform* sl = Place(s, p, "VolumeSlider", topLeft, {40, -420}, {580, 36});
+  RectTransform* sl = Place(s, p, "VolumeSlider", topLeft, {40, -385}, {590, 36});
   Picture(sl, kWidget);
   RectTransform* fill = Stretch(s, sl->transform(), "Fill");
   Picture(fill, kAccent)->raycastTarget = false;
@@ -101,23 +114,26 @@ WidgetGallery BuildWidgetGallery(Scene& s, Transform* parent, const GalleryPictu
     x.handleRect = handle;
   });
   g.slider->SetValueWithoutNotify(0.65f);
-  Label(Place(s, p, "SliderCaption", topLeft, {40, -470}, {580, 50}), "Volumen", 30, TextAnchor::UpperLeft);
+  Label(Place(s, p, "SliderCaption", topLeft, {40, -430}, {590, 44}), "Volumen", 30, TextAnchor::UpperLeft, ink);
 
   // Progress bar (horizontal fill) and a cooldown ring (radial fill).
-  RectTransform* bar = Place(s, p, "ProgressBack", topLeft, {40, -540}, {580, 40});
-  Picture(bar, {0.05f, 0.05f, 0.1f, 1});
+  RectTransform* bar = Place(s, p, "ProgressBack", topLeft, {40, -485}, {590, 40});
+  Frame(bar, {0.05f, 0.05f, 0.1f, 1}, pics.inset, 12);
   g.progress = Picture(Stretch(s, bar->transform(), "Progress", 4), {0.35f, 0.8f, 1.0f, 1});
   g.progress->fillMethod = FillMethod::Horizontal;
   g.progress->fillAmount = 0.7f;
-  RectTransform* ring = Place(s, p, "Cooldown", topLeft, {680, -270}, {120, 120});
-  Picture(ring, {0.05f, 0.05f, 0.1f, 1});
-  g.cooldown = Picture(Stretch(s, ring->transform(), "CooldownFill", 8), kAccent);
+  RectTransform* ring = Place(s, p, "Cooldown", topLeft, {665, -350}, {120, 120});
+  // The dimmed picture, and the same picture uncovered by a clockwise sweep from the top.
+  Picture(ring, pics.icon ? Color{0.12f, 0.12f, 0.18f, 0.85f} : Color{0.05f, 0.05f, 0.1f, 1}, pics.icon);
+  g.cooldown = Picture(Stretch(s, ring->transform(), "CooldownFill", pics.icon ? 0.0f : 8.0f),
+                       pics.icon ? Color::White() : kAccent, pics.icon);
   g.cooldown->fillMethod = FillMethod::Radial360;
   g.cooldown->fillOrigin = Origin360Top;
   g.cooldown->fillAmount = 0.62f;
+  Label(Place(s, p, "CooldownCaption", topLeft, {800, -350}, {180, 120}), "Recarga\n62 %", 30, TextAnchor::MiddleLeft, ink);
 
   // Text field with a placeholder.
-  RectTransform* f = Place(s, p, "CodeField", topLeft, {40, -610}, {580, 80});
+  RectTransform* f = Place(s, p, "CodeField", topLeft, {40, -545}, {590, 80});
   Picture(f, {0.95f, 0.95f, 0.98f, 1});
   Text* typed = Label(Stretch(s, f->transform(), "Typed", 12), "", 34, TextAnchor::MiddleLeft, {0.1f, 0.1f, 0.15f, 1});
   Text* hint = Label(Stretch(s, f->transform(), "Placeholder", 12), "Código de regalo", 34, TextAnchor::MiddleLeft,
@@ -129,20 +145,20 @@ WidgetGallery BuildWidgetGallery(Scene& s, Transform* parent, const GalleryPictu
   });
 
   // A locked group: faded, and nothing in it can be pressed.
-  RectTransform* locked = Place(s, p, "LockedGroup", topLeft, {40, -720}, {580, 110});
+  RectTransform* locked = Place(s, p, "LockedGroup", topLeft, {40, -650}, {590, 110});
   g.lockedGroup = locked->gameObject()->AddComponentWith<CanvasGroup>([](CanvasGroup& cg) {
     cg.alpha = 0.45f;
     cg.interactable = false;
   });
   Picture(locked, kWidget);
-  RectTransform* lb = Place(s, locked->transform(), "LockedButton", topLeft, {20, -15}, {540, 80});
-  Picture(lb, pics.button ? Color::White() : Color{0.8f, 0.3f, 0.3f, 1}, pics.button);
+  RectTransform* lb = Place(s, locked->transform(), "LockedButton", topLeft, {20, -15}, {550, 80});
+  Frame(lb, {0.8f, 0.3f, 0.3f, 1}, pics.lockedButton, pics.buttonBorder);
   lb->gameObject()->AddComponent<Button>();
   Label(Stretch(s, lb->transform(), "Label"), "Bloqueado hasta mañana", 34, TextAnchor::MiddleCenter, kText, true);
 
   // Scroll list of achievements.
-  RectTransform* viewport = Place(s, p, "Achievements", topLeft, {660, -410}, {300, 260});
-  Picture(viewport, {0.05f, 0.05f, 0.1f, 1});
+  RectTransform* viewport = Place(s, p, "Achievements", topLeft, {665, -490}, {310, 270});
+  Frame(viewport, {0.05f, 0.05f, 0.1f, 1}, pics.inset, pics.insetBorder);
   RectTransform* content = Stretch(s, viewport->transform(), "Content");
   g.list = viewport->gameObject()->AddComponentWith<ScrollList>([&](ScrollList& x) {
     x.content = content;
@@ -157,16 +173,21 @@ WidgetGallery BuildWidgetGallery(Scene& s, Transform* parent, const GalleryPictu
   g.list->Layout();
 
   // The prize wheel and its pointer.
-  RectTransform* wheel = Place(s, p, "Wheel", topLeft, {650, -690}, {320, 320});
+  RectTransform* wheel = Place(s, p, "Wheel", topLeft, {665, -40}, {310, 310});
+  wheel->pivot = {0.5f, 0.5f};  // it turns about its centre
+  wheel->anchoredPosition = {665 + 155, -40 - 155};
   g.wheel = wheel->gameObject()->AddComponentWith<WheelPicker>([&](WheelPicker& w) {
     static const Color colours[8] = {{0.95f, 0.40f, 0.35f, 1}, {1.0f, 0.75f, 0.30f, 1}, {0.55f, 0.85f, 0.40f, 1},
                                      {0.35f, 0.75f, 0.95f, 1}, {0.65f, 0.50f, 0.95f, 1}, {0.95f, 0.55f, 0.80f, 1},
                                      {0.40f, 0.90f, 0.80f, 1}, {0.95f, 0.90f, 0.50f, 1}};
     static const char* labels[8] = {"25", "1", "50", "2", "100", "3", "10", "5"};
-    for (int i = 0; i < 8; ++i) w.pieces.push_back({labels[i], nullptr, "", static_cast<float>(8 - i), colours[i]});
+    for (int i = 0; i < 8; ++i) {
+      const Texture* icon = i < static_cast<int>(pics.wheelIcons.size()) ? pics.wheelIcons[i] : nullptr;
+      w.pieces.push_back({labels[i], icon, "", static_cast<float>(8 - i), colours[i]});
+    }
     w.labelFontSize = 34;
   });
-  RectTransform* pointer = Place(s, p, "WheelPointer", topLeft, {795, -675}, {30, 40});
+  RectTransform* pointer = Place(s, p, "WheelPointer", topLeft, {805, -22}, {30, 44});
   Picture(pointer, Color::White())->raycastTarget = false;
   return g;
 }

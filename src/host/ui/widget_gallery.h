@@ -2,6 +2,7 @@
 // A panel holding one of every control, laid out for a portrait canvas of 1080×1920 units. The
 // showcase and the benchmark build it; a change to a control shows up in both.
 #include <string>
+#include <vector>
 
 #include "host/scene.h"
 
@@ -21,10 +22,18 @@ class TextField;
 class Toggle;
 class WheelPicker;
 
+// Optional pictures; without them the controls are flat colours. Frames are drawn sliced.
 struct GalleryPictures {
-  const Texture* panel = nullptr;   // the panel's background
+  const Texture* panel = nullptr;  // the panel's background
+  float panelBorder = 40;
+  const Texture* inset = nullptr;  // backgrounds of the list and the bars
+  float insetBorder = 24;
   const Texture* button = nullptr;  // the button's background
-  const Texture* icon = nullptr;    // a small picture (coin, gem...)
+  const Texture* lockedButton = nullptr;
+  float buttonBorder = 32;
+  const Texture* icon = nullptr;   // a small picture on the button (coin, gem...)
+  const Texture* check = nullptr;  // the toggle's check mark
+  std::vector<const Texture*> wheelIcons;  // one per wheel piece, may be shorter
 };
 
 struct WidgetGallery {

@@ -1,0 +1,140 @@
+// The game with a full board (three areas at puxLimitPerArea): start-up to the first frame, one save
+// of the board, and one frame, drawn by the software renderer at the phone's size.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/game_manager.h"
+#include "core/save_system.h"
+#include "creatures/pux.h"
+#include "host/data_folder.h"
+#include "host/frame_loop.h"
+#include "host/log.h"
+#include "host/platform.h"
+#include "host/random.h"
+#include "host/scene.h"
+#include "host/settings_store.h"
+#include "host/time.h"
+#include "scene/content.h"
+#include "scene/game_scene.h"
+
+namespace {
+
+class BenchFolder {
+ public:
+  BenchFolder() {
+    char pattern[] = "/tmp/pux-bench-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    path_ = made ? made : "/tmp";
+    host::DataFolder::Init(path_);
+  }
+  ~BenchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+
+ private:
+  std::string path_;
+};
+
+const scene::Content& GameContent() {
+  static scene::Content content = [] {
+    scene::Content c;
+    std::string error;
+    if (!scene::LoadContent(scene::ContentDir(), c, error)) host::Log::Error(error);
+    return c;
+  }();
+  return content;
+}
+
+// A save file whose areas are all full, spread over each area's stages.
+std::string FullBoardSave(const scene::Content& c) {
+  GameData data;
+  data.worldData.resize(1);
+  data.worldData[0].AreaData.resize(static_cast<size_t>(c.numberOfAreas));
+  for (int a = 0; a < c.numberOfAreas; ++a)
+    for (int i = 0; i < c.puxLimitPerArea; ++i)
+      data.worldData[0].AreaData[static_cast<size_t>(a)].StoredPux.push_back({nullptr, a * c.puxPerArea + i % c.puxPerArea});
+  return SaveSystem::SerializeGameData(data);
+}
+
+struct Session {
+  std::unique_ptr<host::Platform> platform;
+  std::unique_ptr<host::Scene> scene;
+  std::unique_ptr<host::FrameLoop> loop;
+};
+
+void StartSession(Session& s, const std::string& save) {
+  host::Time::Reset();
+  host::Random::Seed(1);
+  host::Prefs::UseMemory();
+  host::Prefs::SetInt("Tutorial", 1);
+  host::DataFolder::Write("savedata.pux", save);
+  s.scene = std::make_unique<host::Scene>();
+  s.loop = std::make_unique<host::FrameLoop>(*s.scene);
+  s.platform->Attach(*s.loop);
+  scene::BuildGameScene(*s.scene, GameContent());
+  s.loop->Frame(1.0f / 60.0f);
+}
+
+void EndSession(Session& s) {
+  s.platform->Detach();
+  s.loop.reset();
+  s.scene.reset();
+}
+
+std::unique_ptr<host::Platform> HeadlessPlatform() {
+  host::PlatformOptions options;
+  options.mode = host::PlatformMode::Headless;
+  return host::Platform::Create(options);
+}
+
+void BM_StartUpToFirstFrameFullBoard(benchmark::State& state) {
+  host::Log::SetEcho(false);
+  BenchFolder folder;
+  Session s;
+  s.platform = HeadlessPlatform();
+  const std::string save = FullBoardSave(GameContent());
+  StartSession(s, save);  // textures and sounds are loaded once, as a running game has them
+  EndSession(s);
+  for (auto _ : state) {
+    StartSession(s, save);
+    state.PauseTiming();
+    if (Pux::ActivePuxs.size() != static_cast<size_t>(3 * GameContent().puxLimitPerArea))
+      state.SkipWithError("the board did not come back whole");
+    EndSession(s);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartUpToFirstFrameFullBoard)->Unit(benchmark::kMillisecond);
+
+void BM_SaveFullBoard(benchmark::State& state) {
+  host::Log::SetEcho(false);
+  BenchFolder folder;
+  Session s;
+  s.platform = HeadlessPlatform();
+  StartSession(s, FullBoardSave(GameContent()));
+  GameManager* gm = GameManager::Instance;
+  for (auto _ : state) gm->SaveGameData();
+  state.counters["bytes"] = static_cast<double>(SaveSystem::SerializeGameData(gm->gameData).size());
+  EndSession(s);
+}
+BENCHMARK(BM_SaveFullBoard)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameFullBoard(benchmark::State& state) {
+  host::Log::SetEcho(false);
+  BenchFolder folder;
+  Session s;
+  s.platform = HeadlessPlatform();
+  StartSession(s, FullBoardSave(GameContent()));
+  s.loop->RunFixed(60, 1.0f / 60.0f);  // scale-ins done
+  for (auto _ : state) s.loop->Frame(1.0f / 60.0f);
+  EndSession(s);
+}
+BENCHMARK(BM_FrameFullBoard)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
