@@ -10,7 +10,7 @@
 #include "creatures/anim_pux.h"
 #include "creatures/poop_script.h"
 #include "creatures/pux.h"
-#include "ui/sfx.h"
+#include "economy/sfx.h"
 #include "economy/tween_coin.h"
 #include "economy/upgrade_manager.h"
 #include "host/random.h"
@@ -105,7 +105,7 @@ void CoinsGenerator::SpawnReward(const CoinReward* reward) {
     if (scaleCoinHolder && scaleCoinHolder->TryGetValue(areaOnScreen, scale))
       text->transform()->localScale = host::Vector3(scale);
   }
-  PlaySfx("coin");
+  PlaySFX("coin");
 }
 
 // ---------------------------------------------------------------- cookie

@@ -8,7 +8,7 @@
 #include "core/random_position_returner.h"
 #include "creatures/pux.h"
 #include "economy/box_sender.h"
-#include "ui/sfx.h"
+#include "economy/sfx.h"
 #include "host/log.h"
 #include "host/random.h"
 #include "host/sprite_renderer.h"
@@ -40,7 +40,7 @@ bool WatchingAreaZero() {
 // ---------------------------------------------------------------- wooden crate
 
 void Crate::OnEnable() {
-  if (WatchingAreaZero()) PlaySfx("fallwoodcrate");
+  if (WatchingAreaZero()) PlaySFX("fallwoodcrate");
 }
 
 void Crate::Interact() { BreakCrate(this); }
@@ -54,7 +54,7 @@ void Crate::BreakCrate(Crate* listed) {
       pux->transform()->SetPosition((puxSpawnPoint ? puxSpawnPoint : transform())->position());
   }
   if (boxSender) std::erase(boxSender->crateList, listed);
-  PlaySfx("breakwoodcrate");
+  PlaySFX("breakwoodcrate");
   AchievementManager::CountForAllTiers(Achievement::OpenBoxes);
   GiveBack(this);
 }
@@ -62,7 +62,7 @@ void Crate::BreakCrate(Crate* listed) {
 // ---------------------------------------------------------------- metal crate
 
 void PowerCrate::OnEnable() {
-  if (WatchingAreaZero()) PlaySfx("fallmetalcrate");
+  if (WatchingAreaZero()) PlaySFX("fallmetalcrate");
 }
 
 int PowerCrate::DrawStage(int lastEvolutionDiscovered, int evolutionLimit, int& upper) {
@@ -87,7 +87,7 @@ void PowerCrate::Interact() {
   }
   PlaceEffect(PROP_POWER_CRATE_OPEN_EFFECT, particleSpawnPoint, transform());
   if (boxSender) std::erase(boxSender->crateListPower, this);
-  PlaySfx("breakmetalcrate");
+  PlaySFX("breakmetalcrate");
   GiveBack(this);
 }
 

@@ -8,7 +8,7 @@
 #include "core/game_manager.h"
 #include "core/number_text.h"
 #include "creatures/pux.h"
-#include "ui/sfx.h"
+#include "economy/sfx.h"
 #include "host/log.h"
 #include "host/settings_store.h"
 #include "host/ui/button.h"
@@ -48,7 +48,7 @@ void BuyPux_Slot::Awake() {
 
 void BuyPux_Slot::Buy(int coin) {
   if (AreaFull(puxArea)) {
-    PlaySfx("error");
+    PlaySFX("error");
     return;
   }
   coinType currency;

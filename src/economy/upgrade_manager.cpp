@@ -5,7 +5,7 @@
 #include "core/abbrevation_utility.h"
 #include "core/coin_type.h"
 #include "core/economy_manager.h"
-#include "ui/sfx.h"
+#include "economy/sfx.h"
 #include "host/log.h"
 #include "host/settings_store.h"
 #include "host/strings.h"
@@ -173,7 +173,7 @@ void BuyUpgrade_Slot::BuyUpgrade(int coin) {
   const int level = manager->GetUpgradeProgress(upgradeType);
   manager->SaveUpgradeProgress(upgradeType, level + 1);
   manager->GetUpgradeData(upgradeType, this);
-  PlaySfx("buy");
+  PlaySFX("buy");
   if (upgradeBuyedEvent) upgradeBuyedEvent();
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/economy_manager.h"
 #include "core/game_manager.h"
-#include "ui/sfx.h"
+#include "economy/sfx.h"
 #include "host/log.h"
 #include "host/settings_store.h"
 #include "host/strings.h"
@@ -74,7 +74,7 @@ bool AchievementManager::GetAchievementCompletion(Achievement achievement, int a
 }
 
 void AchievementManager::SaveAchievementCompletion(Achievement achievement, int achievementId, bool completionState) {
-  PlaySfx("confetti");
+  PlaySFX("confetti");
   host::Prefs::SetInt(CompletionKey(achievement, achievementId), completionState ? 1 : 0);
   ReloadAllSlots();
 }
@@ -167,7 +167,7 @@ void Achievement_Slot::ReloadSlotData() {
 }
 
 void Achievement_Slot::Claim() {
-  PlaySfx("buy");
+  PlaySFX("buy");
   AchievementManager* m = AchievementManager::instance;
   if (!m) return;
   const int counter = m->GetAchievementProgress(achievementType, achievementId);

@@ -1,6 +1,6 @@
 #include "progression/open_lootbox_anim.h"
 
-#include "ui/sfx.h"
+#include "economy/sfx.h"
 #include "ads/ads_management.h"
 #include "host/random.h"
 #include "host/tween.h"
@@ -44,7 +44,7 @@ void OpenLootboxAnim::CancelTweens() {
 }
 
 host::Routine OpenLootboxAnim::LootboxAnim(int rangeValue) {
-  PlaySfx("lootboxAnim");
+  PlaySFX("lootboxAnim");
   if (buttons) {
     buttons->alpha = 0.0f;
     buttons->interactable = false;
@@ -127,5 +127,5 @@ void OpenLootboxAnim::EvolveRewarded() {
   winnerInd += 1;
   DisplayEvo(winnerInd);
   if (evoButton) evoButton->SetActive(false);
-  PlaySfx("newevolutionshow");
+  PlaySFX("newevolutionshow");
 }

@@ -4,7 +4,7 @@
 #include "core/economy_manager.h"
 #include "core/game_manager.h"
 #include "economy/box_sender.h"
-#include "ui/sfx.h"
+#include "economy/sfx.h"
 #include "host/log.h"
 #include "host/settings_store.h"
 #include "host/ui/button.h"
@@ -107,7 +107,7 @@ void TutorialDecoyButton::Buy(int coin) {
     const auto& areas = gm->gameData.worldData[0].AreaData;
     if (puxArea >= 0 && puxArea < static_cast<int>(areas.size()) &&
         static_cast<int>(areas[static_cast<size_t>(puxArea)].StoredPux.size()) >= gm->puxLimitPerArea) {
-      PlaySfx("error");
+      PlaySFX("error");
       return;
     }
   }

@@ -15,11 +15,8 @@
 #include "host/sprite_renderer.h"
 #include "host/ui/button.h"
 #include "host/ui/event_system.h"
-<<<<<<< HEAD
 #include "scene/build_economy.h"
-=======
 #include "scene/build_merging.h"
->>>>>>> main
 #include "scene/interface.h"
 #include "ui/audio_manager_ui.h"
 #include "scene/pux_templates.h"
@@ -155,11 +152,6 @@ GameScene BuildGameScene(host::Scene& scene, const Content& content) {
     g.randomPositionReturner = game.randomPositionReturner;
     g.gameInterfaces = {game.gameInterface, game.tutorialInterface};
     g.dataDisplayer = game.dataDisplayer;
-<<<<<<< HEAD
-    // SEAM(evolution discovery): g.evolutionSplashManager is wired here once it exists.
-=======
-    // SEAM(offline collector): g.recolectorManager is wired here once that manager exists.
->>>>>>> main
   });
   game.dataDisplayer->gameManager = game.gameManager;
   BuildEconomy(scene, content, game);
