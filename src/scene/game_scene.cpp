@@ -15,6 +15,7 @@
 #include "host/sprite_renderer.h"
 #include "host/ui/button.h"
 #include "host/ui/event_system.h"
+#include "scene/build_economy.h"
 #include "scene/build_merging.h"
 #include "scene/interface.h"
 #include "ui/audio_manager_ui.h"
@@ -151,9 +152,9 @@ GameScene BuildGameScene(host::Scene& scene, const Content& content) {
     g.randomPositionReturner = game.randomPositionReturner;
     g.gameInterfaces = {game.gameInterface, game.tutorialInterface};
     g.dataDisplayer = game.dataDisplayer;
-    // SEAM(offline collector): g.recolectorManager is wired here once that manager exists.
   });
   game.dataDisplayer->gameManager = game.gameManager;
+  BuildEconomy(scene, content, game);
   BuildActivators(scene, game);
   BuildMerging(scene, content, game);
   return game;

@@ -9,6 +9,7 @@
 #include "host/physics.h"
 #include "host/render.h"
 #include "host/sprite_renderer.h"
+#include "scene/build_economy.h"
 #include "scene/build_merging.h"
 
 namespace scene {
@@ -49,7 +50,7 @@ Prefab PuxPrefab(const Content& content, int stage) {
   Prefab prefab;
   prefab.name = "Pux" + std::to_string(stage);
   prefab.position = world.areas[static_cast<size_t>(s.area)].center;
-  prefab.build = [s, stage, layer = content.interactablesLayer, ppu = content.pixelsPerUnit,
+  prefab.build = [s, stage, economy = content.economy, layer = content.interactablesLayer, ppu = content.pixelsPerUnit,
                   breathing = content.breathingFactor](host::GameObject& go) {
     go.tag = "Pux";
     go.layer = layer;
@@ -65,8 +66,8 @@ Prefab PuxPrefab(const Content& content, int stage) {
       p.puxName = s.name;
       p.puxDescription = s.description;
       p.newRenderer = spr;
-      // SEAM(coin generation): p.coinsGenerator = the CoinsGenerator added here once it exists.
     });
+    if (economy) go.GetComponent<Pux>()->coinsGenerator = AddCoinsGenerator(go, *economy, stage);
     go.AddComponentWith<PuxColorAndEffects>([&](PuxColorAndEffects& c) { c.spr = spr; });
     AddPuxDragging(go);
   };
@@ -91,8 +92,7 @@ Prefab EtherealPuxPrefab(const Content& content, int etherealStage, int world) {
 }
 
 Prefab PropPrefab(const Content& content, int propId) {
-  // SEAM(props): crates and their opening effects (crate delivery) and the coin indicator (coin
-  //   generation) add their templates here by prop index.
+  if (Prefab economyProp = EconomyPropPrefab(content, propId)) return economyProp;
   return MergingPropPrefab(content, propId);
 }
 
