@@ -1,6 +1,7 @@
 #include "dump.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include "core/game_manager.h"
 #include "core/world_camera_position.h"
 #include "creatures/pux.h"
+#include "economy/crate.h"
 #include "host/camera.h"
 #include "host/clock.h"
 #include "host/scene.h"
@@ -17,6 +19,7 @@
 #include "host/ui/rect_transform.h"
 #include "host/ui/rich_text.h"
 #include "host/ui/text.h"
+#include "ui/window_ui_pop_up.h"
 
 namespace app {
 
@@ -106,6 +109,33 @@ void AddGame(Json& d) {
   d["puxes"] = std::move(puxes);
 }
 
+// Wooden and metal crates on the map.
+Json Crates(const host::Scene& scene) {
+  Json crates = Json::array();
+  for (const auto& o : scene.objects()) {
+    if (!Live(*o)) continue;
+    const char* kind = nullptr;
+    if (auto* c = o->GetComponent<Crate>(); c && c->isActiveAndEnabled()) kind = "wood";
+    else if (auto* m = o->GetComponent<PowerCrate>(); m && m->isActiveAndEnabled()) kind = "metal";
+    if (!kind) continue;
+    host::Vector3 at = o->transform()->position();
+    Json c = {{"kind", kind}, {"position", Json::array({at.x, at.y, at.z})}};
+    AddScreenPoint(c, at);
+    crates.push_back(std::move(c));
+  }
+  return crates;
+}
+
+// The open windows (those that grow in when they open), in creation order.
+Json Windows(const host::Scene& scene) {
+  Json windows = Json::array();
+  for (const auto& o : scene.objects()) {
+    if (!Live(*o)) continue;
+    if (auto* w = o->GetComponent<WindowUIPopUp>(); w && w->isActiveAndEnabled()) windows.push_back(o->name);
+  }
+  return windows;
+}
+
 }  // namespace
 
 std::string DumpState(const host::Scene& scene, const DumpContext& context) {
@@ -118,18 +148,29 @@ std::string DumpState(const host::Scene& scene, const DumpContext& context) {
   d["clock"] = host::Clock::Now().ToString();
   d["screen"] = {{"width", host::Screen::width}, {"height", host::Screen::height}};
   AddGame(d);
+  d["crates"] = Crates(scene);
   d["texts"] = Texts(scene);
   d["buttons"] = Buttons(scene);
+  d["windows"] = Windows(scene);
   return d.dump();
 }
 
 std::string WriteDump(const std::string& path, const host::Scene& scene, const DumpContext& context) {
-  std::string text = DumpState(scene, context);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return "cannot write the dump to " + path;
-  out << text << '\n';
-  out.close();
-  if (!out) return "cannot write the dump to " + path;
+  // Through a temporary file, so whoever watches for the dump never reads half of it.
+  std::string temporary = path + ".part";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << DumpState(scene, context) << '\n';
+    out.close();
+    if (!out) {
+      std::remove(temporary.c_str());
+      return "cannot write the dump to " + path;
+    }
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return "cannot write the dump to " + path;
+  }
   return {};
 }
 

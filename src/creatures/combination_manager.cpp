@@ -10,10 +10,12 @@
 #include "creatures/evolution_splash_manager.h"
 #include "creatures/pux.h"
 #include "creatures/pux_visual_hide.h"
+#include "economy/coins_generator.h"
+#include "economy/sfx.h"
 #include "host/log.h"
 #include "host/sprite_renderer.h"
+#include "progression/achievement_manager.h"
 #include "ui/complex_ui_anims_manager.h"
-#include "ui/sfx.h"
 
 namespace {
 
@@ -27,6 +29,11 @@ int EtherealStages() {
 
 int AreaBeingWatched() {
   return WorldCameraPosition::instance ? WorldCameraPosition::instance->areaBeingWatched : 0;
+}
+
+CoinsGenerator* GeneratorOf(Pux* pux) {
+  if (pux->coinsGenerator) return pux->coinsGenerator;
+  return pux->gameObject()->GetComponent<CoinsGenerator>();
 }
 
 int WorldBeingWatched() {
@@ -120,9 +127,9 @@ void CombinationManager::Combine(Pux* pux1, Pux* pux2) {
   if (PoolManagerProps::Instance)
     if (host::GameObject* effect = PoolManagerProps::Instance->GetPooledObject(PROP_MERGE_EFFECT))
       effect->transform()->SetPosition(effectPosition);
-  PlaySfx("evosound2");
+  PlaySFX("evosound2");
   RemovePuxs(pux1, pux2);
-  // SEAM(achievements): Achievement CombinePuxs tiers 0, 1, 2 each get their stored progress plus one.
+  AchievementManager::CountForAllTiers(Achievement::CombinePuxs);
 }
 
 void CombinationManager::CombineToEthereal(Pux* pux1, Pux* pux2, int maxEvolution) {
@@ -172,9 +179,15 @@ void CombinationManager::RemovePuxs(Pux* pux1, Pux* pux2) {
 }
 
 void CombinationManager::InheritFromPuxs(Pux* pux1, Pux* pux2) {
-  (void)pux1;
-  (void)pux2;
-  // SEAM(coin generation): the result's secondsForNextReward = the larger of the two; a running cookie
-  //   power (isCurrentlyHoldingPowerUp) ends on both and continues on the result with the larger
-  //   trascurredPowerUpSeconds (InheritTranscurredPowerUpSeconds), counting NasheCookieMerge tiers 0-2.
+  CoinsGenerator* result = _cachedPux ? GeneratorOf(_cachedPux) : nullptr;
+  CoinsGenerator* g1 = GeneratorOf(pux1);
+  CoinsGenerator* g2 = GeneratorOf(pux2);
+  if (!result || !g1 || !g2) return;
+  result->SetSecondsForNextReward(std::max(g1->secondsForNextReward, g2->secondsForNextReward));
+  if (!g1->isCurrentlyHoldingPowerUp() && !g2->isCurrentlyHoldingPowerUp()) return;
+  const float t = std::max(g1->trascurredPowerUpSeconds(), g2->trascurredPowerUpSeconds());
+  g1->EndNasheCookieCoroutine();
+  g2->EndNasheCookieCoroutine();
+  AchievementManager::CountForAllTiers(Achievement::NasheCookieMerge);
+  result->InheritTranscurredPowerUpSeconds(t);
 }

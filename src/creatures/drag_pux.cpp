@@ -5,6 +5,7 @@
 #include "core/random_position_returner.h"
 #include "creatures/combination_manager.h"
 #include "creatures/pux.h"
+#include "economy/coins_generator.h"
 #include "host/log.h"
 #include "host/time.h"
 
@@ -18,7 +19,7 @@ void DragPux::Start() {
 
 void DragPux::Resolve() {
   if (!puxScript) puxScript = gameObject()->GetComponent<Pux>();
-  // SEAM(coin generation): coinsGenerator = GetComponent<CoinsGenerator>() once coin production exists.
+  if (!coinsGenerator) coinsGenerator = gameObject()->GetComponent<CoinsGenerator>();
   if (!_transform) _transform = transform();
 }
 
@@ -61,7 +62,7 @@ void DragPux::OnEndDrag() {
     return;
   }
   if (!_canReward) return;
-  // SEAM(coin generation): coinsGenerator->SpawnMinimumReward() once coin production exists.
+  if (coinsGenerator) coinsGenerator->SpawnMinimumReward();
   _canReward = false;
   Invoke("WaitTimeReward", _secondsBetweenRewards, [this] { WaitTimeReward(); });
 }

@@ -5,11 +5,12 @@
 #include "core/data_displayer.h"
 #include "core/game_manager.h"
 #include "core/world_camera_position.h"
+#include "economy/sfx.h"
 #include "host/log.h"
 #include "host/sprite_renderer.h"
 #include "host/time.h"
 #include "host/ui/text.h"
-#include "ui/sfx.h"
+#include "ui/audio_manager_ui.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ host::Routine EvolutionSplashManager::CardGlide() {
 host::Routine EvolutionSplashManager::SplashSequence(std::function<void()> onReveal) {
   if (AudioManagerUI* audio = AudioManagerUI::Instance) audio->StopMusic();
   host::Log::Info("empezando animacion");
-  PlaySfx("newevolution");
+  PlaySFX("newevolution");
   ShowObject(parentSplash, true);
   ShowObject(cardHide, true);
   ShowObject(godRays, false);
@@ -89,7 +90,7 @@ host::Routine EvolutionSplashManager::SplashSequence(std::function<void()> onRev
   host::Log::Info("Logrado, mostrando carta");
   ShowObject(godRays, true);
   ShowObject(cardHide, false);
-  PlaySfx("newevolutionshow");
+  PlaySFX("newevolutionshow");
   if (onReveal) onReveal();
   co_await host::Wait::Seconds(waitToNextAction[1]);
 

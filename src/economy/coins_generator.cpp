@@ -6,7 +6,9 @@
 #include "core/extensions.h"
 #include "core/game_manager.h"
 #include "core/pool_manager.h"
+#include "core/generic_object.h"
 #include "creatures/anim_pux.h"
+#include "creatures/poop_script.h"
 #include "creatures/pux.h"
 #include "economy/sfx.h"
 #include "economy/tween_coin.h"
@@ -87,9 +89,14 @@ void CoinsGenerator::SpawnReward(const CoinReward* reward) {
   if (!props) return;
   const int areaOnScreen = gm->GetActualAreaVisibility();
   float scale = 0.0f;
-  // SEAM(droppings): the drop effect (prop 7) is taken, placed at this generator, scaled by
-  //   scalePoopHolder and played with reward->poopSprite through PoopScript::PlayPoopAnimation once the
-  //   dropping exists; without it a taken dropping would never go back to its pool.
+  if (host::GameObject* drop = props->GetPooledObject(PROP_DROPPING)) {
+    drop->transform()->SetPosition(transform()->position());
+    if (scalePoopHolder && scalePoopHolder->TryGetValue(areaOnScreen, scale)) drop->transform()->localScale = host::Vector3(scale);
+    if (PoopScript* poop = drop->GetComponent<PoopScript>())
+      poop->PlayPoopAnimation(reward->poopSprite);
+    else if (GenericObject* pooled = drop->GetComponent<GenericObject>())
+      pooled->Release();  // a dropping that cannot play goes straight back
+  }
   if (host::GameObject* text = props->GetPooledObject(PROP_COIN_INDICATOR)) {
     if (TweenCoin* coin = text->GetComponent<TweenCoin>()) {
       const host::Vector3 at = coinIndicatorSpawnPoint ? coinIndicatorSpawnPoint->position() : transform()->position();

@@ -11,6 +11,8 @@
 #include "economy/sfx.h"
 #include "host/log.h"
 #include "host/random.h"
+#include "host/sprite_renderer.h"
+#include "ui/complex_ui_anims_manager.h"
 #include "progression/achievement_manager.h"
 #include "progression/open_lootbox_anim.h"
 
@@ -102,8 +104,7 @@ void PowerCrate::SpawnPux(int selectedEvo) {
     object->transform()->SetPosition(gm->randomPositionReturner->GetRandomPosition(pux->worldIndex, area));
   else
     object->transform()->SetPosition(_puxSpawnPosition);
-  if (gm->GetActualAreaVisibility() < area) {
-    // SEAM(off-area notice): ComplexUIAnimsManager::OffAreaAnimationTrigger(the Pux's sprite) once the
-    //   notice exists.
-  }
+  if (gm->GetActualAreaVisibility() < area && ComplexUIAnimsManager::instance)
+    ComplexUIAnimsManager::instance->OffAreaAnimationTrigger(pux && pux->newRenderer ? pux->newRenderer->sprite
+                                                                                       : host::Sprite{});
 }

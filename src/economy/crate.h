@@ -1,18 +1,19 @@
 #pragma once
 // The crates in the map. A wooden crate breaks on a tap into a first-stage Pux; a metal crate runs the
 // lootbox draw and releases the drawn stage when the player claims it.
+#include "creatures/interactable.h"
 #include "host/scene.h"
 
 class BoxSender;
 
-class Crate : public host::Component {
+class Crate : public host::Component, public IInteractable {
  public:
   BoxSender* boxSender = nullptr;
   host::Transform* particleSpawnPoint = nullptr;
   host::Transform* puxSpawnPoint = nullptr;
 
   // The press of the player's finger (or of the magnet's hand) on the crate.
-  virtual void Interact();
+  void Interact() override;
 
  protected:
   void OnEnable() override;
@@ -20,7 +21,7 @@ class Crate : public host::Component {
   void BreakCrate(Crate* listed);
 };
 
-class PowerCrate : public host::Component {
+class PowerCrate : public host::Component, public IInteractable {
  public:
   BoxSender* boxSender = nullptr;
   int evolutionLimit = 9;
@@ -28,7 +29,7 @@ class PowerCrate : public host::Component {
   host::Transform* puxSpawnPoint = nullptr;
 
   void SetEvolutionSpawnLimit(int newValue) { evolutionLimit = newValue; }
-  void Interact();
+  void Interact() override;
   void SpawnPux(int selectedEvo);
   // The stage drawn for a tap: [1, upper) with upper = min(last, evolutionLimit + 1); a draw equal to
   // last becomes last − 1. upper is returned for the lootbox show.

@@ -13,6 +13,7 @@
 #include "host/log.h"
 #include "host/settings_store.h"
 #include "host/strings.h"
+#include "ui/pop_up_manager.h"
 
 void RecolectorManager::Awake() { host::PublishInstance(Instance, this); }
 
@@ -80,9 +81,10 @@ void RecolectorManager::CalculateTotalCoins() {
   host::Log::Info("TOTAAAL COOIN RECOLEEECTED: " + std::to_string(coins) + " UPGRADE LEVEL: " +
                   std::to_string(level));
   if (EconomyManager::Instance) EconomyManager::Instance->GiveMoneyQuantity(coinType::Coin, std::to_string(coins));
-  // SEAM(pop-ups): PopUpManager::Instance->ShowSimplePopUp("RECOLECTOR DE MONEDAS", text, "ok",
-  //   "newevolutionshow") once the pop-up box exists; until then the text goes to the log.
-  host::Log::Info("¡El recolector te trajo <color=yellow>" + std::to_string(coins) + "</color> monedas!");
+  if (PopUpManager::Instance)
+    PopUpManager::Instance->ShowSimplePopUp(
+        "RECOLECTOR DE MONEDAS", "¡El recolector te trajo <color=yellow>" + std::to_string(coins) + "</color> monedas!",
+        "ok", "newevolutionshow");
 }
 
 void RecolectorManager::WriteExitTime() {

@@ -1,6 +1,7 @@
 #include "progression/open_lootbox_anim.h"
 
 #include "economy/sfx.h"
+#include "ads/ads_management.h"
 #include "host/random.h"
 #include "host/tween.h"
 #include "host/ui/canvas.h"
@@ -118,8 +119,8 @@ void OpenLootboxAnim::Claim() {
 }
 
 void OpenLootboxAnim::Evolve() {
-  // SEAM(ads): AdsManagement::ShowRewardedAd([this] { EvolveRewarded(); }, {}) once rewarded requests
-  //   exist. Without them no reward is earned, as when offline.
+  // The end of the flow changes nothing: an ad that ends without its reward leaves the stage as it is.
+  AdsManagement::ShowRewardedAd([this] { EvolveRewarded(); }, [] {});
 }
 
 void OpenLootboxAnim::EvolveRewarded() {

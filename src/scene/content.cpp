@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/game_manager.h"
+#include "scene/economy_content.h"
 
 namespace scene {
 namespace {
@@ -316,6 +317,9 @@ bool LoadContent(const std::string& folder, Content& out, std::string& error) {
     error = "content/sounds.json: cannot be used (the log names the field)";
     return false;
   }
+  auto economy = std::make_shared<EconomyContent>();
+  if (!LoadEconomyContent(folder, static_cast<int>(out.stages.size()), *economy, error)) return false;
+  out.economy = std::move(economy);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The game's data, read from content/*.json at start and checked there: a bad file gives an error
 // that names the file and the field.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "ui/audio_manager_ui.h"
 
 namespace scene {
+
+struct EconomyContent;
 
 struct StageContent {
   std::string name;
@@ -68,6 +71,8 @@ struct Content {
   std::vector<PropPoolContent> props;
   // sounds.json (only LoadContent reads it: it loads the clips too)
   ScriptableSoundFont soundFont;
+  // economy.json, achievements.json, tutorial.json (only LoadContent reads them)
+  std::shared_ptr<EconomyContent> economy;
 };
 
 // The content folder: PUX_CONTENT_DIR if set, else the source tree's content/.

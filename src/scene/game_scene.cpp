@@ -15,6 +15,8 @@
 #include "host/sprite_renderer.h"
 #include "host/ui/button.h"
 #include "host/ui/event_system.h"
+#include "scene/build_economy.h"
+#include "scene/build_merging.h"
 #include "scene/interface.h"
 #include "ui/audio_manager_ui.h"
 #include "scene/pux_templates.h"
@@ -150,11 +152,11 @@ GameScene BuildGameScene(host::Scene& scene, const Content& content) {
     g.randomPositionReturner = game.randomPositionReturner;
     g.gameInterfaces = {game.gameInterface, game.tutorialInterface};
     g.dataDisplayer = game.dataDisplayer;
-    // SEAM(evolution discovery, offline collector): g.evolutionSplashManager and g.recolectorManager
-    //   are wired here once those managers exist.
   });
   game.dataDisplayer->gameManager = game.gameManager;
+  BuildEconomy(scene, content, game);
   BuildActivators(scene, game);
+  BuildMerging(scene, content, game);
   return game;
 }
 

@@ -9,6 +9,8 @@
 #include "host/physics.h"
 #include "host/render.h"
 #include "host/sprite_renderer.h"
+#include "scene/build_economy.h"
+#include "scene/build_merging.h"
 
 namespace scene {
 namespace {
@@ -48,7 +50,7 @@ Prefab PuxPrefab(const Content& content, int stage) {
   Prefab prefab;
   prefab.name = "Pux" + std::to_string(stage);
   prefab.position = world.areas[static_cast<size_t>(s.area)].center;
-  prefab.build = [s, stage, layer = content.interactablesLayer, ppu = content.pixelsPerUnit,
+  prefab.build = [s, stage, economy = content.economy, layer = content.interactablesLayer, ppu = content.pixelsPerUnit,
                   breathing = content.breathingFactor](host::GameObject& go) {
     go.tag = "Pux";
     go.layer = layer;
@@ -64,9 +66,10 @@ Prefab PuxPrefab(const Content& content, int stage) {
       p.puxName = s.name;
       p.puxDescription = s.description;
       p.newRenderer = spr;
-      // SEAM(coin generation): p.coinsGenerator = the CoinsGenerator added here once it exists.
     });
+    if (economy) go.GetComponent<Pux>()->coinsGenerator = AddCoinsGenerator(go, *economy, stage);
     go.AddComponentWith<PuxColorAndEffects>([&](PuxColorAndEffects& c) { c.spr = spr; });
+    AddPuxDragging(go);
   };
   return prefab;
 }
@@ -76,23 +79,21 @@ Prefab EtherealPuxPrefab(const Content& content, int etherealStage, int world) {
   Prefab prefab;
   prefab.name = "EtherealPux" + std::to_string(etherealStage);
   prefab.position = content.worlds[static_cast<size_t>(world)].etherealPoint;
-  prefab.build = [s, layer = content.interactablesLayer, ppu = content.pixelsPerUnit,
+  prefab.build = [s, etherealStage, ordinary = static_cast<int>(content.stages.size()),
+                  layer = content.interactablesLayer, ppu = content.pixelsPerUnit,
                   breathing = content.breathingFactor](host::GameObject& go) {
     go.tag = "Pux";
     go.layer = layer;
     host::SpriteRenderer* spr = AddPicture(go, LoadCreatureSprite(s.sprite, ppu), breathing, layer);
-    // SEAM(ethereal creatures): the EtherealPux component (stage, name, description, picture) goes
-    //   here, before the colour effect, once it exists.
+    AddEtherealPux(go, s, ordinary, etherealStage, spr);
     go.AddComponentWith<PuxColorAndEffects>([&](PuxColorAndEffects& c) { c.spr = spr; });
   };
   return prefab;
 }
 
-Prefab PropPrefab(const Content&, int) {
-  // SEAM(props): crates and their opening effects (crate delivery), the merge effect (merge rules), the
-  //   coin indicator and the dropping (coin generation), the off-area notice: each Part adds its
-  //   template here by prop index.
-  return {};
+Prefab PropPrefab(const Content& content, int propId) {
+  if (Prefab economyProp = EconomyPropPrefab(content, propId)) return economyProp;
+  return MergingPropPrefab(content, propId);
 }
 
 }  // namespace scene

@@ -2,10 +2,10 @@
 
 #include "ads/ads_management.h"
 #include "core/economy_manager.h"
+#include "economy/sfx.h"
 #include "host/strings.h"
 #include "host/ui/button.h"
 #include "host/ui/text.h"
-#include "ui/sfx.h"
 
 void PopUpManager::Awake() {
   host::PublishInstance(Instance, this);
@@ -27,7 +27,7 @@ void PopUpManager::ShowPopUp(const std::string& titleText, const std::string& de
                              const std::string& caption, const std::string& sfxName,
                              std::function<void()> buttonAction, std::function<void()> closeButtonAction,
                              bool okButtonIsAd, bool closeButtonActive) {
-  PlaySfx(sfxName);
+  PlaySFX(sfxName);
   if (title) title->SetText(titleText);
   if (message) message->SetText(desc);
   for (host::ui::Text* t : buttonText)

@@ -1,10 +1,10 @@
 #include "ui/window_ui_pop_up.h"
 
-#include "ui/sfx.h"
+#include "economy/sfx.h"
 
 void WindowUIPopUp::OnEnable() {
   if (triggerOnAwake) Grow();
-  PlaySfx("openwindow");
+  PlaySFX("openwindow");
 }
 
 void WindowUIPopUp::OnDisable() {

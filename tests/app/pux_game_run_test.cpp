@@ -1,6 +1,12 @@
 // The built pux executable running the whole game headless on a prepared data folder.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cstdlib>
 #include <fstream>
@@ -94,6 +100,46 @@ TEST_F(PuxGameRun, ASavedBoardComesBackAndTheAreaButtonsMoveTheCamera) {
     if (p["area"] != 1) continue;
     EXPECT_EQ(p["onScreen"], true) << p.dump();
   }
+}
+
+TEST_F(PuxGameRun, ARunKilledMidwayLosesNothingOlderThanItsLastFrame) {
+  Store({{"Tutorial", 1}, {"lastEvolutionDiscovered", 4}}, "500");
+  std::ofstream(dir / "savedata.pux")
+      << R"({"worldData":[{"AreaData":[{"StoredPux":[{"evolutionIndex":1},{"evolutionIndex":2},{"evolutionIndex":3}]}]}]})";
+  std::ofstream(dir / "s.txt") << "wait 3\ndump " << (dir / "mid.json") << "\nwait 100000\n";
+
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    std::string data = dir.path(), script = dir / "s.txt";
+    execl(PUX_BINARY_DIR "/pux", "pux", "--headless", "--data-dir", data.c_str(), "--script", script.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The dump is renamed into place whole; the run goes on after it, and is killed while it does.
+  for (int i = 0; i < 6000 && !std::ifstream(dir / "mid.json").good(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
+  nlohmann::json mid = nlohmann::json::parse(ReadAll(dir / "mid.json"));
+  ASSERT_EQ(mid["puxes"].size(), 3u);
+
+  ASSERT_TRUE(host::DataFolder::Init(dir.path()));
+  host::Prefs::OpenInDataFolder();
+  // Coins only grow while nobody spends; the other balances do not move by themselves.
+  EXPECT_GE(std::stoull(host::Prefs::GetString("coins", "0")), std::stoull(mid["currencies"]["coins"].get<std::string>()));
+  EXPECT_EQ(host::Prefs::GetInt("diamonds", -1), mid["currencies"]["diamonds"]);
+  EXPECT_EQ(host::Prefs::GetInt("lastEvolutionDiscovered", -1), mid["evolutionDiscovered"]);
+  host::Prefs::Close();
+  nlohmann::json save = nlohmann::json::parse(ReadAll(dir / "savedata.pux"));
+  size_t stored = 0;
+  for (const auto& area : save["worldData"][0]["AreaData"]) stored += area["StoredPux"].size();
+  EXPECT_EQ(stored, mid["puxes"].size());
 }
 
 }  // namespace

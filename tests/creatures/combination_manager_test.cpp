@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/log.h"
 #include "merge_env.h"
 
@@ -145,6 +147,33 @@ TEST_F(Merging, AFailedSpawnKeepsBothPuxes) {
   EXPECT_TRUE(a->gameObject()->activeSelf());
   EXPECT_TRUE(b->gameObject()->activeSelf());
   EXPECT_TRUE(log.HasError("the two stay"));
+}
+
+TEST_F(Merging, EveryOrdinaryMergeCountsForTheMergeAchievement) {
+  Pux* a = Spawn(3, {-1, 0.5f, 0});
+  Pux* b = Spawn(3, {1, 0.5f, 0});
+  m.merger->Combine(a, b);
+  EXPECT_EQ(m.achievements->GetAchievementProgress(Achievement::CombinePuxs, 0), 1);
+}
+
+TEST_F(Merging, TheResultCarriesTheCoinTimerAndARunningCookie) {
+  Pux* a = Spawn(3, {-1, 0.5f, 0});
+  Pux* b = Spawn(3, {1, 0.5f, 0});
+  a->coinsGenerator->SetSecondsForNextReward(2.5f);
+  b->coinsGenerator->SetSecondsForNextReward(1.0f);
+  ASSERT_TRUE(b->coinsGenerator->TryApplyNasheCookie());
+  w.Step(240);  // 4 s of the cookie
+  const float elapsed = b->coinsGenerator->trascurredPowerUpSeconds();
+  EXPECT_NEAR(elapsed, 4.0f, 0.05f);
+  const float timer =
+      std::max(a->coinsGenerator->secondsForNextReward, b->coinsGenerator->secondsForNextReward);
+  m.merger->Combine(a, b);
+  CoinsGenerator* result = m.merger->_cachedPux->coinsGenerator;
+  EXPECT_FLOAT_EQ(result->secondsForNextReward, timer);
+  EXPECT_TRUE(result->isCurrentlyHoldingPowerUp());
+  EXPECT_NEAR(result->trascurredPowerUpSeconds(), elapsed, 1.0f / 60.0f + 1e-4f);  // its first step ran
+  EXPECT_FALSE(b->coinsGenerator->isCurrentlyHoldingPowerUp());
+  EXPECT_EQ(m.achievements->GetAchievementProgress(Achievement::NasheCookieMerge, 0), 1);
 }
 
 TEST_F(Merging, AssignPetToAreaDividesByPuxPerArea) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/time.h"
 #include "merge_env.h"
 
 namespace {
@@ -63,16 +64,26 @@ TEST_F(Dropping, ASecondDropDuringTheGlideReplacesIt) {
 TEST_F(Dropping, TapsRewardAtMostOncePerCoolDown) {
   Pux* a = Spawn(2, {0, 0.5f, 0});
   DragPux* d = Drag(a);
-  d->Interact();
-  d->OnEndDrag();
-  EXPECT_FALSE(d->_canReward);
-  EXPECT_TRUE(d->IsInvoking("WaitTimeReward"));
-  w.Step(3);  // 0.05 s
-  EXPECT_FALSE(d->_canReward);
+  const uint64_t before = m.gm->Coins();
+  auto tap = [&] {
+    d->Interact();
+    d->OnEndDrag();
+  };
+  tap();
+  EXPECT_EQ(m.gm->Coins(), before + 3);
+  w.Step(3);  // 0.05 s of game time
+  tap();
+  EXPECT_EQ(m.gm->Coins(), before + 3);
+  host::Time::timeScale = 0.0f;  // the cool-down is game time: a pause holds it
+  w.Step(30);
+  host::Time::timeScale = 1.0f;
+  tap();
+  EXPECT_EQ(m.gm->Coins(), before + 3);
   w.Step(4);  // past 0.1 s
-  EXPECT_TRUE(d->_canReward);
-  EXPECT_EQ(StagesIn(0).size(), 1u);
+  tap();
+  EXPECT_EQ(m.gm->Coins(), before + 6);
   EXPECT_EQ(a->transform()->position(), host::Vector3(0, 0.5f, 0));
+  EXPECT_EQ(StagesIn(0).size(), 1u);
 }
 
 TEST_F(Dropping, AMergingPuxCannotBePickedUntilTakenAgain) {

@@ -16,11 +16,13 @@
 #include "creatures/ethereal_pux.h"
 #include "creatures/evolution_splash_manager.h"
 #include "creatures/pux_visual_hide.h"
+#include "economy/coins_generator.h"
 #include "host/animator.h"
 #include "host/backends/null/null_audio.h"
 #include "host/sprite_renderer.h"
 #include "host/ui/image.h"
 #include "host/ui/rect_transform.h"
+#include "progression/achievement_manager.h"
 #include "ui/audio_manager_ui.h"
 #include "ui/complex_ui_anims_manager.h"
 
@@ -56,6 +58,7 @@ inline ScriptableSoundFont TestSoundFont() {
 
 struct MergeBoard : Board {
   CombinationManager* merger = nullptr;
+  AchievementManager* achievements = nullptr;
   EvolutionSplashManager* splash = nullptr;
   PoolManagerProps* props = nullptr;
   ComplexUIAnimsManager* anims = nullptr;
@@ -63,12 +66,22 @@ struct MergeBoard : Board {
   host::GameObject* ground = nullptr;
 };
 
-// Pux templates get a collider on the Pux layer, a DragPux and a hidden-visual child.
+// What a tap pays: the smallest reward of every test Pux.
+inline const CoinReward kTapReward{{}, {}, 3};
+
+// Pux templates get a collider on the Pux layer, a DragPux, a hidden-visual child and a coin generator
+// that pays kTapReward (and produces by itself only every 1000 s).
 inline void MakeDraggable(PoolManager* pools) {
   for (PoolBox& box : pools->objectsToPool) {
     auto build = box.objectToPool.build;
     box.objectToPool.build = [build](host::GameObject& go) {
       build(go);
+      auto* coins = go.AddComponentWith<CoinsGenerator>([](CoinsGenerator& g) {
+        g.rewardProbability = {{&kTapReward}};
+        g.secondsBetweenDrops = 1000.0f;
+        g.powerUpSeconds = 30.0f;
+      });
+      go.GetComponent<Pux>()->coinsGenerator = coins;
       go.layer = kPuxLayer;
       go.AddComponent<host::SphereCollider>()->radius = 0.5f;
       go.AddComponentWith<DragPux>([](DragPux& d) { d.puxMask = 1 << kPuxLayer; });
@@ -138,6 +151,7 @@ inline MergeBoard BuildMergeBoard(TestWorld& w, int stages = 18, int puxPerArea 
                     [&](ComplexUIAnimsManager& c) { c.offAreaParent = noticeParent->transform(); });
 
   m.merger = w.Create("CombinationManager")->AddComponent<CombinationManager>();
+  m.achievements = w.Create("AchievementManager")->AddComponent<AchievementManager>();
   host::GameObject* splashRoot = w.Create("Splash");
   host::GameObject* parentSplash = w.Create("ParentSplash", splashRoot->transform());
   host::GameObject* card = w.Create("Card", parentSplash->transform());

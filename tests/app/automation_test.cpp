@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "economy/crate.h"
+#include "host/camera.h"
 #include "host/render.h"
 #include "host/ui/button.h"
 #include "host/ui/text.h"
 #include "host/ui_fixture.h"
+#include "ui/window_ui_pop_up.h"
 
 using host::Vector2;
 using namespace host::ui;
@@ -86,6 +89,33 @@ TEST_F(Automation, TheDumpShowsTheShownTextsAndButtonsByObjectName) {
   // A 100×40 rectangle centred on the canvas centre, moved 50 right and 100 up.
   EXPECT_EQ(d["buttons"]["Shop"]["screen"], (nlohmann::json{320.0, 380.0}));
   EXPECT_EQ(d["buttons"]["Shop"]["interactable"], true);
+}
+
+TEST_F(Automation, TheDumpListsTheCratesWhereTheyShowAndTheOpenWindows) {
+  host::GameObject* cam = world.Create("Main Camera");
+  cam->tag = "MainCamera";
+  cam->transform()->localPosition = {0, 0, -10};
+  cam->AddComponent<host::Camera>();
+  host::GameObject* wood = world.Create("BoxWood");
+  wood->AddComponent<Crate>();
+  host::GameObject* metal = world.Create("BoxMetal");
+  metal->transform()->localPosition = {1, 2, 0};
+  metal->AddComponent<PowerCrate>();
+  world.Create("PooledBox")->AddComponent<Crate>()->gameObject()->SetActive(false);
+  MakeRect(nullptr, {0, 0}, {100, 100}, "ShopWindow")->gameObject()->AddComponent<WindowUIPopUp>();
+  MakeRect(nullptr, {0, 0}, {100, 100}, "ClosedWindow")->gameObject()->AddComponent<WindowUIPopUp>()
+      ->gameObject()->SetActive(false);
+  world.Step();
+
+  auto d = nlohmann::json::parse(app::DumpState(world.scene(), context));
+  EXPECT_FALSE(d.contains("currencies")) << "no game is running";
+  ASSERT_EQ(d["crates"].size(), 2u);
+  EXPECT_EQ(d["crates"][0]["kind"], "wood");
+  EXPECT_EQ(d["crates"][0]["screen"], (nlohmann::json{270.0, 480.0}));
+  EXPECT_EQ(d["crates"][0]["onScreen"], true);
+  EXPECT_EQ(d["crates"][1]["kind"], "metal");
+  EXPECT_EQ(d["crates"][1]["position"], (nlohmann::json{1.0, 2.0, 0.0}));
+  EXPECT_EQ(d["windows"], (nlohmann::json{"ShopWindow"}));
 }
 
 }  // namespace
