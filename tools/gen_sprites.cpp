@@ -2062,7 +2062,7 @@ std::vector<Asset> Registry() {
       {Pux04, "orange fox"},
       {Pux05, "violet bat pup"},
       {Pux06, "green frog"},
-      {Pux07, "red spotted beetle"},
+      {Pux07, "red spotted ladybird"},
       {Pux08, "cobalt penguin with a scarf"},
       {Pux09, "magenta baby dragon"},
       {Pux10, "aqua axolotl"},
