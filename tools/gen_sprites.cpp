@@ -1189,19 +1189,46 @@ Shape FeatherFan(V2 root, float a0, float a1, int n, float len, float width, flo
   return Union(fs);
 }
 
+// The same fan drawn feather by feather (both sides), so each keeps its own outline; the
+// feathers nearer the body's midline come last and overlap the outer ones.
+void Feathers(Img& im, V2 root, float a0, float a1, int n, float len, float width, float shorten, Col col) {
+  for (int i = n - 1; i >= 0; --i) {
+    float a = n > 1 ? a0 + (a1 - a0) * i / (n - 1) : a0;
+    float l = len - shorten * std::abs(i - (n - 1) * 0.5f);
+    Shape f = Ellipse(root + Polar(a, l * 0.5f), {l * 0.5f, width}, a);
+    Part(im, Both(f), i % 2 ? Scale(col, 0.94f) : col, width, 2.6f);
+    Mark(im, Both(Capsule(root + Polar(a, l * 0.3f), root + Polar(a, l * 0.9f), 1.1f)), Both(f), Lighten(col, 0.35f), 2, 0.8f);
+  }
+}
+
 // Stage 16: a crimson phoenix with a flame crest, spread wings and a flame tail.
+void Pux16Body(Img& im);
 void Pux16(Img& im) {
+  SoftShadow(im, {128, 236}, 100, 14);
+  Img layer(im.w, im.h);
+  Pux16Body(layer);
+  Img glow = Halo(layer, Hsv(30, 0.9f, 1.0f), 10, 0.9f);
+  Over(im, glow, 0.8f);
+  Over(im, layer);
+  Rng rng(16);
+  for (int i = 0; i < 8; ++i) {
+    V2 p{rng.Range(30, 226), rng.Range(30, 120)};
+    FillOpt o;
+    o.feather = 6 * g_xf.s;
+    FillSolid(im, Circle(p, rng.Range(2, 4)), Hsv(rng.Range(20, 50), 0.8f, 1.0f), o);
+  }
+}
+void Pux16Body(Img& im) {
   Col body = Hsv(8, 0.85f, 0.95f);
   Col flame = Hsv(30, 0.92f, 1.0f);
   Col tip = Hsv(50, 0.85f, 1.0f);
-  SoftShadow(im, {128, 236}, 100, 14);
   // Tail feathers fanning low behind the body.
-  Part(im, Both(FeatherFan({116, 204}, 174, 152, 3, 86, 12, 4)), Hsv(350, 0.8f, 0.9f), 10, 3);
-  Part(im, Both(FeatherFan({120, 204}, 168, 148, 3, 64, 11, 4)), flame, 10, 3);
+  Feathers(im, {116, 204}, 174, 150, 3, 86, 12, 4, Hsv(350, 0.8f, 0.9f));
+  Feathers(im, {120, 204}, 168, 146, 3, 64, 11, 4, flame);
   // Wings: three layers, long yellow flight feathers under orange and red coverts.
-  Part(im, Both(FeatherFan({92, 150}, 176, 236, 6, 88, 13, 4)), tip, 10, 3);
-  Part(im, Both(FeatherFan({94, 150}, 182, 230, 5, 66, 13, 4)), flame, 10, 3);
-  Part(im, Both(FeatherFan({96, 150}, 188, 224, 4, 44, 13, 3)), body, 10, 3);
+  Feathers(im, {94, 146}, 184, 250, 7, 92, 13, 4, tip);
+  Feathers(im, {96, 146}, 190, 242, 6, 70, 13, 4, flame);
+  Feathers(im, {98, 146}, 196, 234, 4, 48, 13, 3, body);
   // Flame crest.
   for (int i = -2; i <= 2; ++i) {
     V2 base{128.0f + i * 11, 96};
@@ -1235,8 +1262,8 @@ void Pux17(Img& im) {
   Col cape = Hsv(350, 0.85f, 0.78f);
   SoftShadow(im, {128, 236}, 104, 14);
   // Golden wings behind everything.
-  Part(im, Both(FeatherFan({96, 140}, 172, 240, 7, 92, 13, 4)), Scale(gold, 0.92f), 10, 3);
-  Part(im, Both(FeatherFan({98, 140}, 180, 232, 5, 64, 13, 4)), Lighten(gold, 0.3f), 10, 3);
+  Feathers(im, {96, 140}, 172, 240, 7, 92, 13, 4, Scale(gold, 0.92f));
+  Feathers(im, {98, 140}, 180, 232, 5, 64, 13, 4, Lighten(gold, 0.3f));
   // Cape.
   Shape cp = Grow(Poly({{84, 120}, {172, 120}, {206, 228}, {50, 228}}), 8);
   Part(im, cp, cape, 40);
@@ -2035,7 +2062,7 @@ std::vector<Asset> Registry() {
       {Pux04, "orange fox"},
       {Pux05, "violet bat pup"},
       {Pux06, "green frog"},
-      {Pux07, "red spotted beetle"},
+      {Pux07, "red spotted ladybird"},
       {Pux08, "cobalt penguin with a scarf"},
       {Pux09, "magenta baby dragon"},
       {Pux10, "aqua axolotl"},
