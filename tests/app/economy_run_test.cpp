@@ -53,7 +53,8 @@ class EconomyRun : public ::testing::Test {
     fs::copy(prepared, run, fs::copy_options::recursive);
     std::ofstream(dir / "s.txt") << script << "dump " << (dir / "step.json") << "\n";
     std::string command = "env -u PUX_DATA_DIR " PUX_BINARY_DIR "/pux --headless --seed 5 --data-dir " + run +
-                          " " + extraArgs + " --script " + (dir / "s.txt") + " >/dev/null 2>" + (dir / "stderr.txt");
+                          " " + extraArgs + " --script " + (dir / "s.txt") + " >/dev/null 2>" +
+                          (dir / "stderr.txt");
     int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(dir / "stderr.txt");
     return json::parse(ReadAll(dir / "step.json"), nullptr, false);
@@ -88,7 +89,8 @@ class EconomyRun : public ::testing::Test {
     const json* a = FirstPux(d, stage);
     const json* b = a ? FirstPux(d, stage, a) : nullptr;
     if (!a || !b) return false;
-    script += "press " + At((*a)["screen"]) + "\nframes 2\nmove " + At((*b)["screen"]) + " 12\nframes 2\nrelease\nwait 1\n";
+    script += "press " + At((*a)["screen"]) + "\nframes 2\nmove " + At((*b)["screen"]) +
+              " 12\nframes 2\nrelease\nwait 1\n";
     return true;
   }
 
@@ -130,7 +132,8 @@ TEST_F(EconomyRun, AFirstTimePlayerClicksThroughTheTutorial) {
   EXPECT_TRUE(d["buttons"].contains("ShopButton")) << "the normal interface is back";
   EXPECT_FALSE(d["texts"].contains("TutorialText"));
   const std::string save = ReadAll(run + "/savedata.pux");
-  EXPECT_NE(save.find(R"({"StoredPux":[{"evolutionIndex":0},{"evolutionIndex":0},{"evolutionIndex":0}]})"), std::string::npos)
+  EXPECT_NE(save.find(R"({"StoredPux":[{"evolutionIndex":0},{"evolutionIndex":0},{"evolutionIndex":0}]})"),
+            std::string::npos)
       << save;
 }
 
