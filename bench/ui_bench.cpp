@@ -1,14 +1,18 @@
 // The whole interface per frame with SDL's software renderer at the phone's size: a panel with one of
 // every control (texts with accents and colour tags, a scroll list, a spinning wheel...), the event
-// system raycasting the pointer, and the drawing. The time per iteration is the time per frame.
+// system raycasting the pointer, and the drawing; alone, and over 500 creature sprites. The time per
+// iteration is the time per frame.
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
+#include "host/camera.h"
 #include "host/frame_loop.h"
 #include "host/input.h"
 #include "host/log.h"
 #include "host/platform.h"
+#include "host/random.h"
 #include "host/scene.h"
+#include "host/sprite_renderer.h"
 #include "host/time.h"
 #include "host/ui/canvas.h"
 #include "host/ui/event_system.h"
@@ -19,9 +23,12 @@ using namespace host;
 
 namespace {
 
+// The interface alone (range 0 = 0) or over a world of that many creature sprites.
 void BM_FullUi(benchmark::State& state) {
+  const int sprites = static_cast<int>(state.range(0));
   Log::SetEcho(false);
   Time::Reset();
+  Random::Seed(7);
   Screen::SetSize(540, 960);
   Scene scene;
   FrameLoop loop(scene);
@@ -35,6 +42,19 @@ void BM_FullUi(benchmark::State& state) {
     return;
   }
   platform->Attach(loop);
+  if (sprites > 0) {
+    auto* cam = scene.CreateObject("camera")->AddComponent<Camera>();
+    cam->transform()->SetPosition({0, 12, -8});
+    cam->transform()->SetEulerAngles({42, 0, 0});
+    for (int i = 0; i < sprites; ++i) {
+      auto* go = scene.CreateObject("pux");
+      go->transform()->SetPosition({Random::Range(-5.0f, 5.0f), 0, Random::Range(4.0f, 14.0f)});
+      auto* s = go->AddComponent<SpriteRenderer>();
+      s->sprite = platform->renderer().LoadSprite("sprites/pux_" + std::to_string(10 + i % 8) + ".png");
+      s->size = {1.2f, 1.2f};
+      s->faceCamera = true;
+    }
+  }
   GameObject* canvasObject = scene.CreateObject("Canvas");
   canvasObject->AddComponent<ui::Canvas>();
   canvasObject->AddComponentWith<ui::CanvasScaler>([](ui::CanvasScaler& s) { s.referenceResolution = {1080, 1920}; });
@@ -53,6 +73,6 @@ void BM_FullUi(benchmark::State& state) {
   state.counters["draws/frame"] = static_cast<double>(platform->renderer().lastFrameStats().drawCalls);
   platform->Detach();
 }
-BENCHMARK(BM_FullUi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullUi)->ArgName("sprites")->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

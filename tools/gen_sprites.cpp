@@ -738,14 +738,21 @@ void Pux01(Img& im) {
   Col body = Hsv(48, 0.78f, 0.98f);
   SoftShadow(im, {128, 232}, 66, 12);
   Part(im, Both(Ellipse({68, 170}, {14, 24}, 30)), Scale(body, 0.92f), 14);
-  for (int i = 0; i < 3; ++i) {
-    float a = -120 + 30 * i;
-    Part(im, Ellipse(V2{128, 92} + Polar(a, 14), {6, 16}, a + 90), body, 6);
-  }
   Part(im, Both(Ellipse({112, 226}, {12, 6})), Hsv(30, 0.85f, 0.98f), 5);
   Shape b = Ellipse({128, 162}, {72, 68});
   Part(im, b, body, 55);
   Gloss(im, b, {96, 120}, {18, 26}, 35);
+  // The top of its eggshell still worn as a cap, a tuft poking out.
+  std::vector<V2> cut{{70, 40}, {186, 40}, {186, 104}};
+  for (int i = 0; i <= 10; ++i) cut.push_back({180.0f - i * 10.4f, i % 2 ? 116.0f : 104.0f});
+  cut.push_back({70, 104});
+  Shape cap = Inter(Ellipse({128, 108}, {52, 46}), Poly(cut));
+  Part(im, cap, Hsv(40, 0.1f, 1.0f), 20, 3);
+  Gloss(im, cap, {108, 74}, {12, 6}, -20, 0.6f);
+  for (int i = 0; i < 3; ++i) {
+    float a = -120 + 30 * i;
+    Part(im, Ellipse(V2{128, 66} + Polar(a, 12), {5, 13}, a + 90), body, 6);
+  }
   Eyes(im, {104, 156}, 10, {EyeKind::Dot});
   Beak(im, {128, 168}, 11, 10);
   Blush(im, {84, 178}, {11, 6});
@@ -911,10 +918,12 @@ void Pux08(Img& im) {
   Part(im, b, body, 60);
   Shape bel = Blend(Ellipse({128, 186}, {52, 54}), Both(Ellipse({104, 124}, {26, 30})), 14);
   Mark(im, bel, b, belly, 40);
-  Shape sc = Inter(Ellipse({128, 162}, {76, 14}), Grow(b, 4));
+  Shape sc = Inter(Arc3({40, 150}, {128, 184}, {216, 150}, 11, 11, 16), Grow(b, 5));
+  Shape end = Tube({150, 166}, {156, 182}, {152, 198}, {160, 214}, 10, 12, 8);
+  Part(im, end, Scale(scarf, 0.9f), 8, 3);
+  for (int i = 0; i < 2; ++i) Mark(im, Capsule({140, 192.0f + i * 10}, {176, 196.0f + i * 10}, 2), end, kWhite, 3, 0.85f);
   Part(im, sc, scarf, 10, 3);
-  Part(im, Grow(Poly({{150, 168}, {172, 166}, {180, 214}, {160, 210}}), 3), Scale(scarf, 0.9f), 8, 3);
-  for (int i = 0; i < 3; ++i) FillSolid(im, Capsule({156.0f + i * 6, 178}, {160.0f + i * 6, 204}, 1.6f), WithA(kWhite, 0.7f));
+  for (int i = -3; i <= 3; ++i) Mark(im, Capsule({128.0f + i * 18, 158}, {128.0f + i * 18, 190}, 2), sc, kWhite, 3, 0.8f);
   Gloss(im, b, {92, 86}, {16, 26}, 30);
   Eyes(im, {106, 122}, 13, {EyeKind::Star, Hsv(200, 0.8f, 0.85f)});
   Beak(im, {128, 138}, 10, 10);
@@ -1146,7 +1155,7 @@ void Pux15(Img& im) {
   Part(im, Both(Ellipse({64, 196}, {28, 12}, 30)), Scale(body, 0.85f), 10);
   Shape b = Blend(Ellipse({120, 158}, {100, 70}), Ellipse({128, 200}, {70, 32}), 24);
   Part(im, b, body, 64);
-  Shape bel = Ellipse({120, 212}, {76, 34});
+  Shape bel = Inter(Ellipse({120, 212}, {76, 34}), b);
   Mark(im, bel, b, belly, 30);
   for (int i = -3; i <= 3; ++i) Mark(im, Capsule({120.0f + i * 16, 186}, {120.0f + i * 16, 240}, 1.5f), bel, Hsv(200, 0.3f, 0.85f), 4);
   // The fountain: a stem and three droplets.
@@ -1180,19 +1189,46 @@ Shape FeatherFan(V2 root, float a0, float a1, int n, float len, float width, flo
   return Union(fs);
 }
 
+// The same fan drawn feather by feather (both sides), so each keeps its own outline; the
+// feathers nearer the body's midline come last and overlap the outer ones.
+void Feathers(Img& im, V2 root, float a0, float a1, int n, float len, float width, float shorten, Col col) {
+  for (int i = n - 1; i >= 0; --i) {
+    float a = n > 1 ? a0 + (a1 - a0) * i / (n - 1) : a0;
+    float l = len - shorten * std::abs(i - (n - 1) * 0.5f);
+    Shape f = Ellipse(root + Polar(a, l * 0.5f), {l * 0.5f, width}, a);
+    Part(im, Both(f), i % 2 ? Scale(col, 0.94f) : col, width, 2.6f);
+    Mark(im, Both(Capsule(root + Polar(a, l * 0.3f), root + Polar(a, l * 0.9f), 1.1f)), Both(f), Lighten(col, 0.35f), 2, 0.8f);
+  }
+}
+
 // Stage 16: a crimson phoenix with a flame crest, spread wings and a flame tail.
+void Pux16Body(Img& im);
 void Pux16(Img& im) {
+  SoftShadow(im, {128, 236}, 100, 14);
+  Img layer(im.w, im.h);
+  Pux16Body(layer);
+  Img glow = Halo(layer, Hsv(30, 0.9f, 1.0f), 10, 0.9f);
+  Over(im, glow, 0.8f);
+  Over(im, layer);
+  Rng rng(16);
+  for (int i = 0; i < 8; ++i) {
+    V2 p{rng.Range(30, 226), rng.Range(30, 120)};
+    FillOpt o;
+    o.feather = 6 * g_xf.s;
+    FillSolid(im, Circle(p, rng.Range(2, 4)), Hsv(rng.Range(20, 50), 0.8f, 1.0f), o);
+  }
+}
+void Pux16Body(Img& im) {
   Col body = Hsv(8, 0.85f, 0.95f);
   Col flame = Hsv(30, 0.92f, 1.0f);
   Col tip = Hsv(50, 0.85f, 1.0f);
-  SoftShadow(im, {128, 236}, 100, 14);
   // Tail feathers fanning low behind the body.
-  Part(im, Both(FeatherFan({116, 204}, 174, 152, 3, 86, 12, 4)), Hsv(350, 0.8f, 0.9f), 10, 3);
-  Part(im, Both(FeatherFan({120, 204}, 168, 148, 3, 64, 11, 4)), flame, 10, 3);
+  Feathers(im, {116, 204}, 174, 150, 3, 86, 12, 4, Hsv(350, 0.8f, 0.9f));
+  Feathers(im, {120, 204}, 168, 146, 3, 64, 11, 4, flame);
   // Wings: three layers, long yellow flight feathers under orange and red coverts.
-  Part(im, Both(FeatherFan({92, 150}, 176, 236, 6, 88, 13, 4)), tip, 10, 3);
-  Part(im, Both(FeatherFan({94, 150}, 182, 230, 5, 66, 13, 4)), flame, 10, 3);
-  Part(im, Both(FeatherFan({96, 150}, 188, 224, 4, 44, 13, 3)), body, 10, 3);
+  Feathers(im, {94, 146}, 184, 250, 7, 92, 13, 4, tip);
+  Feathers(im, {96, 146}, 190, 242, 6, 70, 13, 4, flame);
+  Feathers(im, {98, 146}, 196, 234, 4, 48, 13, 3, body);
   // Flame crest.
   for (int i = -2; i <= 2; ++i) {
     V2 base{128.0f + i * 11, 96};
@@ -1226,8 +1262,8 @@ void Pux17(Img& im) {
   Col cape = Hsv(350, 0.85f, 0.78f);
   SoftShadow(im, {128, 236}, 104, 14);
   // Golden wings behind everything.
-  Part(im, Both(FeatherFan({96, 140}, 172, 240, 7, 92, 13, 4)), Scale(gold, 0.92f), 10, 3);
-  Part(im, Both(FeatherFan({98, 140}, 180, 232, 5, 64, 13, 4)), Lighten(gold, 0.3f), 10, 3);
+  Feathers(im, {96, 140}, 172, 240, 7, 92, 13, 4, Scale(gold, 0.92f));
+  Feathers(im, {98, 140}, 180, 232, 5, 64, 13, 4, Lighten(gold, 0.3f));
   // Cape.
   Shape cp = Grow(Poly({{84, 120}, {172, 120}, {206, 228}, {50, 228}}), 8);
   Part(im, cp, cape, 40);
@@ -2026,7 +2062,7 @@ std::vector<Asset> Registry() {
       {Pux04, "orange fox"},
       {Pux05, "violet bat pup"},
       {Pux06, "green frog"},
-      {Pux07, "red spotted beetle"},
+      {Pux07, "red spotted ladybird"},
       {Pux08, "cobalt penguin with a scarf"},
       {Pux09, "magenta baby dragon"},
       {Pux10, "aqua axolotl"},
@@ -2190,7 +2226,8 @@ bool WriteReadme(const std::vector<Asset>& assets, const std::string& path) {
       "- Particles and effects that the particle system tints are white.\n"
       "- 9-slice pictures name their border in the table: the corners of that size stay unscaled.\n"
       "- `_contact_sheet.png` (all creatures) and `_contact_sheet_props.png` (everything else) are only\n"
-      "  for reviewing; the game does not load them.\n\n"
+      "  for reviewing; the game does not load them. `gen_sprites --review DIR` also writes\n"
+      "  DIR/variants.png: every creature hue-shifted and in a gold look, to check new palettes.\n\n"
       "| File | Size | Use |\n|---|---|---|\n",
       f);
   for (const Asset& a : assets) std::fprintf(f, "| %s | %dx%d | %s |\n", a.file.c_str(), a.w, a.h, a.use.c_str());

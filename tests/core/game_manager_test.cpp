@@ -326,3 +326,44 @@ TEST(GameManager, TearDownLeavesNoInstance) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Row(int n, bool firstTrue) {
+  std::string s = "[";
+  for (int i = 0; i < n; ++i) s += std::string(i ? "," : "") + (i == 0 && firstTrue ? "true" : "false");
+  return s + "]";
+}
+
+TEST(GameManagerSaveFile, OlderNarrowerFileIsWidened) {
+  GameEnv env;
+  host::Prefs::SetInt("Tutorial", 1);
+  std::string heads = "[3";
+  for (int i = 1; i < 20; ++i) heads += ",null";
+  heads += "]";
+  std::string rows = "[" + Row(30, true);
+  for (int i = 1; i < 20; ++i) rows += ",null";
+  rows += "," + Row(40, true) + "]";  // 21 rows, the last longer than 32
+  env.WriteSave("{\"headCosmeticIndexes\":" + heads + ",\"headCosmetickUnlocked\":" + rows +
+                ",\"futureField\":{\"x\":1},\"worldData\":[]}");
+  test::GameWorld w;
+  Board b = BuildBoard(w);
+  w.Step();
+  const GameData& d = b.gm->gameData;
+  ASSERT_EQ(d.headCosmeticIndexes.size(), 22u);
+  EXPECT_EQ(d.headCosmeticIndexes[0], 3);
+  EXPECT_FALSE(d.headCosmeticIndexes[21].has_value());
+  ASSERT_EQ(d.headCosmetickUnlocked.size(), 22u);
+  ASSERT_TRUE(d.headCosmetickUnlocked[0].has_value());
+  EXPECT_EQ(d.headCosmetickUnlocked[0]->size(), 32u);
+  EXPECT_TRUE((*d.headCosmetickUnlocked[0])[0]);
+  EXPECT_FALSE((*d.headCosmetickUnlocked[0])[31]);
+  EXPECT_EQ(d.headCosmetickUnlocked[20]->size(), 32u);  // cut to the cosmetics that exist
+  for (const auto& row : d.headCosmetickUnlocked) EXPECT_TRUE(row.has_value());  // absent rows filled
+  b.gm->SaveGameData();
+  const std::string saved = *env.SaveText();
+  EXPECT_EQ(saved.find("futureField"), std::string::npos);
+  EXPECT_NE(saved.find("\"headCosmetickUnlocked\":[" + Row(32, true) + ","), std::string::npos);
+}
+
+}  // namespace

@@ -35,8 +35,7 @@ void RectTransform::SetStretch() {
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float value) {
   Vector2 ps(0.0f), pp(0.0f);
-  Affine2 unused;
-  ParentFrame(ps, pp, unused);
+  ParentSize(ps, pp);
   sizeDelta[axis] = value - (anchorMax[axis] - anchorMin[axis]) * ps[axis];
 }
 
@@ -63,20 +62,24 @@ static bool IsScreenRoot(const RectTransform* rt) {
   return rt->parentRect() == nullptr;
 }
 
-void RectTransform::ParentFrame(Vector2& parentSize, Vector2& parentPivot, Affine2& parentToPixels) const {
+void RectTransform::ParentSize(Vector2& parentSize, Vector2& parentPivot) const {
   RectTransform* p = parentRect();
   if (!p) {
     // Only screen roots reach this: the screen in canvas units with its origin at the bottom-left.
     float sf = scaleFactor();
     parentSize = {Screen::width / sf, Screen::height / sf};
     parentPivot = {0, 0};
-    parentToPixels = Affine2::Scale({sf, sf});
     return;
   }
   parentSize = p->size();
   // A screen root's local space starts at its bottom-left corner.
   parentPivot = IsScreenRoot(p) ? Vector2(0.0f) : p->pivot;
-  parentToPixels = p->LocalToPixels();
+}
+
+void RectTransform::ParentFrame(Vector2& parentSize, Vector2& parentPivot, Affine2& parentToPixels) const {
+  ParentSize(parentSize, parentPivot);
+  RectTransform* p = parentRect();
+  parentToPixels = p ? p->LocalToPixels() : Affine2::Scale({scaleFactor(), scaleFactor()});
 }
 
 Vector2 RectTransform::size() const {
@@ -85,8 +88,7 @@ Vector2 RectTransform::size() const {
     return {Screen::width / sf, Screen::height / sf};
   }
   Vector2 ps, pp;
-  Affine2 unused;
-  ParentFrame(ps, pp, unused);
+  ParentSize(ps, pp);
   return (anchorMax - anchorMin) * ps + sizeDelta;
 }
 

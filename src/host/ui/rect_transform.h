@@ -67,7 +67,8 @@ class RectTransform : public Component {
   float scaleFactor() const;
 
  private:
-  // The parent's size and the map of the parent's local space to pixels.
+  // The parent's size and pivot (in the parent's own local space), and the map of that space to pixels.
+  void ParentSize(Vector2& parentSize, Vector2& parentPivot) const;
   void ParentFrame(Vector2& parentSize, Vector2& parentPivot, Affine2& parentToPixels) const;
 };
 

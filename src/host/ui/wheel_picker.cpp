@@ -140,7 +140,8 @@ void WheelPicker::Draw(UiPainter& painter, float alpha) {
     if (p.icon) {
       Vector2 at = FlipY(m.Apply(centre + along * radius * 0.72f));
       float half = radius * 0.16f * scale;
-      std::vector<UiVertex> q;
+      std::vector<UiVertex>& q = iconQuad_;
+      q.clear();
       AppendQuad(q, {Vector2{at.x - half, at.y + half}, Vector2{at.x - half, at.y - half}, Vector2{at.x + half, at.y - half},
                      Vector2{at.x + half, at.y + half}},
                  {tintColor.r, tintColor.g, tintColor.b, tintColor.a});

@@ -72,6 +72,7 @@ class WheelPicker : public Graphic {
   float elapsed_ = 0;
   long long lastStep_ = 0;
   std::vector<UiVertex> vertices_;
+  std::vector<UiVertex> iconQuad_;
 };
 
 }  // namespace host::ui
