@@ -48,6 +48,18 @@ host::Sprite LoadSprite(const char* path) {
   return r ? r->LoadSprite(path) : host::Sprite{};
 }
 
+// A plain white picture that the sprite colour tints.
+host::Sprite WhiteSprite() {
+  host::Renderer* r = host::Renderer::Current();
+  if (!r) return {};
+  const host::Texture* t = r->FindTexture("white_pixel");
+  if (!t) t = r->CreateTexture("white_pixel", 1, 1, {255, 255, 255, 255});
+  host::Sprite sprite;
+  sprite.texture = t;
+  sprite.pixelsPerUnit = 1.0f;
+  return sprite;
+}
+
 // Shows its target only while the camera watches one area (the ethereal bar belongs to the view).
 class ShowInAreaView : public host::Component {
  public:
@@ -288,8 +300,9 @@ void BuildSettings(host::Scene& scene, const GameScene& game) {
 
 void BuildOffAreaNotice(host::Scene& scene) {
   host::GameObject* canvas = Canvas(scene, "OffAreaCanvas", nullptr, 40);
+  // Left of the board, clear of the splash card and the buttons on the right.
   host::GameObject* spot =
-      Rect(scene, "OffAreaSpot", canvas, {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -420}, {220, 220}});
+      Rect(scene, "OffAreaSpot", canvas, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {150, 200}, {220, 220}});
   scene.CreateObject("ComplexUIAnimsManager")
       ->AddComponentWith<ComplexUIAnimsManager>([&](ComplexUIAnimsManager& c) {
         c.animOffAreaCanvas = spot;
@@ -309,6 +322,7 @@ EvolutionSplashManager* BuildSplash(host::Scene& scene, host::Camera* camera) {
   };
   host::GameObject* fade = place("SplashFade", parentSplash, {0, 0, 7.0f});
   auto* fadeImg = fade->AddComponentWith<host::SpriteRenderer>([](host::SpriteRenderer& s) {
+    s.sprite = WhiteSprite();
     s.size = {14.0f, 20.0f};
     s.color = {0.05f, 0.03f, 0.12f, 0.85f};
   });
@@ -342,9 +356,9 @@ EvolutionSplashManager* BuildSplash(host::Scene& scene, host::Camera* camera) {
 
   host::GameObject* canvas = Canvas(scene, "SplashCanvas", parentSplash, 46);
   host::ui::Text* name = AddText(
-      Rect(scene, "SplashName", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 520}, {1000, 110}}), "", 72);
+      Rect(scene, "SplashName", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 748}, {520, 100}}), "", 52);
   host::ui::Text* description = AddText(
-      Rect(scene, "SplashDescription", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 300}, {900, 200}}), "",
+      Rect(scene, "SplashDescription", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 380}, {900, 200}}), "",
       44);
   description->horizontalOverflow = host::ui::HorizontalWrapMode::Wrap;
   return root->AddComponentWith<EvolutionSplashManager>([&](EvolutionSplashManager& s) {

@@ -53,6 +53,13 @@ WorldCameraPosition* BuildCameraRig(host::Scene& scene, const Content& content, 
   });
 }
 
+// The ground lies under everything on it: drawn first, however far its centre is from the camera
+// (sorted by its centre, it would cover every Pux standing behind that centre).
+class GroundSprite : public host::SpriteRenderer {
+ public:
+  float SortDepth(const host::Camera& camera) const override { return camera.farClipPlane * 2.0f; }
+};
+
 RandomPositionReturner* BuildAreas(host::Scene& scene, const Content& content) {
   host::GameObject* root = scene.CreateObject("Areas");
   std::vector<AreaPositionReturner> worlds;
@@ -69,9 +76,9 @@ RandomPositionReturner* BuildAreas(host::Scene& scene, const Content& content) {
       if (!area.ground.empty()) {
         host::GameObject* ground = scene.CreateObject("Ground", go->transform());
         ground->transform()->localRotation = host::Euler({90.0f, 0.0f, 0.0f});  // lies on the x–z plane
-        ground->AddComponentWith<host::SpriteRenderer>([&](host::SpriteRenderer& s) {
+        ground->AddComponentWith<GroundSprite>([&](host::SpriteRenderer& s) {
           if (renderer) s.sprite = renderer->LoadSprite(area.ground);
-          s.size = {area.size.x + 1.0f, area.size.z + 1.0f};
+          s.size = {area.size.x + 2.5f, area.size.z + 1.5f};  // a margin of grass round the area
           s.sortingOrder = -100;
         });
       }
