@@ -78,7 +78,7 @@ RandomPositionReturner* BuildAreas(host::Scene& scene, const Content& content) {
         ground->transform()->localRotation = host::Euler({90.0f, 0.0f, 0.0f});  // lies on the x–z plane
         ground->AddComponentWith<GroundSprite>([&](host::SpriteRenderer& s) {
           if (renderer) s.sprite = renderer->LoadSprite(area.ground);
-          s.size = {area.size.x + 1.0f, area.size.z + 1.0f};
+          s.size = {area.size.x + 2.5f, area.size.z + 1.5f};  // a margin of grass round the area
           s.sortingOrder = -100;
         });
       }

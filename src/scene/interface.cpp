@@ -123,9 +123,11 @@ Interface BuildInterface(host::Scene& scene, WorldCameraPosition* cameraRig) {
   // ---- area buttons
   host::GameObject* areaCanvas = Canvas(scene, "AreaCanvas", ui.gameInterface, 11);
   const char* labels[4] = {"Área 1", "Área 2", "Área 3", "Etéreo"};
+  // The three areas in a centred row; the ethereal view (shown once it opens) above the middle one.
+  const host::Vector2 buttonPositions[4] = {{-260.0f, 60.0f}, {0.0f, 60.0f}, {260.0f, 60.0f}, {0.0f, 200.0f}};
   for (int a = 0; a < 4; ++a) {
     host::GameObject* button = Rect(scene, kAreaButtonNames[static_cast<size_t>(a)], areaCanvas,
-                                    {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {-375.0f + 250.0f * a, 60.0f}, {230.0f, 120.0f}});
+                                    {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, buttonPositions[a], {230.0f, 120.0f}});
     host::ui::Image* image = AddImage(button, a == 3 ? "sprites/button_purple.png" : "sprites/button_green.png");
     image->raycastTarget = true;
     auto* b = button->AddComponent<host::ui::Button>();

@@ -49,6 +49,11 @@ void EventSystem::ProcessPlatformInput() {
 bool EventSystem::IsPointerOverUI() { return Instance && Instance->overUi_; }
 
 GameObject* EventSystem::RaycastTop(Vector2 p) {
+  BuildUiFrame(frame_);  // the interface as it is now, not as the last Process saw it
+  return TopAt(p);
+}
+
+GameObject* EventSystem::TopAt(Vector2 p) const {
   for (auto it = frame_.items.rbegin(); it != frame_.items.rend(); ++it) {
     const DrawItem& d = *it;
     if (!d.graphic->raycastTarget || !d.blocksRaycasts) continue;
@@ -94,7 +99,7 @@ void EventSystem::UpdateHover(GameObject* top) {
 void EventSystem::Process(const PointerSample& s) {
   BuildUiFrame(frame_);
   ForgetDeadObjects();
-  GameObject* top = RaycastTop(s.position);
+  GameObject* top = TopAt(s.position);
   overUi_ = top != nullptr && (!s.touch || s.held || s.released);
   data_.delta = held_ ? s.position - data_.position : Vector2(0.0f);
   data_.position = s.position;

@@ -80,6 +80,7 @@ class EventSystem : public Component {
 
  private:
   void ProcessPlatformInput();
+  GameObject* TopAt(Vector2 screenPoint) const;  // in frame_
   void UpdateHover(GameObject* top);
   void ForgetDeadObjects();
 
