@@ -120,8 +120,10 @@ Json Crates(const host::Scene& scene) {
   for (const auto& o : scene.objects()) {
     if (!Live(*o)) continue;
     const char* kind = nullptr;
-    if (auto* c = o->GetComponent<Crate>(); c && c->isActiveAndEnabled()) kind = "wood";
-    else if (auto* m = o->GetComponent<PowerCrate>(); m && m->isActiveAndEnabled()) kind = "metal";
+    // A tutorial crate stands in for the crate's own (switched off) behaviour.
+    for (const auto& component : o->components())
+      if (auto* c = dynamic_cast<const Crate*>(component.get()); c && c->isActiveAndEnabled()) kind = "wood";
+    if (auto* m = o->GetComponent<PowerCrate>(); !kind && m && m->isActiveAndEnabled()) kind = "metal";
     if (!kind) continue;
     host::Vector3 at = o->transform()->position();
     Json c = {{"kind", kind}, {"position", Json::array({at.x, at.y, at.z})}};

@@ -38,8 +38,10 @@ class AchievementTest : public EconomyGame {
         });
       }
     }
-    achievements = w.Create("Achievements2")->AddComponentWith<AchievementManager>(
-        [&](AchievementManager& m) { m.achievementSlotsParent = parent; });
+    achievements =
+        w.Create("Achievements2")->AddComponentWith<AchievementManager>([&](AchievementManager& m) {
+          m.achievementSlotsParent = parent;
+        });
     w.Step();
   }
   Achievement_Slot* Slot(Achievement a, int tier) { return achievements->GetAchievementSlot(a, tier); }

@@ -1,11 +1,12 @@
 // The lootbox window: the show reveals the caller's stage, an evolve raises it once, the claim grants.
+#include "progression/open_lootbox_anim.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "host/ui/canvas.h"
 #include "host/ui/image.h"
-#include "progression/open_lootbox_anim.h"
 #include "test_world.h"
 
 namespace {
@@ -29,7 +30,8 @@ class LootboxTest : public testing::Test {
       a.evolutionPrev = preview;
       a.evoButton = evoButton;
       for (int i = 0; i < 8; ++i) {
-        pictures.push_back(std::make_unique<host::Texture>("stage" + std::to_string(i), 1, 1, std::vector<uint8_t>(4, 255)));
+        pictures.push_back(
+            std::make_unique<host::Texture>("stage" + std::to_string(i), 1, 1, std::vector<uint8_t>(4, 255)));
         a.evolutions.push_back(pictures.back().get());
       }
     });
