@@ -151,7 +151,7 @@ TEST_F(EconomyRun, AReturningPlayerBuildsUpAndSpends) {
   script = "wait 1\nclick UpgradesButton\nwait 1\nclick UpgradeBuyCoinboxWaitTime\nwait 1\n";
   json d = Replay();
   EXPECT_EQ(d["texts"]["UpgradeLevelboxWaitTime"], "1/5");
-  EXPECT_EQ(d["texts"]["UpgradeIndicatorboxWaitTime"], "9s - 7.5s");
+  EXPECT_EQ(d["texts"]["UpgradeIndicatorboxWaitTime"], "12s - 10s");
   EXPECT_EQ(StoredInt("boxWaitTime"), 1);
   script += "click UpgradesWindowClose\nwait 1\n";
   // Two crates broken as they come.
@@ -181,11 +181,11 @@ TEST_F(EconomyRun, AReturningPlayerBuildsUpAndSpends) {
   EXPECT_GT(before, 300u - 10u);
   script += "click ShopButton\nwait 1\n";
   d = Replay();
-  EXPECT_EQ(d["texts"]["ShopCoinPrice1"], "60");
+  EXPECT_EQ(d["texts"]["ShopCoinPrice1"], "225");
   EXPECT_FALSE(d["texts"].contains("ShopCoinPrice5")) << "only stages passed are offered";
   script += "click ShopBuyCoin1\nwait 1\n";
   d = Replay();
-  EXPECT_EQ(d["texts"]["ShopCoinPrice1"], "240");
+  EXPECT_EQ(d["texts"]["ShopCoinPrice1"], "900");
   EXPECT_EQ(StoredInt("PUX1BOUGHT"), 2);
   EXPECT_GE(CountStage(d, 1), 1);
   // The crates achievement, claimed.
@@ -214,10 +214,10 @@ TEST_F(EconomyRun, APlayerBackAfterAnAbsenceReceivesTheOfflineCoins) {
       R"({"StoredPux":[]},{"StoredPux":[]}],"StoredEtherealPux":null}]})");
   script = "frames 2\n";
   json d = Replay("--clock \"2026-12-22 22:00:00\"");
-  // 600 s capped, 200 steps of 3 s, smallest rewards 1 + 10.
-  EXPECT_EQ(d["currencies"]["coins"], std::to_string(100 + 200 * 11));
+  // 600 s capped, 200 steps of 3 s, smallest rewards 1 + 8.
+  EXPECT_EQ(d["currencies"]["coins"], std::to_string(100 + 200 * 9));
   EXPECT_EQ(d["texts"]["PopUpTitle"], "RECOLECTOR DE MONEDAS");
-  EXPECT_EQ(d["texts"]["PopUpMessage"], "¡El recolector te trajo 2200 monedas!");
+  EXPECT_EQ(d["texts"]["PopUpMessage"], "¡El recolector te trajo 1800 monedas!");
   EXPECT_EQ(StoredString("LastExitTime"), "2026-12-22 22:00:00") << "the closing time of this run";
 
   // A clock set back credits nothing.

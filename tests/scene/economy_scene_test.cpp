@@ -64,7 +64,7 @@ TEST_F(EconomySceneTest, TheCrateUpgradeFromThePanelStartsTheCrates) {
   EXPECT_EQ(Text("UpgradeIndicatorboxWaitTime"), "OFF");
   ButtonOf("UpgradeBuyCoinboxWaitTime")->Press();
   EXPECT_EQ(Text("UpgradeLevelboxWaitTime"), "1/5");
-  w.Step(60 * 9 + 3);  // one period of level 1
+  w.Step(60 * 9 + 3);  // the period read at start (level 0)
   ASSERT_FALSE(BoxSender::instance->crateList.empty());
   Crate* crate = BoxSender::instance->crateList.front();
   EXPECT_TRUE(game.randomPositionReturner->IsInside(crate->transform()->position(), 0, 0, false));
@@ -83,7 +83,7 @@ TEST_F(EconomySceneTest, TheShopOffersPassedStagesAndRefusesAFullAreaWithAnError
   w.Step();
   EXPECT_TRUE(w.scene().Find("Row2")->activeSelf());
   EXPECT_FALSE(w.scene().Find("Row3")->activeSelf());
-  EXPECT_EQ(Text("ShopCoinPrice0"), "20");
+  EXPECT_EQ(Text("ShopCoinPrice0"), "60");
   while (game.gameManager->gameData.worldData[0].AreaData[0].StoredPux.size() < 12u)
     game.gameManager->SpawnNewPux(0, 0);
   const uint64_t coins = game.gameManager->Coins();
