@@ -94,6 +94,8 @@ void RecolectorManager::CalculateTotalCoins() {
 }
 
 void RecolectorManager::WriteExitTime() {
+  // A scene torn down after its store was closed (tests) has nowhere to keep it.
+  if (!host::Prefs::isOpen()) return;
   host::Prefs::SetString(LastExitTimeKey, host::Clock::Now().ToString());
   host::Prefs::Save();
 }

@@ -56,7 +56,11 @@ void AchievementManager::OnDestroy() {
 
 void AchievementManager::Start() {
   slots.clear();
-  if (achievementSlotsParent) achievementSlotsParent->GetComponentsInChildren<Achievement_Slot>(slots);
+  // The rows that are switched on, also while their window is closed.
+  std::vector<Achievement_Slot*> found;
+  if (achievementSlotsParent) achievementSlotsParent->GetComponentsInChildren<Achievement_Slot>(found, true);
+  for (Achievement_Slot* s : found)
+    if (s->gameObject()->activeSelf()) slots.push_back(s);
   ReloadAllSlots();
 }
 

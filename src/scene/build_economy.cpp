@@ -16,8 +16,10 @@
 #include "economy/recolector_manager.h"
 #include "economy/tween_coin.h"
 #include "economy/upgrade_manager.h"
+#include "host/camera.h"
 #include "host/physics.h"
 #include "host/render.h"
+#include "host/screen.h"
 #include "host/settings_store.h"
 #include "host/sprite_renderer.h"
 #include "host/ui/button.h"
@@ -98,6 +100,24 @@ class ReleaseAfter : public host::Component {
     co_await host::Wait::Seconds(wait);
     if (GenericObject* pooled = gameObject()->GetComponent<GenericObject>()) pooled->Release();
   }
+};
+
+// Keeps an interface label over a point of the world (the world draws no text of its own).
+class FollowWorldPoint : public host::Component {
+ public:
+  host::Transform* target = nullptr;
+  host::ui::RectTransform* label = nullptr;
+
+ protected:
+  void LateFollow() {
+    host::Camera* camera = host::Camera::main;
+    if (!camera || !target || !label) return;
+    const host::Vector3 p = camera->WorldToScreenPoint(target->position());
+    const float scale = label->scaleFactor() > 0.0f ? label->scaleFactor() : 1.0f;
+    label->anchoredPosition = {p.x / scale, (static_cast<float>(host::Screen::height) - p.y) / scale};
+  }
+  void OnEnable() override { LateFollow(); }
+  void Update() override { LateFollow(); }
 };
 
 // Stacks the active rows from the top, so hidden rows leave no gaps.
@@ -540,8 +560,19 @@ Prefab EconomyPropPrefab(const Content& content, int propId) {
         AddPicture(*visual, "sprites/coin.png", {0.45f, 0.45f}, 0);
         host::GameObject* end = go.scene()->CreateObject("CoinEnd", go.transform());
         end->transform()->localPosition = {0.0f, 1.0f, 0.0f};
+        // The amount, on an overlay of its own that follows the rising coin.
+        host::GameObject* canvas = Canvas(*go.scene(), "CoinTextCanvas", &go, 5);
+        host::GameObject* label =
+            Rect(*go.scene(), "CoinText", canvas, {{0, 0}, {0, 0}, {0.5f, 0.0f}, {0, 0}, {240, 60}});
+        host::ui::Text* text = AddText(label, "", 44);
+        text->color = {1.0f, 0.9f, 0.25f, 1.0f};
+        canvas->AddComponentWith<FollowWorldPoint>([&](FollowWorldPoint& f) {
+          f.target = visual->transform();
+          f.label = label->GetComponent<host::ui::RectTransform>();
+        });
         go.AddComponentWith<TweenCoin>([&](TweenCoin& t) {
           t.coinObject = visual;
+          t.coinsText = text;
           t.genericObject = go.GetComponent<GenericObject>();
           t.tweenDuration = coinSeconds;
           t.startPoint = go.transform();

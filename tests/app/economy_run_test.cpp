@@ -218,7 +218,7 @@ TEST_F(EconomyRun, APlayerBackAfterAnAbsenceReceivesTheOfflineCoins) {
   EXPECT_EQ(d["currencies"]["coins"], std::to_string(100 + 200 * 11));
   EXPECT_EQ(d["texts"]["PopUpTitle"], "RECOLECTOR DE MONEDAS");
   EXPECT_EQ(d["texts"]["PopUpMessage"], "¡El recolector te trajo 2200 monedas!");
-  EXPECT_EQ(StoredString("LastExitTime").substr(0, 10), "2026-12-22");
+  EXPECT_EQ(StoredString("LastExitTime"), "2026-12-22 22:00:00") << "the closing time of this run";
 
   // A clock set back credits nothing.
   Prepare([] { host::Prefs::SetString("LastExitTime", "2026-12-23 09:00:00"); });

@@ -6,6 +6,7 @@
 #include "../creatures/merge_env.h"
 #include "host/camera.h"
 #include "host/input.h"
+#include "ui/ui_touch_element.h"
 
 namespace {
 
@@ -85,6 +86,47 @@ TEST_F(Hand, ATapWithinOneFrameIsAPressAndARelease) {
   w.Step(10);
   Press({0, 0.5f, 0});  // the hand takes the next press
   EXPECT_TRUE(hand->isHolding());
+}
+
+}  // namespace
+
+namespace {
+
+// A thing that can only be tapped, like a crate.
+class Tappable : public host::Component, public IInteractable {
+ public:
+  int taps = 0;
+  void Interact() override { ++taps; }
+};
+
+TEST_F(Hand, APressOnATappableThingInteractsAndStartsNoDrag) {
+  host::GameObject* thing = w.Create("Thing");
+  thing->layer = test::kPuxLayer;
+  thing->transform()->SetPosition({1, 0.5f, 1});
+  thing->AddComponent<host::SphereCollider>()->radius = 0.5f;
+  auto* tap = thing->AddComponent<Tappable>();
+  Press({1, 0.5f, 1});
+  EXPECT_EQ(tap->taps, 1);
+  EXPECT_EQ(hand->CurrentInteractable(), tap);
+  EXPECT_FALSE(hand->isHolding());
+  Release();
+  EXPECT_EQ(hand->CurrentInteractable(), nullptr);
+}
+
+TEST_F(Hand, NothingMovesWhileThePointerIsOnTheInterface) {
+  Pux* a = Spawn(2, {-3, 0.5f, 0});
+  w.Step(20);
+  Press({-3, 0.5f, 0});
+  ASSERT_TRUE(hand->isHolding());
+  auto* element = w.Create("Button")->AddComponent<UITouchElement>();
+  UITouchElement::_touching = element;
+  const host::Vector3 before = a->transform()->position();
+  MoveTo({2, 0.5f, 0}, 20);
+  EXPECT_EQ(a->transform()->position(), before);
+  UITouchElement::_touching = nullptr;
+  MoveTo({2, 0.5f, 0}, 20);
+  EXPECT_NE(a->transform()->position(), before);
+  Release();
 }
 
 }  // namespace
