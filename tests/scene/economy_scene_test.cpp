@@ -64,7 +64,7 @@ TEST_F(EconomySceneTest, TheCrateUpgradeFromThePanelStartsTheCrates) {
   EXPECT_EQ(Text("UpgradeIndicatorboxWaitTime"), "OFF");
   ButtonOf("UpgradeBuyCoinboxWaitTime")->Press();
   EXPECT_EQ(Text("UpgradeLevelboxWaitTime"), "1/5");
-  w.Step(3);
+  w.Step(60 * 9 + 3);  // one period of level 1
   ASSERT_FALSE(BoxSender::instance->crateList.empty());
   Crate* crate = BoxSender::instance->crateList.front();
   EXPECT_TRUE(game.randomPositionReturner->IsInside(crate->transform()->position(), 0, 0, false));
