@@ -28,7 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case K::Move: fuzz::Check(c.frames >= 1, "a move takes a frame or more"); [[fallthrough]];
       case K::Press:
       case K::Tap:
-        fuzz::Check(std::isfinite(c.point.x) || std::isinf(c.point.x), "a point is a number");
         fuzz::Check(!std::isnan(c.point.x) && !std::isnan(c.point.y), "a point is not NaN");
         break;
       case K::Click:

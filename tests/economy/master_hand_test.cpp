@@ -6,6 +6,10 @@
 #include "../creatures/merge_env.h"
 #include "host/camera.h"
 #include "host/input.h"
+#include "host/ui/canvas.h"
+#include "host/ui/event_system.h"
+#include "host/ui/image.h"
+#include "host/ui/rect_transform.h"
 #include "ui/ui_touch_element.h"
 
 namespace {
@@ -126,6 +130,30 @@ TEST_F(Hand, NothingMovesWhileThePointerIsOnTheInterface) {
   UITouchElement::_touching = nullptr;
   MoveTo({2, 0.5f, 0}, 20);
   EXPECT_NE(a->transform()->position(), before);
+  Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Hand, AnInterfaceElementUnderThePointerShieldsTheWorld) {
+  Pux* a = Spawn(2, {0, 0.5f, 0});
+  w.Step(20);
+  w.Create("EventSystem")->AddComponent<host::ui::EventSystem>();
+  host::GameObject* canvas = w.Create("Canvas");
+  canvas->AddComponent<host::ui::Canvas>();
+  host::GameObject* panel = w.Create("Panel", canvas->transform());
+  panel->AddComponent<host::ui::RectTransform>()->SetStretch();
+  panel->AddComponent<host::ui::Image>();  // a raycast target over the whole screen
+  Press({0, 0.5f, 0});
+  EXPECT_FALSE(hand->isHolding());
+  Release();
+  panel->SetActive(false);
+  w.Step();
+  Press({0, 0.5f, 0});
+  EXPECT_TRUE(hand->isHolding());
+  EXPECT_EQ(hand->CurrentInteractable(), a->gameObject()->GetComponent<DragPux>());
   Release();
 }
 
