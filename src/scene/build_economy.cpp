@@ -416,7 +416,9 @@ void BuildTutorial(host::Scene& scene, const Content& content, GameScene& game, 
   host::GameObject* textBox =
       Rect(scene, "TutorialTextBox", canvas, {{0.05f, 1}, {0.95f, 1}, {0.5f, 1}, {0, -170}, {0, 220}});
   AddImage(textBox, "sprites/panel.png", {1, 1, 1, 0.95f});
-  host::ui::Text* text = AddText(Stretch(scene, "TutorialText", textBox), "", 44);
+  // Inside the frame of the box.
+  host::ui::Text* text = AddText(
+      Rect(scene, "TutorialText", textBox, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-120, -40}}), "", 40);
   text->horizontalOverflow = host::ui::HorizontalWrapMode::Wrap;
   text->color = {0.15f, 0.15f, 0.25f, 1.0f};
   // A hint for each tutorial crate (a step hides the objects of the others).
