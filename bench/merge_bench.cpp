@@ -119,11 +119,12 @@ void BM_OneMergeFromTheDrop(benchmark::State& state) {
 }
 BENCHMARK(BM_OneMergeFromTheDrop)->Unit(benchmark::kMicrosecond);
 
-// A full board, drawn, while the hand carries a Pux from side to side (argument 1), or with the
-// pointer moving over it without a press (argument 0), for comparison.
+// A full board while the hand carries a Pux from side to side (first argument 1), or with the
+// pointer moving over it without a press (0), for comparison; drawn by the software renderer (second
+// argument 1) or not drawn at all (0), to tell the game's share of the frame from the drawing.
 void BM_FrameFullBoardWhileDragging(benchmark::State& state) {
   const bool dragging = state.range(0) != 0;
-  MergeGame g(host::PlatformMode::Headless);
+  MergeGame g(state.range(1) != 0 ? host::PlatformMode::Headless : host::PlatformMode::Null);
   host::Camera* camera = g.game().mainCamera;
   Pux* carried = nullptr;
   for (Pux* p : Pux::ActivePuxs)
@@ -152,6 +153,11 @@ void BM_FrameFullBoardWhileDragging(benchmark::State& state) {
   host::Input::InjectRelease();
   g.loop().Frame(1.0f / 60.0f);
 }
-BENCHMARK(BM_FrameFullBoardWhileDragging)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameFullBoardWhileDragging)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

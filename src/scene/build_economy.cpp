@@ -25,6 +25,7 @@
 #include "host/ui/button.h"
 #include "host/ui/canvas.h"
 #include "host/ui/image.h"
+#include "host/ui/scroll_list.h"
 #include "host/ui/slider.h"
 #include "host/ui/text.h"
 #include "progression/achievement_manager.h"
@@ -120,23 +121,20 @@ class FollowWorldPoint : public host::Component {
   void Update() override { LateFollow(); }
 };
 
-// Stacks the active rows from the top, so hidden rows leave no gaps.
-class RowStack : public host::Component {
- public:
-  float top = -150.0f;
-  float step = 130.0f;
-
- protected:
-  void Update() override {
-    float y = top;
-    for (host::Transform* child : transform()->children()) {
-      host::GameObject* row = child->gameObject();
-      if (!row->activeSelf() || row->name.rfind("Row", 0) != 0) continue;
-      if (auto* r = row->GetComponent<host::ui::RectTransform>()) r->anchoredPosition.y = y;
-      y -= step;
-    }
-  }
-};
+// The rows of a window: a list under its title that scrolls when they do not fit; hidden rows
+// leave no gaps. Returns the object the rows go under.
+host::GameObject* RowList(host::Scene& scene, const std::string& name, host::GameObject* panel,
+                          float spacing) {
+  host::GameObject* viewport = Rect(scene, name, panel, {{0, 0}, {1, 1}, {0.5f, 1}, {0, -140}, {0, -170}});
+  AddImage(viewport, nullptr, {0, 0, 0, 0})->raycastTarget = true;  // drags on the gaps scroll too
+  host::GameObject* content =
+      Rect(scene, name + "Content", viewport, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
+  viewport->AddComponentWith<host::ui::ScrollList>([&](host::ui::ScrollList& l) {
+    l.content = content->GetComponent<host::ui::RectTransform>();
+    l.spacing = spacing;
+  });
+  return content;
+}
 
 // Shop rows are offered for the stages already passed: those below the highest stage discovered.
 class OfferedStages : public host::Component {
@@ -176,13 +174,13 @@ host::ui::Text* Label(host::Scene& scene, const std::string& name, host::GameObj
 PuxBuyPrices* BuildShop(host::Scene& scene, const Content& content, host::GameObject* canvas) {
   const EconomyContent& e = *content.economy;
   host::GameObject* panel = Window(scene, "ShopWindow", canvas, "TIENDA");
-  panel->AddComponent<RowStack>();
+  host::GameObject* list = RowList(scene, "ShopList", panel, 10.0f);
   OfferedStages* offered = panel->AddComponent<OfferedStages>();
   PuxBuyPrices* prices = nullptr;
   std::vector<BuyPux_Slot*> slots;
   for (const ShopRowContent& r : e.shop) {
     const std::string n = std::to_string(r.stage);
-    host::GameObject* row = RowRect(scene, "Row" + n, panel, 120.0f);
+    host::GameObject* row = RowRect(scene, "Row" + n, list, 120.0f);
     AddImage(row, "sprites/panel_inner.png", {1, 1, 1, 0.9f});
     AddImage(Rect(scene, "ShopPicture" + n, row, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {110, 110}}),
              content.stages[static_cast<size_t>(r.stage)].sprite.c_str());
@@ -220,11 +218,11 @@ PuxBuyPrices* BuildShop(host::Scene& scene, const Content& content, host::GameOb
 void BuildUpgrades(host::Scene& scene, const Content& content, host::GameObject* canvas) {
   const EconomyContent& e = *content.economy;
   host::GameObject* panel = Window(scene, "UpgradesWindow", canvas, "MEJORAS");
-  panel->AddComponent<RowStack>()->step = 230.0f;
+  host::GameObject* list = RowList(scene, "UpgradesList", panel, 10.0f);
   for (int u = 1; u < kUpgradeCount; ++u) {
     const UpgradeContent& up = e.upgrades[static_cast<size_t>(u)];
     const std::string n = UpgradeName(static_cast<Upgrade>(u));
-    host::GameObject* row = RowRect(scene, "Row" + n, panel, 220.0f);
+    host::GameObject* row = RowRect(scene, "Row" + n, list, 220.0f);
     AddImage(row, "sprites/panel_inner.png", {1, 1, 1, 0.9f});
     const host::Color ink{0.15f, 0.15f, 0.25f, 1.0f};
     host::ui::Text* name =
@@ -280,12 +278,12 @@ void BuildUpgrades(host::Scene& scene, const Content& content, host::GameObject*
 AchievementManager* BuildAchievements(host::Scene& scene, const Content& content, host::GameObject* canvas) {
   const EconomyContent& e = *content.economy;
   host::GameObject* panel = Window(scene, "AchievementsWindow", canvas, "LOGROS");
-  panel->AddComponent<RowStack>();
+  host::GameObject* list = RowList(scene, "AchievementsList", panel, 10.0f);
   std::vector<const host::Texture*> coins = {LoadTexture("sprites/icon_coin.png"),
                                              LoadTexture("sprites/icon_diamond.png")};
   for (const AchievementRowContent& a : e.achievements) {
     const std::string n = std::string(AchievementName(a.kind)) + std::to_string(a.tier);
-    host::GameObject* row = RowRect(scene, "Row" + n, panel, 120.0f);
+    host::GameObject* row = RowRect(scene, "Row" + n, list, 120.0f);
     AddImage(row, "sprites/panel_inner.png", {1, 1, 1, 0.9f});
     const host::Color ink{0.15f, 0.15f, 0.25f, 1.0f};
     host::ui::Image* cup =
@@ -335,8 +333,7 @@ AchievementManager* BuildAchievements(host::Scene& scene, const Content& content
     });
   }
   return scene.CreateObject("AchievementManager")
-      ->AddComponentWith<AchievementManager>(
-          [&](AchievementManager& m) { m.achievementSlotsParent = panel; });
+      ->AddComponentWith<AchievementManager>([&](AchievementManager& m) { m.achievementSlotsParent = list; });
 }
 
 void BuildLootbox(host::Scene& scene, const Content& content, host::GameObject* canvas) {
