@@ -89,6 +89,20 @@ TEST_F(LootboxTest, AnEvolveRaisesTheStageOnceAndHidesTheOffer) {
   EXPECT_TRUE(evoButton->activeSelf());
 }
 
+TEST_F(LootboxTest, ANewOpeningDuringTheShowRestartsItWithTheNewWinner) {
+  int granted = -1;
+  anim->OpenLootbox(6, 2, [&](int stage) { granted = stage; });
+  RunShow(2.0f);
+  anim->OpenLootbox(6, 4, [&](int stage) { granted = stage * 10; });
+  EXPECT_FALSE(anim->buttons->interactable);
+  RunShow(5.0f);
+  EXPECT_FALSE(anim->buttons->interactable) << "the new show is not over yet";
+  RunShow(1.0f);
+  EXPECT_EQ(anim->displayedEvo(), 4);
+  anim->Claim();
+  EXPECT_EQ(granted, 40);
+}
+
 TEST_F(LootboxTest, ClaimBeforeAnyOpeningDoesNothing) {
   panel->SetActive(true);
   anim->Claim();

@@ -57,6 +57,8 @@ TEST_F(EconomySceneTest, SavedPuxesProduceWithTheirStagesRewards) {
 }
 
 TEST_F(EconomySceneTest, TheCrateUpgradeFromThePanelStartsTheCrates) {
+  host::AudioSystem audio{host::CreateNullAudioBackend()};
+  host::NullAudioBackend& null = *host::NullAudioBackend::Current();
   host::Prefs::SetInt("Tutorial", 1);
   Build();
   w.Step();
@@ -68,8 +70,11 @@ TEST_F(EconomySceneTest, TheCrateUpgradeFromThePanelStartsTheCrates) {
   ASSERT_FALSE(BoxSender::instance->crateList.empty());
   Crate* crate = BoxSender::instance->crateList.front();
   EXPECT_TRUE(game.randomPositionReturner->IsInside(crate->transform()->position(), 0, 0, false));
+  EXPECT_NE(null.FindPlaying("fallwoodcrate"), nullptr) << "it lands in the area on screen";
   crate->Interact();
   EXPECT_EQ(Pux::ActivePuxs.size(), 1u);
+  w.Step();
+  EXPECT_NE(null.FindPlaying("breakwoodcrate"), nullptr);
 }
 
 TEST_F(EconomySceneTest, TheShopOffersPassedStagesAndRefusesAFullAreaWithAnError) {
