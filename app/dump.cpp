@@ -12,6 +12,7 @@
 #include "economy/crate.h"
 #include "host/camera.h"
 #include "host/clock.h"
+#include "host/physics.h"
 #include "host/scene.h"
 #include "host/screen.h"
 #include "host/time.h"
@@ -72,10 +73,14 @@ Json Buttons(const host::Scene& scene) {
   return buttons;
 }
 
-// Where a world point shows on screen, and whether it is in front of the camera and inside the screen.
-void AddScreenPoint(Json& out, host::Vector3 world) {
+// Where an object shows on screen: the middle of its collider, which a press there picks, else its
+// position; and whether that point is in front of the camera and inside the screen.
+void AddScreenPoint(Json& out, const host::GameObject& object) {
   if (!host::Camera::main) return;
-  host::Vector3 p = host::Camera::main->WorldToScreenPoint(world);
+  host::Vector3 at = object.transform()->position();
+  if (auto* collider = object.GetComponent<host::Collider>(); collider && collider->isActiveAndEnabled())
+    at = collider->bounds().center;
+  host::Vector3 p = host::Camera::main->WorldToScreenPoint(at);
   out["screen"] = Point({p.x, p.y});
   out["onScreen"] = p.z > 0 && host::Rect{0, 0, static_cast<float>(host::Screen::width),
                                           static_cast<float>(host::Screen::height)}.Contains(p.x, p.y);
@@ -103,7 +108,7 @@ void AddGame(Json& d) {
               {"world", pux->GetWorldIndex()},
               {"area", pux->GetAreaIndex()},
               {"position", Json::array({at.x, at.y, at.z})}};
-    AddScreenPoint(p, at);
+    AddScreenPoint(p, *pux->gameObject());
     puxes.push_back(std::move(p));
   }
   d["puxes"] = std::move(puxes);
@@ -115,12 +120,14 @@ Json Crates(const host::Scene& scene) {
   for (const auto& o : scene.objects()) {
     if (!Live(*o)) continue;
     const char* kind = nullptr;
-    if (auto* c = o->GetComponent<Crate>(); c && c->isActiveAndEnabled()) kind = "wood";
-    else if (auto* m = o->GetComponent<PowerCrate>(); m && m->isActiveAndEnabled()) kind = "metal";
+    // A tutorial crate stands in for the crate's own (switched off) behaviour.
+    for (const auto& component : o->components())
+      if (auto* c = dynamic_cast<const Crate*>(component.get()); c && c->isActiveAndEnabled()) kind = "wood";
+    if (auto* m = o->GetComponent<PowerCrate>(); !kind && m && m->isActiveAndEnabled()) kind = "metal";
     if (!kind) continue;
     host::Vector3 at = o->transform()->position();
     Json c = {{"kind", kind}, {"position", Json::array({at.x, at.y, at.z})}};
-    AddScreenPoint(c, at);
+    AddScreenPoint(c, *o);
     crates.push_back(std::move(c));
   }
   return crates;

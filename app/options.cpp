@@ -155,7 +155,7 @@ std::string UsageText() {
          "                     --seconds or the script\n"
          "  --data-dir DIR     where the save file and settings live (else $PUX_DATA_DIR)\n"
          "  --seed N           seed of the game's random numbers (headless default 1)\n"
-         "  --seconds S        run length in game seconds (in a window: real seconds)\n"
+         "  --seconds S        run length in seconds (headless: whole steps of --dt)\n"
          "  --frames N         run length in frames\n"
          "  --dt DT            headless step in seconds\n"
          "  --script FILE      pointer input and checks, one command a line (see README)\n"

@@ -12,9 +12,13 @@
 #include "host/log.h"
 #include "host/time.h"
 
-void BoxSender::Awake() { host::PublishInstance(instance, this); }
+void BoxSender::Awake() {
+  host::PublishInstance(instance, this);
+}
 
-void BoxSender::OnDestroy() { host::RetractInstance(instance, this); }
+void BoxSender::OnDestroy() {
+  host::RetractInstance(instance, this);
+}
 
 float BoxSender::BoxPeriod() const {
   float period = kDefaultBoxSeconds;
@@ -39,7 +43,8 @@ bool BoxSender::AreaZeroFull() const {
 }
 
 host::Vector3 BoxSender::RandomSpot() const {
-  RandomPositionReturner* spots = randomPositionReturner ? randomPositionReturner : RandomPositionReturner::instance;
+  RandomPositionReturner* spots =
+      randomPositionReturner ? randomPositionReturner : RandomPositionReturner::instance;
   return spots ? spots->GetRandomPosition(worldIndex, 0) : host::Vector3(0.0f);
 }
 
@@ -53,7 +58,8 @@ void BoxSender::Start() {
     gm->dataDisplayer->UpdatePowerBoxBar(0.0f, static_cast<float>(gm->powerBoxMaxQuantity), false);
     gm->dataDisplayer->UpdateBoxBar(0.0f, static_cast<float>(gm->powerBoxMaxQuantity), false);
   }
-  if (UpgradeManager::LevelOf(Upgrade::boxWaitTime) > 0 && canSendBoxes) CreateNewBox(true, host::Vector3(0.0f));
+  if (UpgradeManager::LevelOf(Upgrade::boxWaitTime) > 0 && canSendBoxes)
+    CreateNewBox(true, host::Vector3(0.0f));
 }
 
 void BoxSender::Update() {

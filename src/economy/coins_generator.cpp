@@ -5,8 +5,8 @@
 #include "core/coin_type.h"
 #include "core/extensions.h"
 #include "core/game_manager.h"
-#include "core/pool_manager.h"
 #include "core/generic_object.h"
+#include "core/pool_manager.h"
 #include "creatures/anim_pux.h"
 #include "creatures/poop_script.h"
 #include "creatures/pux.h"
@@ -52,7 +52,8 @@ host::Routine CoinsGenerator::GenerateCoroutine() {
     secondsForNextReward = 0.0f;
     while (true) {
       secondsForNextReward += host::Time::deltaTime;
-      if (secondsForNextReward >= (nasheCookieActive ? secondsBetweenCookieDrops : secondsBetweenDrops)) break;
+      if (secondsForNextReward >= (nasheCookieActive ? secondsBetweenCookieDrops : secondsBetweenDrops))
+        break;
       co_await host::Wait::NextFrame();
     }
     SpawnReward(GetRandomCoinReward());
@@ -77,7 +78,9 @@ void CoinsGenerator::SpawnMinimumReward() {
   if (!rewardProbability.empty()) SpawnReward(rewardProbability.front().coinReward);
 }
 
-void CoinsGenerator::SpawnRandomReward() { SpawnReward(GetRandomCoinReward()); }
+void CoinsGenerator::SpawnRandomReward() {
+  SpawnReward(GetRandomCoinReward());
+}
 
 void CoinsGenerator::SpawnReward(const CoinReward* reward) {
   GameManager* gm = GameManager::Instance;
@@ -91,7 +94,8 @@ void CoinsGenerator::SpawnReward(const CoinReward* reward) {
   float scale = 0.0f;
   if (host::GameObject* drop = props->GetPooledObject(PROP_DROPPING)) {
     drop->transform()->SetPosition(transform()->position());
-    if (scalePoopHolder && scalePoopHolder->TryGetValue(areaOnScreen, scale)) drop->transform()->localScale = host::Vector3(scale);
+    if (scalePoopHolder && scalePoopHolder->TryGetValue(areaOnScreen, scale))
+      drop->transform()->localScale = host::Vector3(scale);
     if (PoopScript* poop = drop->GetComponent<PoopScript>())
       poop->PlayPoopAnimation(reward->poopSprite);
     else if (GenericObject* pooled = drop->GetComponent<GenericObject>())
@@ -99,7 +103,8 @@ void CoinsGenerator::SpawnReward(const CoinReward* reward) {
   }
   if (host::GameObject* text = props->GetPooledObject(PROP_COIN_INDICATOR)) {
     if (TweenCoin* coin = text->GetComponent<TweenCoin>()) {
-      const host::Vector3 at = coinIndicatorSpawnPoint ? coinIndicatorSpawnPoint->position() : transform()->position();
+      const host::Vector3 at =
+          coinIndicatorSpawnPoint ? coinIndicatorSpawnPoint->position() : transform()->position();
       coin->StartVisualCoin(reward->coinValue, at);
     }
     if (scaleCoinHolder && scaleCoinHolder->TryGetValue(areaOnScreen, scale))
@@ -137,7 +142,8 @@ host::Routine CoinsGenerator::NasheCookieCoroutine() {
   _currentExtraCoinReward = extraCoinReward;
   float duration = powerUpSeconds;
   float held = 0.0f;
-  if (powerUpSecondsHolder && powerUpSecondsHolder->TryGetValue(UpgradeManager::LevelOf(Upgrade::cookieTime), held))
+  if (powerUpSecondsHolder &&
+      powerUpSecondsHolder->TryGetValue(UpgradeManager::LevelOf(Upgrade::cookieTime), held))
     duration = held;
   while (_trascurredPowerUpSeconds < duration) {
     nasheCookieActive = true;

@@ -12,9 +12,9 @@
 #include "host/log.h"
 #include "host/random.h"
 #include "host/sprite_renderer.h"
-#include "ui/complex_ui_anims_manager.h"
 #include "progression/achievement_manager.h"
 #include "progression/open_lootbox_anim.h"
+#include "ui/complex_ui_anims_manager.h"
 
 namespace {
 
@@ -43,7 +43,9 @@ void Crate::OnEnable() {
   if (WatchingAreaZero()) PlaySFX("fallwoodcrate");
 }
 
-void Crate::Interact() { BreakCrate(this); }
+void Crate::Interact() {
+  BreakCrate(this);
+}
 
 void Crate::BreakCrate(Crate* listed) {
   PlaceEffect(PROP_CRATE_OPEN_EFFECT, particleSpawnPoint, transform());
@@ -105,6 +107,6 @@ void PowerCrate::SpawnPux(int selectedEvo) {
   else
     object->transform()->SetPosition(_puxSpawnPosition);
   if (gm->GetActualAreaVisibility() < area && ComplexUIAnimsManager::instance)
-    ComplexUIAnimsManager::instance->OffAreaAnimationTrigger(pux && pux->newRenderer ? pux->newRenderer->sprite
-                                                                                       : host::Sprite{});
+    ComplexUIAnimsManager::instance->OffAreaAnimationTrigger(
+        pux && pux->newRenderer ? pux->newRenderer->sprite : host::Sprite{});
 }

@@ -7,6 +7,7 @@
 #include "host/input.h"
 #include "host/particles.h"
 #include "host/time.h"
+#include "host/ui/event_system.h"
 #include "ui/ui_touch_element.h"
 
 void MasterHand::Start() {
@@ -25,7 +26,9 @@ void MasterHand::OnDisable() {
 }
 
 void MasterHand::Update() {
-  if (UITouchElement::IsTouching()) return;
+  // Any interface element that takes the pointer shields the world, also one without a touch marker
+  // (a window's buttons over the board).
+  if (UITouchElement::IsTouching() || host::ui::EventSystem::IsPointerOverUI()) return;
   HandSteps();
 }
 

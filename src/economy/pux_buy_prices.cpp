@@ -16,7 +16,9 @@
 
 namespace {
 
-std::string TextOf(const host::ui::Text* text) { return text ? text->text() : std::string(); }
+std::string TextOf(const host::ui::Text* text) {
+  return text ? text->text() : std::string();
+}
 
 // Keeps digits, dots and spaces only.
 std::string Scrub(const std::string& text) {
@@ -74,9 +76,13 @@ uint64_t PuxBuyPrices::PriceFor(int boughtKeyValue, int basePrice) {
   return factor * static_cast<uint64_t>(static_cast<int64_t>(basePrice));
 }
 
-void PuxBuyPrices::Awake() { host::PublishInstance(Instance, this); }
+void PuxBuyPrices::Awake() {
+  host::PublishInstance(Instance, this);
+}
 
-void PuxBuyPrices::OnDestroy() { host::RetractInstance(Instance, this); }
+void PuxBuyPrices::OnDestroy() {
+  host::RetractInstance(Instance, this);
+}
 
 void PuxBuyPrices::OnEnable() {
   _buyedToken = GameManager::OnPuxBuyed.Add([this] { UpdatePrices(); });

@@ -15,7 +15,9 @@
 #include "host/strings.h"
 #include "ui/pop_up_manager.h"
 
-void RecolectorManager::Awake() { host::PublishInstance(Instance, this); }
+void RecolectorManager::Awake() {
+  host::PublishInstance(Instance, this);
+}
 
 // The scene is torn down when the app quits.
 void RecolectorManager::OnDestroy() {
@@ -41,7 +43,8 @@ void RecolectorManager::StartRecolectorProcess() {
         secondsSinceAppOpen = static_cast<uint64_t>(seconds);
       }
     }
-    host::Log::Info(host::Format("La aplicacón estuvo cerrada {0} segundos", {std::to_string(secondsSinceAppOpen)}));
+    host::Log::Info(
+        host::Format("La aplicacón estuvo cerrada {0} segundos", {std::to_string(secondsSinceAppOpen)}));
   } else {
     host::Log::Info("No hay un tiempo de salida guardado");
   }
@@ -59,7 +62,8 @@ void RecolectorManager::CheckPuxQuantity(int worldIndex, int areaIndex) {
   for (const PuxData& p : areas[static_cast<size_t>(areaIndex)].StoredPux) {
     if (!p.puxObject) continue;
     const CoinsGenerator* generator = p.puxObject->GetComponent<CoinsGenerator>();
-    if (!generator || generator->rewardProbability.empty() || !generator->rewardProbability.front().coinReward)
+    if (!generator || generator->rewardProbability.empty() ||
+        !generator->rewardProbability.front().coinReward)
       continue;
     estimatedCoinCount += generator->rewardProbability.front().coinReward->coinValue;
   }
@@ -69,25 +73,29 @@ void RecolectorManager::CalculateTotalCoins() {
   _lastCredit = 0;
   const int level = UpgradeManager::LevelOf(Upgrade::coinRecolector);
   float held = 0.0f;
-  upgradeMinutesValue = recolectorHolder && recolectorHolder->TryGetValue(level, held)
-                            ? 10 * static_cast<int>(held)
-                            : 90;
+  upgradeMinutesValue =
+      recolectorHolder && recolectorHolder->TryGetValue(level, held) ? 10 * static_cast<int>(held) : 90;
   if (level == 0) return;
-  secondsLimit = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(std::max(upgradeMinutesValue, 0)),
-                                                     secondsSinceAppOpen));
+  secondsLimit = static_cast<int>(
+      std::min<uint64_t>(static_cast<uint64_t>(std::max(upgradeMinutesValue, 0)), secondsSinceAppOpen));
   const float steps = std::floor(static_cast<float>(secondsLimit) / 3.0f);
-  const uint64_t coins = static_cast<uint64_t>(steps) * static_cast<uint64_t>(std::max(estimatedCoinCount, 0));
+  const uint64_t coins =
+      static_cast<uint64_t>(steps) * static_cast<uint64_t>(std::max(estimatedCoinCount, 0));
   _lastCredit = coins;
-  host::Log::Info("TOTAAAL COOIN RECOLEEECTED: " + std::to_string(coins) + " UPGRADE LEVEL: " +
-                  std::to_string(level));
-  if (EconomyManager::Instance) EconomyManager::Instance->GiveMoneyQuantity(coinType::Coin, std::to_string(coins));
+  host::Log::Info("TOTAAAL COOIN RECOLEEECTED: " + std::to_string(coins) +
+                  " UPGRADE LEVEL: " + std::to_string(level));
+  if (EconomyManager::Instance)
+    EconomyManager::Instance->GiveMoneyQuantity(coinType::Coin, std::to_string(coins));
   if (PopUpManager::Instance)
     PopUpManager::Instance->ShowSimplePopUp(
-        "RECOLECTOR DE MONEDAS", "¡El recolector te trajo <color=yellow>" + std::to_string(coins) + "</color> monedas!",
-        "ok", "newevolutionshow");
+        "RECOLECTOR DE MONEDAS",
+        "¡El recolector te trajo <color=yellow>" + std::to_string(coins) + "</color> monedas!", "ok",
+        "newevolutionshow");
 }
 
 void RecolectorManager::WriteExitTime() {
+  // A scene torn down after its store was closed (tests) has nowhere to keep it.
+  if (!host::Prefs::isOpen()) return;
   host::Prefs::SetString(LastExitTimeKey, host::Clock::Now().ToString());
   host::Prefs::Save();
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/generic_object.h"
+#include "host/time.h"
 #include "host/ui/text.h"
 
 std::string TweenCoin::CreateSimplifiedText(double number) {
@@ -33,22 +34,29 @@ void TweenCoin::StartVisualCoin(int coins, host::Vector3 coinInPosition) {
   }
   _shownText = "+" + CreateSimplifiedText(coins);
   if (coinsText) coinsText->SetText(_shownText);
-  StopAllRoutines();
-  StartRoutine(AnimCoinProcess());
+  AnimCoinProcess();
 }
 
-host::Routine TweenCoin::AnimCoinProcess() {
+void TweenCoin::AnimCoinProcess() {
   CancelTweens();
   if (coinObject) {
-    const float y = endPoint ? coinObject->transform()->parent()
-                                   ? coinObject->transform()->parent()->InverseTransformPoint(endPoint->position()).y
-                                   : endPoint->position().y
-                             : coinObject->transform()->localPosition.y;
+    const float y =
+        endPoint ? coinObject->transform()->parent()
+                       ? coinObject->transform()->parent()->InverseTransformPoint(endPoint->position()).y
+                       : endPoint->position().y
+                 : coinObject->transform()->localPosition.y;
     leanId = host::Tween::MoveLocalY(coinObject, y, tweenDuration).SetEase(host::Ease::OutQuad);
     leanId2 = host::Tween::ScaleY(coinObject, 1.0f, tweenDuration).SetEase(tweenScaleType);
     leanId3 = host::Tween::ScaleX(coinObject, 1.0f, tweenDuration).SetEase(tweenScaleType);
   }
-  co_await host::Wait::Seconds(tweenDuration);
+  _secondsLeft = tweenDuration;
+}
+
+void TweenCoin::Update() {
+  if (_secondsLeft < 0.0f) return;
+  _secondsLeft -= host::Time::deltaTime;
+  if (_secondsLeft > 0.0f) return;
+  _secondsLeft = -1.0f;
   CancelTweens();
   Release();
 }
@@ -60,7 +68,10 @@ void TweenCoin::CancelTweens() {
   }
 }
 
-void TweenCoin::OnDisable() { CancelTweens(); }
+void TweenCoin::OnDisable() {
+  CancelTweens();
+  _secondsLeft = -1.0f;
+}
 
 void TweenCoin::Release() {
   if (genericObject)

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "host/math.h"
-#include "host/routine.h"
 #include "host/scene.h"
 #include "host/tween.h"
 
@@ -34,10 +33,14 @@ class TweenCoin : public host::Component {
   const std::string& shownText() const { return _shownText; }
 
  protected:
+  void Update() override;
   void OnDisable() override;
 
  private:
-  host::Routine AnimCoinProcess();
+  // Starts the three tweens; Update gives the object back once they have run their time. (A
+  // countdown rather than a routine: a payout then allocates nothing.)
+  void AnimCoinProcess();
   void CancelTweens();
   std::string _shownText;
+  float _secondsLeft = -1.0f;
 };

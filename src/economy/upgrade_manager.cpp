@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kNames[kUpgradeCount] = {"Empty",     "boxWaitTime", "coinRecolector",
+constexpr const char* kNames[kUpgradeCount] = {"Empty",      "boxWaitTime", "coinRecolector",
                                                "cookieTime", "magnetTime",  "specialBoxEvolution"};
 
 void SetText(host::ui::Text* text, const std::string& value) {
@@ -55,9 +55,13 @@ bool ParseUpgrade(std::string_view name, Upgrade& out) {
 
 // ---------------------------------------------------------------- UpgradeManager
 
-void UpgradeManager::Awake() { host::PublishInstance(Instance, this); }
+void UpgradeManager::Awake() {
+  host::PublishInstance(Instance, this);
+}
 
-void UpgradeManager::OnDestroy() { host::RetractInstance(Instance, this); }
+void UpgradeManager::OnDestroy() {
+  host::RetractInstance(Instance, this);
+}
 
 int UpgradeManager::GetUpgradeProgress(Upgrade upgradeType) const {
   return host::Prefs::GetInt(UpgradeName(upgradeType), 0);
@@ -69,16 +73,24 @@ void UpgradeManager::SaveUpgradeProgress(Upgrade upgradeType, int newProgress) {
   host::Log::Info(std::string(UpgradeName(upgradeType)) + " " + std::to_string(newProgress));
 }
 
-void UpgradeManager::RemoveUpgradeProgress(Upgrade upgradeType) { host::Prefs::SetInt(UpgradeName(upgradeType), 0); }
+void UpgradeManager::RemoveUpgradeProgress(Upgrade upgradeType) {
+  host::Prefs::SetInt(UpgradeName(upgradeType), 0);
+}
 
 const FloatUpgradeValueHolder* UpgradeManager::HolderOf(Upgrade upgradeType) const {
   switch (upgradeType) {
-    case Upgrade::boxWaitTime: return boxSecondsHolder;
-    case Upgrade::coinRecolector: return recolectorHolder;
-    case Upgrade::cookieTime: return cookieHolder;
-    case Upgrade::magnetTime: return magnetHolder;
-    case Upgrade::specialBoxEvolution: return powerBoxLimiterHolder;
-    default: return nullptr;
+    case Upgrade::boxWaitTime:
+      return boxSecondsHolder;
+    case Upgrade::coinRecolector:
+      return recolectorHolder;
+    case Upgrade::cookieTime:
+      return cookieHolder;
+    case Upgrade::magnetTime:
+      return magnetHolder;
+    case Upgrade::specialBoxEvolution:
+      return powerBoxLimiterHolder;
+    default:
+      return nullptr;
   }
 }
 
@@ -102,12 +114,14 @@ void UpgradeManager::GetUpgradeData(Upgrade upgradeType, BuyUpgrade_Slot* slot) 
   if (!slot) return;
   const int u = static_cast<int>(upgradeType);
   const int L = GetUpgradeProgress(upgradeType);
-  const int M = u >= 0 && u < static_cast<int>(maxUpgradeLevel.size()) ? maxUpgradeLevel[static_cast<size_t>(u)] : 0;
+  const int M =
+      u >= 0 && u < static_cast<int>(maxUpgradeLevel.size()) ? maxUpgradeLevel[static_cast<size_t>(u)] : 0;
   const float now = GetActualUpgradeInfo(upgradeType);
   float sliderMax = static_cast<float>(M);
   float sliderValue = static_cast<float>(std::min(L, M));
   if (L < M) {
-    const UpgradeData* data = u < static_cast<int>(upgradeData.size()) ? &upgradeData[static_cast<size_t>(u)] : nullptr;
+    const UpgradeData* data =
+        u < static_cast<int>(upgradeData.size()) ? &upgradeData[static_cast<size_t>(u)] : nullptr;
     const std::string* coin = data ? Entry(data->costInCoins, L) : nullptr;
     const std::string* diamond = data ? Entry(data->costInDiamonds, L) : nullptr;
     if (!coin || !diamond) {
@@ -147,8 +161,7 @@ void UpgradeManager::GetUpgradeData(Upgrade upgradeType, BuyUpgrade_Slot* slot) 
     slot->upgradeSlider->maxValue = sliderMax;
     slot->upgradeSlider->SetValueWithoutNotify(sliderValue);
   }
-  SetText(slot->sliderValue,
-          host::FloatToString(sliderValue) + "/" + host::FloatToString(sliderMax));
+  SetText(slot->sliderValue, host::FloatToString(sliderValue) + "/" + host::FloatToString(sliderMax));
 }
 
 // ---------------------------------------------------------------- BuyUpgrade_Slot
@@ -179,7 +192,9 @@ void BuyUpgrade_Slot::BuyUpgrade(int coin) {
 
 // ---------------------------------------------------------------- UpgradeObjectActivator
 
-void UpgradeObjectActivator::Start() { Show(UpgradeManager::LevelOf(upgradeToListen)); }
+void UpgradeObjectActivator::Start() {
+  Show(UpgradeManager::LevelOf(upgradeToListen));
+}
 
 void UpgradeObjectActivator::OnEnable() {
   _token = UpgradeManager::OnLevelBuyed.Add([this](Upgrade u, int level) {

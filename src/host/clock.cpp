@@ -36,7 +36,8 @@ void CivilFromDays(int64_t z, int& year, int& month, int& day) {
 }
 
 bool ReadInt(std::string_view& s, size_t digits, int& out) {
-  if (s.size() < digits) return false;
+  // Digits only: from_chars would also take a minus sign ("21:05:-9").
+  if (s.size() < digits || s.front() == '-') return false;
   auto r = std::from_chars(s.data(), s.data() + digits, out);
   if (r.ec != std::errc() || r.ptr != s.data() + digits) return false;
   s.remove_prefix(digits);

@@ -360,7 +360,7 @@ void Renderer::DrawTriangles(const Texture* texture, std::span<const Vertex> ver
   }
   ++stats_.drawCalls;
   stats_.triangles += static_cast<int>((indices.empty() ? vertices.size() : indices.size()) / 3);
-  if (texture && recordTextureNames) stats_.textures.push_back(texture->name());
+  if (texture && recordDrawNames) stats_.textures.push_back(texture->name());
   OnDrawTriangles(texture, vertices, indices, blend);
 }
 
@@ -399,7 +399,7 @@ void Renderer::DrawRect(Rect r, Color color, float t) {
 
 void Renderer::DrawText(Font& font, std::string_view utf8, Vector2 position, Color color) {
   if (!inFrame_) return;
-  stats_.texts.emplace_back(utf8);
+  if (recordDrawNames) stats_.texts.emplace_back(utf8);
   const Texture* t = font.Render(utf8);
   if (!t) return;
   DrawImage(t, {position.x, position.y, static_cast<float>(t->width()), static_cast<float>(t->height())}, color);

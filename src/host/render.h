@@ -119,8 +119,9 @@ struct RenderStats {
   int drawCalls = 0;
   int triangles = 0;
   int quads = 0;
-  std::vector<std::string> texts;  // every text drawn, in order
-  // Name of the texture of every textured call, in order, while Renderer::recordTextureNames is on.
+  // Every text drawn and the texture name of every textured call, in order, while
+  // Renderer::recordDrawNames is on.
+  std::vector<std::string> texts;
   std::vector<std::string> textures;
 };
 
@@ -204,9 +205,8 @@ class Renderer {
   const RenderStats& stats() const { return stats_; }
   const RenderStats& lastFrameStats() const { return lastFrame_; }
   int framesDrawn() const { return framesDrawn_; }
-  // On for the null backend (tests read the names), off for the pixel backends (it costs a string
-  // per draw call).
-  bool recordTextureNames = false;
+  // Tests that read the drawn names switch this on; off, drawing allocates nothing per call.
+  bool recordDrawNames = false;
 
  protected:
   Renderer(int width, int height);

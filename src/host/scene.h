@@ -266,7 +266,6 @@ class Scene {
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::unique_ptr<RoutineScheduler> routines_;
-  bool componentsDirty_ = false;
 };
 
 // Shorthands for the current scene.

@@ -14,7 +14,15 @@ enum class Achievement : int {
 
 inline constexpr int kAchievementKinds = 7;  // Empty included
 
-enum class RRanking : int { Empty = 0, Bronce = 1, Plata = 2, Oro = 3, Diamante = 4, Platino = 5, Galactico = 6 };
+enum class RRanking : int {
+  Empty = 0,
+  Bronce = 1,
+  Plata = 2,
+  Oro = 3,
+  Diamante = 4,
+  Platino = 5,
+  Galactico = 6
+};
 
 // "CombinePuxs", ...; "Empty" for values outside the enumeration.
 const char* AchievementName(Achievement achievement);

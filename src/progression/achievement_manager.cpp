@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr const char* kNames[kAchievementKinds] = {"Empty",       "CombinePuxs", "AreaUnlock", "MagnetMerge",
-                                                   "NasheCookieMerge", "OpenBoxes", "BuyPux"};
+constexpr const char* kNames[kAchievementKinds] = {
+    "Empty", "CombinePuxs", "AreaUnlock", "MagnetMerge", "NasheCookieMerge", "OpenBoxes", "BuyPux"};
 
 void Show(host::GameObject* object, bool visible) {
   if (object) object->SetActive(visible);
@@ -46,13 +46,21 @@ std::string AchievementManager::CompletionKey(Achievement achievement, int achie
   return ProgressKey(achievement, achievementId) + "Completion";
 }
 
-void AchievementManager::Awake() { host::PublishInstance(instance, this); }
+void AchievementManager::Awake() {
+  host::PublishInstance(instance, this);
+}
 
-void AchievementManager::OnDestroy() { host::RetractInstance(instance, this); }
+void AchievementManager::OnDestroy() {
+  host::RetractInstance(instance, this);
+}
 
 void AchievementManager::Start() {
   slots.clear();
-  if (achievementSlotsParent) achievementSlotsParent->GetComponentsInChildren<Achievement_Slot>(slots);
+  // The rows that are switched on, also while their window is closed.
+  std::vector<Achievement_Slot*> found;
+  if (achievementSlotsParent) achievementSlotsParent->GetComponentsInChildren<Achievement_Slot>(found, true);
+  for (Achievement_Slot* s : found)
+    if (s->gameObject()->activeSelf()) slots.push_back(s);
   ReloadAllSlots();
 }
 
@@ -60,7 +68,8 @@ int AchievementManager::GetAchievementProgress(Achievement achievement, int achi
   return host::Prefs::GetInt(ProgressKey(achievement, achievementId), 0);
 }
 
-void AchievementManager::SaveAchievementProgress(Achievement achievement, int achievementId, int newProgress) {
+void AchievementManager::SaveAchievementProgress(Achievement achievement, int achievementId,
+                                                 int newProgress) {
   if (achievementId != 0 && achievement != Achievement::AreaUnlock &&
       !GetAchievementCompletion(achievement, achievementId - 1))
     return;
@@ -73,7 +82,8 @@ bool AchievementManager::GetAchievementCompletion(Achievement achievement, int a
   return host::Prefs::GetInt(CompletionKey(achievement, achievementId), 0) != 0;
 }
 
-void AchievementManager::SaveAchievementCompletion(Achievement achievement, int achievementId, bool completionState) {
+void AchievementManager::SaveAchievementCompletion(Achievement achievement, int achievementId,
+                                                   bool completionState) {
   PlaySFX("confetti");
   host::Prefs::SetInt(CompletionKey(achievement, achievementId), completionState ? 1 : 0);
   ReloadAllSlots();
@@ -93,7 +103,8 @@ void AchievementManager::ReloadAllSlots() {
   for (Achievement_Slot* s : slots) {
     if (!s) continue;
     s->ReloadSlotData();
-    if (s->achievementId != 0) Show(s->gameObject(), GetAchievementCompletion(s->achievementType, s->achievementId - 1));
+    if (s->achievementId != 0)
+      Show(s->gameObject(), GetAchievementCompletion(s->achievementType, s->achievementId - 1));
   }
 }
 
@@ -158,7 +169,8 @@ void Achievement_Slot::ReloadSlotData() {
   }
   if (achievementObjNumber <= achievementMaxObjective) {
     if (sliderProgress)
-      sliderProgress->SetText(std::to_string(achievementObjNumber) + "/" + std::to_string(achievementMaxObjective));
+      sliderProgress->SetText(std::to_string(achievementObjNumber) + "/" +
+                              std::to_string(achievementMaxObjective));
     if (slider) {
       slider->maxValue = static_cast<float>(achievementMaxObjective);
       slider->SetValueWithoutNotify(static_cast<float>(achievementObjNumber));

@@ -1,7 +1,7 @@
 #include "progression/open_lootbox_anim.h"
 
-#include "economy/sfx.h"
 #include "ads/ads_management.h"
+#include "economy/sfx.h"
 #include "host/random.h"
 #include "host/tween.h"
 #include "host/ui/canvas.h"
@@ -11,21 +11,26 @@
 namespace {
 
 // The 20 ticks of the spinning show: 3.94 s in all, so it ends before the winner is revealed.
-constexpr float kTicks[] = {0.085f, 0.085f, 0.085f, 0.085f, 0.085f, 0.085f, 0.085f, 0.085f,
-                            1 / 6.0f, 1 / 6.0f, 1 / 6.0f, 1 / 6.0f, 1 / 6.0f, 1 / 6.0f,
-                            0.315f, 0.315f, 0.315f, 0.315f, 0.4f, 0.6f};
+constexpr float kTicks[] = {0.085f, 0.085f,   0.085f,   0.085f,   0.085f,   0.085f,   0.085f,
+                            0.085f, 1 / 6.0f, 1 / 6.0f, 1 / 6.0f, 1 / 6.0f, 1 / 6.0f, 1 / 6.0f,
+                            0.315f, 0.315f,   0.315f,   0.315f,   0.4f,     0.6f};
 
 void Fade(host::ui::CanvasGroup* group, float to, float seconds) {
   if (!group) return;
-  host::Tween::Value(group->gameObject(), group->alpha, to, seconds, [group](float a) { group->alpha = a; })
-      .SetEase(host::Ease::OutQuad);
+  host::Tween::Value(group->gameObject(), group->alpha, to, seconds, [group](float a) {
+    group->alpha = a;
+  }).SetEase(host::Ease::OutQuad);
 }
 
 }  // namespace
 
-void OpenLootboxAnim::Awake() { host::PublishInstance(instance, this); }
+void OpenLootboxAnim::Awake() {
+  host::PublishInstance(instance, this);
+}
 
-void OpenLootboxAnim::OnDestroy() { host::RetractInstance(instance, this); }
+void OpenLootboxAnim::OnDestroy() {
+  host::RetractInstance(instance, this);
+}
 
 void OpenLootboxAnim::OpenLootbox(int rangeValue, int indexWinner, std::function<void(int)> evoCallback) {
   evoCall = std::move(evoCallback);
@@ -57,7 +62,9 @@ host::Routine OpenLootboxAnim::LootboxAnim(int rangeValue) {
     box->anchoredPosition = {0.0f, 2000.0f};
     host::ui::RectTransform* rect = box;
     host::Tween::Value(box->gameObject(), host::Vector3(0.0f, 2000.0f, 0.0f), host::Vector3(0.0f), 0.65f,
-                       [rect](host::Vector3 p) { rect->anchoredPosition = {p.x, p.y}; })
+                       [rect](host::Vector3 p) {
+                         rect->anchoredPosition = {p.x, p.y};
+                       })
         .SetEase(host::Ease::OutBounce);
   }
   DisplayEvo(-1);
@@ -86,7 +93,9 @@ host::Routine OpenLootboxAnim::LootboxAnim(int rangeValue) {
     host::ui::RectTransform* rect = box;
     const host::Vector3 from(box->anchoredPosition.x, box->anchoredPosition.y, 0.0f);
     host::Tween::Value(box->gameObject(), from, host::Vector3(from.x, 70.0f, 0.0f), 0.3f,
-                       [rect](host::Vector3 p) { rect->anchoredPosition = {p.x, p.y}; })
+                       [rect](host::Vector3 p) {
+                         rect->anchoredPosition = {p.x, p.y};
+                       })
         .SetEase(host::Ease::InQuad);
   }
   _anim = {};
@@ -106,8 +115,9 @@ host::Routine OpenLootboxAnim::EvolutionRoulette(int rangeValue) {
 void OpenLootboxAnim::DisplayEvo(int evoIndex) {
   _displayed = evoIndex;
   if (!evolutionPrev) return;
-  evolutionPrev->sprite =
-      evoIndex >= 0 && evoIndex < static_cast<int>(evolutions.size()) ? evolutions[static_cast<size_t>(evoIndex)] : nullptr;
+  evolutionPrev->sprite = evoIndex >= 0 && evoIndex < static_cast<int>(evolutions.size())
+                              ? evolutions[static_cast<size_t>(evoIndex)]
+                              : nullptr;
   // An image without a picture would draw a flat square.
   evolutionPrev->SetEnabled(evolutionPrev->sprite != nullptr);
 }

@@ -10,13 +10,17 @@
 #include "host/ui/button.h"
 #include "host/ui/text.h"
 
-void TutorialManager::Awake() { host::PublishInstance(Instance, this); }
+void TutorialManager::Awake() {
+  host::PublishInstance(Instance, this);
+}
 
 void TutorialManager::OnEnable() {
   if (Instance != this) host::PublishInstance(Instance, this);
 }
 
-void TutorialManager::OnDestroy() { host::RetractInstance(Instance, this); }
+void TutorialManager::OnDestroy() {
+  host::RetractInstance(Instance, this);
+}
 
 void TutorialManager::StartTutorial() {
   if (GameManager* gm = gameManager ? gameManager : GameManager::Instance) gm->InterfaceMode(1);
@@ -55,7 +59,9 @@ void TutorialManager::CallFunctionString(const std::string& function) {
   if (function != "breakBox") return;  // the other steps are done through the normal controls
   BoxSender* sender = boxSender ? boxSender : BoxSender::instance;
   if (!sender) return;
-  const host::Vector3 at = tutorialStepIndex == 0 ? firstBoxPos : tutorialStepIndex == 1 ? secondBoxPos : host::Vector3(0.0f);
+  const host::Vector3 at = tutorialStepIndex == 0   ? firstBoxPos
+                           : tutorialStepIndex == 1 ? secondBoxPos
+                                                    : host::Vector3(0.0f);
   const size_t before = sender->crateList.size();
   sender->CreateNewBox(false, at);
   if (sender->crateList.size() == before) return;  // no crate could be taken
@@ -87,8 +93,8 @@ void TutorialManager::Update() {
 }
 
 void TutorialManager::UpdateAllCurrencies(uint64_t coin, int diamonds, int tickets, int skippers) {
-  const std::string values[4] = {AbbrevationUtility::AbbreviateNumber(std::to_string(coin)), std::to_string(diamonds),
-                                 std::to_string(tickets), std::to_string(skippers)};
+  const std::string values[4] = {AbbrevationUtility::AbbreviateNumber(std::to_string(coin)),
+                                 std::to_string(diamonds), std::to_string(tickets), std::to_string(skippers)};
   for (size_t i = 0; i < 4; ++i)
     if (displayText[i] && displayText[i]->text() != values[i]) displayText[i]->SetText(values[i]);
 }
@@ -111,7 +117,8 @@ void TutorialDecoyButton::Buy(int coin) {
       return;
     }
   }
-  if (!EconomyManager::Instance || !EconomyManager::Instance->BuyItem(coinType::Coin, priceInCoin ? priceInCoin->text() : ""))
+  if (!EconomyManager::Instance ||
+      !EconomyManager::Instance->BuyItem(coinType::Coin, priceInCoin ? priceInCoin->text() : ""))
     return;
   if (gm) gm->SpawnBoughtPux(0, puxToSpawn);
   if (TutorialManager::Instance) TutorialManager::Instance->NextStep();

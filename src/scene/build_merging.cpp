@@ -216,9 +216,9 @@ Window ModalWindow(host::Scene& scene, const std::string& rootName, const std::s
   w.root = Stretch(scene, rootName, w.canvas);
   Blocker(scene, prefix + "Shade", w.root);
   w.panel = Rect(scene, prefix + "Panel", w.root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size});
-  AddImage(w.panel, "sprites/panel.png");
+  AddImage(w.panel, "sprites/panel.png", {0.32f, 0.26f, 0.5f, 1.0f});
   w.panel->AddComponent<WindowUIPopUp>();
-  w.title = AddText(Rect(scene, prefix + "Title", w.panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-60, 110}}),
+  w.title = AddText(Rect(scene, prefix + "Title", w.panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {-60, 110}}),
                     titleText, 64);
   return w;
 }
@@ -228,12 +228,13 @@ void BuildPopUp(host::Scene& scene) {
   host::GameObject* box = w.root;
   host::GameObject* panel = w.panel;
   host::ui::Text* title = w.title;
+  title->fontSize = 50;  // the longest title, "DIAMANTES INSUFICIENTES!", fits the panel
   host::ui::Text* message = AddText(
       Rect(scene, "PopUpMessage", panel, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 30}, {-100, -330}}), "", 44);
   message->horizontalOverflow = host::ui::HorizontalWrapMode::Wrap;
   host::ui::Text* normalCaption = nullptr;
   host::ui::Text* adCaption = nullptr;
-  const Box main{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {520, 140}};
+  const Box main{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {560, 140}};
   host::ui::Button* normal =
       AddButton(scene, "PopUpButton", panel, main, "sprites/button_green.png", "", &normalCaption);
   host::ui::Button* ad =
@@ -241,6 +242,11 @@ void BuildPopUp(host::Scene& scene) {
   AddImage(
       Rect(scene, "PopUpAdIcon", ad->gameObject(), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {12, 0}, {110, 110}}),
       "sprites/icon_video_ad.png");
+  // The caption of the ad look keeps clear of its icon.
+  if (auto* r = adCaption->gameObject()->GetComponent<host::ui::RectTransform>()) {
+    r->anchoredPosition = {55.0f, 0.0f};
+    r->sizeDelta = {-110.0f, 0.0f};
+  }
   host::ui::Button* close =
       AddButton(scene, "PopUpCloseButton", panel, {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-30, -30}, {110, 110}},
                 "sprites/icon_close.png", "");
@@ -266,7 +272,7 @@ void BuildSettings(host::Scene& scene, const GameScene& game) {
     host::GameObject* row =
         Rect(scene, name + "Row", panel, {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, y}, {-120, 130}});
     host::ui::Text* text = AddText(
-        Rect(scene, name + "Label", row, {{0, 0}, {0.7f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}), label, 52);
+        Rect(scene, name + "Label", row, {{0, 0}, {0.7f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}), label, 42);
     text->alignment = host::ui::TextAnchor::MiddleLeft;
     host::GameObject* boxObject =
         Rect(scene, name, row, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {120, 120}});
@@ -396,11 +402,11 @@ void AddEtherealPux(host::GameObject& go, const EtherealStageContent& stage, int
   host::Scene& scene = *go.scene();
   host::GameObject* canvas = Canvas(scene, "EtherealBarCanvas", &go, 12);
   host::GameObject* panel =
-      Rect(scene, "EtherealBar", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 260}, {640, 90}});
+      Rect(scene, "EtherealBar", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 520}, {640, 90}});
   AddImage(panel, "sprites/progress_bar_bg.png");
   host::GameObject* fill =
       Rect(scene, "EtherealBarFill", panel, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, -16}});
-  AddImage(fill, "sprites/progress_bar_fill.png", {0.75f, 0.55f, 1.0f, 1.0f});
+  AddImage(fill, "sprites/progress_bar_fill.png");
   host::ui::Text* text = AddText(Stretch(scene, "EtherealProgressText", panel), "", 48);
   auto* slider = panel->AddComponentWith<host::ui::Slider>([&](host::ui::Slider& s) {
     s.interactable = false;

@@ -31,7 +31,8 @@ struct Check {
   bool Number(const json& obj, const char* key, const std::string& field, float& out, float lo, float hi) {
     const json* v = At(obj, key, field);
     if (!v) return false;
-    if (!v->is_number() || !std::isfinite(v->get<double>()) || v->get<double>() < lo || v->get<double>() > hi) {
+    if (!v->is_number() || !std::isfinite(v->get<double>()) || v->get<double>() < lo ||
+        v->get<double>() > hi) {
       std::ostringstream s;
       s << "expected a number from " << lo << " to " << hi;
       return Bad(field, s.str());
@@ -70,7 +71,8 @@ struct Check {
       return Bad(field, "expected a list of at least " + std::to_string(minSize));
     return true;
   }
-  bool Numbers(const json& obj, const char* key, const std::string& field, std::vector<float>& out, size_t minSize) {
+  bool Numbers(const json& obj, const char* key, const std::string& field, std::vector<float>& out,
+               size_t minSize) {
     const json* list = nullptr;
     if (!Array(obj, key, field, list, minSize)) return false;
     out.clear();
@@ -105,7 +107,8 @@ bool Root(Check& c, const std::string& text, json& root) {
 bool ReadEconomy(const std::string& text, int stageCount, EconomyContent& e, std::string& error) {
   Check c{"economy.json", {}};
   json root;
-  bool ok = Root(c, text, root) && c.Number(root, "probabilityMaster", "probabilityMaster", e.probabilityMaster, 0, 1) &&
+  bool ok = Root(c, text, root) &&
+            c.Number(root, "probabilityMaster", "probabilityMaster", e.probabilityMaster, 0, 1) &&
             c.Number(root, "powerUpSeconds", "powerUpSeconds", e.powerUpSeconds, 0, 3600) &&
             c.Whole(root, "extraCoinReward", "extraCoinReward", e.extraCoinReward, 0, 1000000) &&
             c.Number(root, "coinTextSeconds", "coinTextSeconds", e.coinTextSeconds, 0.05f, 10) &&
@@ -118,13 +121,15 @@ bool ReadEconomy(const std::string& text, int stageCount, EconomyContent& e, std
       StageEconomyContent st;
       const json* rewards = nullptr;
       ok = c.Array((*list)[s], "rewards", f + ".rewards", rewards, 1) &&
-           c.Number((*list)[s], "secondsBetweenDrops", f + ".secondsBetweenDrops", st.secondsBetweenDrops, 0.1f, 3600) &&
+           c.Number((*list)[s], "secondsBetweenDrops", f + ".secondsBetweenDrops", st.secondsBetweenDrops,
+                    0.1f, 3600) &&
            c.Number((*list)[s], "secondsBetweenCookieDrops", f + ".secondsBetweenCookieDrops",
                     st.secondsBetweenCookieDrops, 0.1f, 3600);
       for (size_t i = 0; ok && i < rewards->size(); ++i) {
         const json& v = (*rewards)[i];
         if (!v.is_number_integer() || v.get<int64_t>() < 1 || v.get<int64_t>() > 1000000000)
-          ok = c.Bad(f + ".rewards[" + std::to_string(i) + "]", "expected a whole number from 1 to 1000000000");
+          ok = c.Bad(f + ".rewards[" + std::to_string(i) + "]",
+                     "expected a whole number from 1 to 1000000000");
         else if (i > 0 && v.get<int>() < st.rewards.front())
           ok = c.Bad(f + ".rewards[" + std::to_string(i) + "]", "the first reward must be the smallest");
         else
@@ -161,7 +166,8 @@ bool ReadEconomy(const std::string& text, int stageCount, EconomyContent& e, std
       if (!ok) break;
       const size_t levels = out.holder.values.size() - 1;
       if (coins->size() != levels || diamonds->size() != levels) {
-        ok = c.Bad(f + ".costInCoins", "expected one coin and one diamond price per level (" + std::to_string(levels) + ")");
+        ok = c.Bad(f + ".costInCoins",
+                   "expected one coin and one diamond price per level (" + std::to_string(levels) + ")");
         break;
       }
       for (size_t l = 0; ok && l < levels; ++l) {
@@ -212,10 +218,13 @@ bool ReadAchievements(const std::string& text, EconomyContent& e, std::string& e
     if (ok && (!ParseAchievement(kind, row.kind) || row.kind == Achievement::Empty))
       ok = c.Bad(f + ".kind", "\"" + kind + "\" is not a kind of achievement");
     const int maxTier = row.kind == Achievement::AreaUnlock ? 1 : 2;
-    ok = ok && c.Whole(a, "tier", f + ".tier", row.tier, 0, maxTier) && c.Whole(a, "goal", f + ".goal", row.goal, 1, 1000000) &&
+    ok = ok && c.Whole(a, "tier", f + ".tier", row.tier, 0, maxTier) &&
+         c.Whole(a, "goal", f + ".goal", row.goal, 1, 1000000) &&
          c.Text(a, "currency", f + ".currency", currency, false) && c.At(a, "reward", f + ".reward") &&
-         c.Price(a["reward"], f + ".reward", row.reward) && c.Text(a, "description", f + ".description", row.description, false);
-    if (ok && currency != "Coin" && currency != "Diamond") ok = c.Bad(f + ".currency", "expected \"Coin\" or \"Diamond\"");
+         c.Price(a["reward"], f + ".reward", row.reward) &&
+         c.Text(a, "description", f + ".description", row.description, false);
+    if (ok && currency != "Coin" && currency != "Diamond")
+      ok = c.Bad(f + ".currency", "expected \"Coin\" or \"Diamond\"");
     row.currency = currency == "Diamond" ? coinType::Diamond : coinType::Coin;
     e.achievements.push_back(row);
   }
@@ -229,9 +238,11 @@ bool ReadTutorial(const std::string& text, int stageCount, EconomyContent& e, st
   const json* buy = nullptr;
   const json* list = nullptr;
   bool ok = Root(c, text, root) && c.Vec3(root, "firstBoxPos", "firstBoxPos", e.firstBoxPos) &&
-            c.Vec3(root, "secondBoxPos", "secondBoxPos", e.secondBoxPos) && (buy = c.At(root, "buyPux", "buyPux")) &&
+            c.Vec3(root, "secondBoxPos", "secondBoxPos", e.secondBoxPos) &&
+            (buy = c.At(root, "buyPux", "buyPux")) &&
             c.Whole(*buy, "stage", "buyPux.stage", e.tutorialPuxStage, 0, stageCount - 1) &&
-            c.At(*buy, "price", "buyPux.price") && c.Price((*buy)["price"], "buyPux.price", e.tutorialPuxPrice) &&
+            c.At(*buy, "price", "buyPux.price") &&
+            c.Price((*buy)["price"], "buyPux.price", e.tutorialPuxPrice) &&
             c.Array(root, "steps", "steps", list, 1);
   for (size_t i = 0; ok && i < list->size(); ++i) {
     const json& s = (*list)[i];
@@ -259,7 +270,8 @@ bool ReadFile(const std::string& path, std::string& text) {
 }  // namespace
 
 bool ParseEconomyContent(const std::string& economyJson, const std::string& achievementsJson,
-                         const std::string& tutorialJson, int stageCount, EconomyContent& out, std::string& error) {
+                         const std::string& tutorialJson, int stageCount, EconomyContent& out,
+                         std::string& error) {
   EconomyContent e;
   if (!ReadEconomy(economyJson, stageCount, e, error) || !ReadAchievements(achievementsJson, e, error) ||
       !ReadTutorial(tutorialJson, stageCount, e, error))

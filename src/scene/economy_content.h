@@ -79,7 +79,8 @@ struct EconomyContent {
 // stageCount: the stages of stages.json; every stage needs its rewards. On failure error names the
 // file and the field, e.g. "content/economy.json: upgrades[1].costInCoins: 3 prices for 4 levels".
 bool ParseEconomyContent(const std::string& economyJson, const std::string& achievementsJson,
-                         const std::string& tutorialJson, int stageCount, EconomyContent& out, std::string& error);
+                         const std::string& tutorialJson, int stageCount, EconomyContent& out,
+                         std::string& error);
 bool LoadEconomyContent(const std::string& folder, int stageCount, EconomyContent& out, std::string& error);
 
 }  // namespace scene

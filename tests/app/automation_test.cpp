@@ -1,10 +1,13 @@
 #include "game_actions.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "economy/crate.h"
 #include "host/camera.h"
+#include "host/physics.h"
 #include "host/render.h"
 #include "host/ui/button.h"
 #include "host/ui/text.h"
@@ -98,6 +101,8 @@ TEST_F(Automation, TheDumpListsTheCratesWhereTheyShowAndTheOpenWindows) {
   cam->AddComponent<host::Camera>();
   host::GameObject* wood = world.Create("BoxWood");
   wood->AddComponent<Crate>();
+  // The screen point is the middle of the collider, where a press picks the crate.
+  wood->AddComponent<host::SphereCollider>()->center = {0, 1, 0};
   host::GameObject* metal = world.Create("BoxMetal");
   metal->transform()->localPosition = {1, 2, 0};
   metal->AddComponent<PowerCrate>();
@@ -111,7 +116,9 @@ TEST_F(Automation, TheDumpListsTheCratesWhereTheyShowAndTheOpenWindows) {
   EXPECT_FALSE(d.contains("currencies")) << "no game is running";
   ASSERT_EQ(d["crates"].size(), 2u);
   EXPECT_EQ(d["crates"][0]["kind"], "wood");
-  EXPECT_EQ(d["crates"][0]["screen"], (nlohmann::json{270.0, 480.0}));
+  EXPECT_NEAR(d["crates"][0]["screen"][0].get<double>(), 270.0, 1e-3);
+  // One unit up at ten units away, under a 60° field of view on 960 pixels.
+  EXPECT_NEAR(d["crates"][0]["screen"][1].get<double>(), 480.0 - 480.0 / (10.0 * std::tan(M_PI / 6)), 1e-2);
   EXPECT_EQ(d["crates"][0]["onScreen"], true);
   EXPECT_EQ(d["crates"][1]["kind"], "metal");
   EXPECT_EQ(d["crates"][1]["position"], (nlohmann::json{1.0, 2.0, 0.0}));

@@ -30,18 +30,22 @@ std::string ReadAll(const std::string& path) {
 
 class PuxGameRun : public ::testing::Test {
  protected:
-  int Run(const std::string& script) {
-    std::ofstream(dir / "s.txt") << script;
-    std::string command = "env -u PUX_DATA_DIR " PUX_BINARY_DIR "/pux --headless --seed 3 --data-dir " + dir.path() +
-                          " --script " + (dir / "s.txt") + " --dump " + (dir / "end.json") + " >/dev/null 2>" +
-                          (dir / "stderr.txt");
+  // One headless run on a data folder (the test's own unless told), ending with a dump in end.json.
+  int Run(const std::string& script, const std::string& data = "") {
+    const std::string folder = data.empty() ? dir.path() : data;
+    std::ofstream(folder + "/s.txt") << script;
+    std::string command = "env -u PUX_DATA_DIR " PUX_BINARY_DIR "/pux --headless --seed 3 --data-dir " + folder +
+                          " --script " + folder + "/s.txt --dump " + folder + "/end.json >/dev/null 2>" + folder +
+                          "/stderr.txt";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  nlohmann::json Dump() { return nlohmann::json::parse(ReadAll(dir / "end.json")); }
+  nlohmann::json Dump(const std::string& data = "") {
+    return nlohmann::json::parse(ReadAll((data.empty() ? dir.path() : data) + "/end.json"));
+  }
   // Settings as an earlier session would have left them.
-  void Store(std::initializer_list<std::pair<const char*, int>> ints, std::string coins) {
-    ASSERT_TRUE(host::DataFolder::Init(dir.path()));
+  void Store(std::initializer_list<std::pair<const char*, int>> ints, std::string coins, const std::string& data = "") {
+    ASSERT_TRUE(host::DataFolder::Init(data.empty() ? dir.path() : data));
     host::Prefs::OpenInDataFolder();
     for (auto [key, value] : ints) host::Prefs::SetInt(key, value);
     host::Prefs::SetString("coins", coins);
@@ -100,6 +104,31 @@ TEST_F(PuxGameRun, ASavedBoardComesBackAndTheAreaButtonsMoveTheCamera) {
     if (p["area"] != 1) continue;
     EXPECT_EQ(p["onScreen"], true) << p.dump();
   }
+}
+
+TEST_F(PuxGameRun, DraggingAPuxOntoItsTwinWhereTheDumpShowsThemMergesThem) {
+  // Two data folders in the same state: the first run finds where the Puxes stand, the second (same
+  // seed, so the same places) drags one onto the other.
+  const std::string board = R"({"worldData":[{"AreaData":[{"StoredPux":[{"evolutionIndex":0},{"evolutionIndex":0}]}]}]})";
+  const std::string look = dir / "look", play = dir / "play";
+  for (const std::string& data : {look, play}) {
+    Store({{"Tutorial", 1}}, "100", data);
+    std::ofstream(data + "/savedata.pux") << board;
+  }
+  ASSERT_EQ(Run("wait 5\n", look), 0) << ReadAll(look + "/stderr.txt");
+  nlohmann::json before = Dump(look);
+  ASSERT_EQ(before["puxes"].size(), 2u);
+  auto from = before["puxes"][0]["screen"], to = before["puxes"][1]["screen"];
+
+  std::ostringstream drag;
+  drag << "wait 5\npress " << from[0] << " " << from[1] << "\nmove " << to[0] << " " << to[1] << " 20\n"
+       << "frames 5\nrelease\nwait 2\n";
+  ASSERT_EQ(Run(drag.str(), play), 0) << ReadAll(play + "/stderr.txt");
+  nlohmann::json after = Dump(play);
+  ASSERT_EQ(after["puxes"].size(), 1u) << after["puxes"].dump() << "\n" << drag.str();
+  EXPECT_EQ(after["puxes"][0]["stage"], 1);
+  EXPECT_EQ(after["puxes"][0]["area"], 0);
+  EXPECT_GE(after["evolutionDiscovered"], 1);
 }
 
 TEST_F(PuxGameRun, ARunKilledMidwayLosesNothingOlderThanItsLastFrame) {

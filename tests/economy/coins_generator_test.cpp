@@ -24,7 +24,8 @@ TEST(CoinsGeneratorPick, EachEntryGetsItsShareAndTheLastTheRest) {
     const CoinReward* picked = g->GetRandomCoinReward();
     ++counts[static_cast<size_t>(picked - r)];
   }
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(counts[static_cast<size_t>(i)] / double(draws), 1.0 / 8, 0.015) << i;
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NEAR(counts[static_cast<size_t>(i)] / double(draws), 1.0 / 8, 0.015) << i;
   EXPECT_NEAR(counts[3] / double(draws), 5.0 / 8, 0.015);
 }
 
@@ -75,7 +76,7 @@ TEST_F(EconomyGame, APuxOffScreenPaysWithoutVisualsAndOneOnScreenShowsTheAmount)
 TEST_F(EconomyGame, TheCookieShortensTheRunningCycleAndAddsItsBonus) {
   CoinsGenerator* g = Generator(b.gm->SpawnNewPux(0, 0));
   g->rewardProbability = {{assets.rewards[9].get()}};  // always 10 coins
-  w.Step(60 * 2);                                     // past the spread, into a 5 s cycle
+  w.Step(60 * 2);                                      // past the spread, into a 5 s cycle
   const uint64_t before = b.gm->Coins();
   ASSERT_TRUE(g->TryApplyNasheCookie());
   EXPECT_FALSE(g->TryApplyNasheCookie());  // a second cookie is refused and changes nothing
@@ -102,9 +103,9 @@ TEST(TweenCoinText, ShortensLikeTheFlyingAmountShowsIt) {
     double number;
     const char* text;
   };
-  const Case cases[] = {{0, "0"},          {899, "899"},         {900, "0.90K"},     {999, "0.90K"},
-                        {1000, "1K"},      {1250, "1.20K"},      {899999, "899.90K"}, {900000, "0.90M"},
-                        {999999, "0.90M"}, {1000000, "1M"},      {2500000, "2.50M"}, {2147483647, "2.10B"}};
+  const Case cases[] = {{0, "0"},          {899, "899"},    {900, "0.90K"},      {999, "0.90K"},
+                        {1000, "1K"},      {1250, "1.20K"}, {899999, "899.90K"}, {900000, "0.90M"},
+                        {999999, "0.90M"}, {1000000, "1M"}, {2500000, "2.50M"},  {2147483647, "2.10B"}};
   for (const Case& c : cases) EXPECT_EQ(TweenCoin::CreateSimplifiedText(c.number), c.text) << c.number;
 }
 

@@ -39,7 +39,8 @@ inline Prefab PropPrefab(const char* name, std::function<void(host::GameObject&)
 inline void AddProps(TestWorld& w) {
   w.Create("Props")->AddComponentWith<PoolManagerProps>([](PoolManagerProps& p) {
     p.propsToPool.resize(8);
-    p.propsToPool[PROP_CRATE].objectToPool = PropPrefab("Crate", [](host::GameObject& go) { go.AddComponent<Crate>(); });
+    p.propsToPool[PROP_CRATE].objectToPool =
+        PropPrefab("Crate", [](host::GameObject& go) { go.AddComponent<Crate>(); });
     p.propsToPool[PROP_CRATE_OPEN_EFFECT].objectToPool = PropPrefab("CrateBreak", nullptr);
     p.propsToPool[PROP_COIN_INDICATOR].objectToPool = PropPrefab("CoinText", [](host::GameObject& go) {
       go.AddComponentWith<TweenCoin>([&](TweenCoin& t) {

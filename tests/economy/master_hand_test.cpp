@@ -6,6 +6,11 @@
 #include "../creatures/merge_env.h"
 #include "host/camera.h"
 #include "host/input.h"
+#include "host/ui/canvas.h"
+#include "host/ui/event_system.h"
+#include "host/ui/image.h"
+#include "host/ui/rect_transform.h"
+#include "ui/ui_touch_element.h"
 
 namespace {
 
@@ -85,6 +90,71 @@ TEST_F(Hand, ATapWithinOneFrameIsAPressAndARelease) {
   w.Step(10);
   Press({0, 0.5f, 0});  // the hand takes the next press
   EXPECT_TRUE(hand->isHolding());
+}
+
+}  // namespace
+
+namespace {
+
+// A thing that can only be tapped, like a crate.
+class Tappable : public host::Component, public IInteractable {
+ public:
+  int taps = 0;
+  void Interact() override { ++taps; }
+};
+
+TEST_F(Hand, APressOnATappableThingInteractsAndStartsNoDrag) {
+  host::GameObject* thing = w.Create("Thing");
+  thing->layer = test::kPuxLayer;
+  thing->transform()->SetPosition({1, 0.5f, 1});
+  thing->AddComponent<host::SphereCollider>()->radius = 0.5f;
+  auto* tap = thing->AddComponent<Tappable>();
+  Press({1, 0.5f, 1});
+  EXPECT_EQ(tap->taps, 1);
+  EXPECT_EQ(hand->CurrentInteractable(), tap);
+  EXPECT_FALSE(hand->isHolding());
+  Release();
+  EXPECT_EQ(hand->CurrentInteractable(), nullptr);
+}
+
+TEST_F(Hand, NothingMovesWhileThePointerIsOnTheInterface) {
+  Pux* a = Spawn(2, {-3, 0.5f, 0});
+  w.Step(20);
+  Press({-3, 0.5f, 0});
+  ASSERT_TRUE(hand->isHolding());
+  auto* element = w.Create("Button")->AddComponent<UITouchElement>();
+  UITouchElement::_touching = element;
+  const host::Vector3 before = a->transform()->position();
+  MoveTo({2, 0.5f, 0}, 20);
+  EXPECT_EQ(a->transform()->position(), before);
+  UITouchElement::_touching = nullptr;
+  MoveTo({2, 0.5f, 0}, 20);
+  EXPECT_NE(a->transform()->position(), before);
+  Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Hand, AnInterfaceElementUnderThePointerShieldsTheWorld) {
+  Pux* a = Spawn(2, {0, 0.5f, 0});
+  w.Step(20);
+  w.Create("EventSystem")->AddComponent<host::ui::EventSystem>();
+  host::GameObject* canvas = w.Create("Canvas");
+  canvas->AddComponent<host::ui::Canvas>();
+  host::GameObject* panel = w.Create("Panel", canvas->transform());
+  panel->AddComponent<host::ui::RectTransform>()->SetStretch();
+  panel->AddComponent<host::ui::Image>();  // a raycast target over the whole screen
+  Press({0, 0.5f, 0});
+  EXPECT_FALSE(hand->isHolding());
+  Release();
+  panel->SetActive(false);
+  w.Step();
+  Press({0, 0.5f, 0});
+  EXPECT_TRUE(hand->isHolding());
+  EXPECT_EQ(hand->CurrentInteractable(), a->gameObject()->GetComponent<DragPux>());
+  Release();
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The shop: square-law coin prices, fixed diamond prices, the full-area refusal and the fallback for a
 // price text that is not a whole number.
+#include "economy/pux_buy_prices.h"
+
 #include <gtest/gtest.h>
 
-#include "economy/pux_buy_prices.h"
 #include "economy_env.h"
 #include "host/log.h"
 #include "host/ui/text.h"

@@ -1,8 +1,9 @@
 // Offline earnings: the absence measured by the wall clock across runs, capped by the upgrade and paid
 // per 3 seconds; a clock set back or a closing time that does not read credits nothing.
+#include "economy/recolector_manager.h"
+
 #include <gtest/gtest.h>
 
-#include "economy/recolector_manager.h"
 #include "economy_env.h"
 #include "host/clock.h"
 #include "host/log.h"
@@ -15,8 +16,9 @@ class CollectorTest : public EconomyGame {
  protected:
   void SetUp() override {
     EconomyGame::SetUp();
-    collector = w.Create("Recolector")->AddComponentWith<RecolectorManager>(
-        [&](RecolectorManager& r) { r.recolectorHolder = &assets.recolector; });
+    collector = w.Create("Recolector")->AddComponentWith<RecolectorManager>([&](RecolectorManager& r) {
+      r.recolectorHolder = &assets.recolector;
+    });
     // Smallest rewards: stage 0 → 1, stage 2 → 3, stage 6 (area 1) → 7, stage 12 (area 2) → 13.
     for (int stage : {0, 2, 6, 12}) b.gm->SpawnNewPux(0, stage);
     host::Clock::SetOverride(now);

@@ -15,8 +15,12 @@ class UpgradeRowTest : public EconomyGame {
   BuyUpgrade_Slot* Row(Upgrade u) {
     host::GameObject* row = w.Create("Row");
     row->SetActive(false);
-    auto text = [&](const char* name) { return w.Create(name, row->transform())->AddComponent<host::ui::Text>(); };
-    auto button = [&](const char* name) { return w.Create(name, row->transform())->AddComponent<host::ui::Button>(); };
+    auto text = [&](const char* name) {
+      return w.Create(name, row->transform())->AddComponent<host::ui::Text>();
+    };
+    auto button = [&](const char* name) {
+      return w.Create(name, row->transform())->AddComponent<host::ui::Button>();
+    };
     BuyUpgrade_Slot* slot = row->AddComponentWith<BuyUpgrade_Slot>([&](BuyUpgrade_Slot& s) {
       s.upgradeType = u;
       s.upgradeIndicator = text("Indicator");

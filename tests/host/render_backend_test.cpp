@@ -115,6 +115,7 @@ TEST(RenderSoftware, TextureChangesReachTheScreen) {
 
 TEST(RenderNull, RecordsCallsAndTextsWithoutPixels) {
   auto r = host::CreateNullRenderer(540, 960);
+  r->recordDrawNames = true;
   EXPECT_FALSE(r->drawsPixels());
   host::Font* font = r->LoadFont("fonts/DejaVuSans.ttf", 24);
   ASSERT_TRUE(font->valid());

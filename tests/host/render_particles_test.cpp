@@ -89,6 +89,7 @@ TEST_F(ParticlesTest, MaxParticlesCapsEmission) {
 TEST_F(ParticlesTest, DrawsOneQuadPerLiveParticle) {
   host::Screen::SetSize(64, 64);
   auto r = host::CreateNullRenderer(64, 64);
+  r->recordDrawNames = true;
   world.Create("cam")->AddComponent<host::Camera>()->transform()->SetPosition({0, 0, -10});
   ParticleSystem* ps = Make([](ParticleSystem& p) { p.startSpeedMin = p.startSpeedMax = 0.0f; });
   ps->Emit(7);

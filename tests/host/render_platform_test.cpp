@@ -63,7 +63,7 @@ TEST(RenderPlatform, HeadlessRunDrawsTheWorldAndTakesAScreenshot) {
   sprite->sprite.texture = platform->renderer().CreateTexture("red", 2, 2, render_test::Solid(2, 2, 255, 0, 0));
   sprite->size = {1, 1};
   platform->Attach(world.loop());
-  platform->renderer().recordTextureNames = true;
+  platform->renderer().recordDrawNames = true;
   world.Step(2);
   EXPECT_EQ(platform->renderer().framesDrawn(), 2);
   EXPECT_EQ(platform->renderer().lastFrameStats().textures, (std::vector<std::string>{"red"}));

@@ -47,6 +47,7 @@ class RenderWorldTest : public ::testing::Test {
 
   // Draws one frame of the world and returns the texture names drawn, in order.
   std::vector<std::string> DrawnTextures(Renderer& r) {
+    r.recordDrawNames = true;
     r.BeginFrame();
     host::RenderWorld(r);
     r.EndFrame();

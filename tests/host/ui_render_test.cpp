@@ -59,6 +59,7 @@ TEST_F(UiTest, FullyTransparentGroupsDrawNothing) {
 
 TEST_F(UiTest, SoftwareRendererShowsImagesAndSpanishText) {
   auto renderer = host::CreateSoftwareRenderer(540, 960);
+  renderer->recordDrawNames = true;
   Canvas* c = MakeCanvas();
   Image* red = MakeImage(c->transform(), {0, 0}, {100, 100});
   red->color = {1, 0, 0, 1};
@@ -87,6 +88,7 @@ TEST_F(UiTest, SoftwareRendererShowsImagesAndSpanishText) {
 
 TEST_F(UiTest, TheRenderUiPhaseDrawsEnabledCanvases) {
   auto renderer = host::CreateNullRenderer(540, 960);
+  renderer->recordDrawNames = true;
   Canvas* c = MakeCanvas();
   MakeRect(c->transform(), {0, 0}, {200, 40})->gameObject()->AddComponent<Text>()->SetText("hola");
   renderer->BeginFrame();

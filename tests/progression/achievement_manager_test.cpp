@@ -38,9 +38,14 @@ class AchievementTest : public EconomyGame {
         });
       }
     }
-    achievements = w.Create("Achievements2")->AddComponentWith<AchievementManager>(
-        [&](AchievementManager& m) { m.achievementSlotsParent = parent; });
+    // The window is closed when the game starts, and opened afterwards.
+    parent->SetActive(false);
+    achievements =
+        w.Create("Achievements2")->AddComponentWith<AchievementManager>([&](AchievementManager& m) {
+          m.achievementSlotsParent = parent;
+        });
     w.Step();
+    parent->SetActive(true);
   }
   Achievement_Slot* Slot(Achievement a, int tier) { return achievements->GetAchievementSlot(a, tier); }
 };
@@ -49,6 +54,7 @@ TEST_F(AchievementTest, OnlyTheFirstOpenTierCountsAndIsShown) {
   for (int i = 0; i < 4; ++i) AchievementManager::CountForAllTiers(Achievement::OpenBoxes);
   EXPECT_EQ(host::Prefs::GetInt("OpenBoxesID0"), 4);
   EXPECT_EQ(host::Prefs::GetInt("OpenBoxesID1"), 0);
+  ASSERT_NE(Slot(Achievement::OpenBoxes, 1), nullptr) << "rows of a closed window are collected too";
   EXPECT_FALSE(Slot(Achievement::OpenBoxes, 1)->gameObject()->activeSelf());
   Achievement_Slot* first = Slot(Achievement::OpenBoxes, 0);
   EXPECT_TRUE(first->claimButton->interactable);

@@ -1,11 +1,12 @@
 // The lootbox window: the show reveals the caller's stage, an evolve raises it once, the claim grants.
+#include "progression/open_lootbox_anim.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "host/ui/canvas.h"
 #include "host/ui/image.h"
-#include "progression/open_lootbox_anim.h"
 #include "test_world.h"
 
 namespace {
@@ -29,7 +30,8 @@ class LootboxTest : public testing::Test {
       a.evolutionPrev = preview;
       a.evoButton = evoButton;
       for (int i = 0; i < 8; ++i) {
-        pictures.push_back(std::make_unique<host::Texture>("stage" + std::to_string(i), 1, 1, std::vector<uint8_t>(4, 255)));
+        pictures.push_back(
+            std::make_unique<host::Texture>("stage" + std::to_string(i), 1, 1, std::vector<uint8_t>(4, 255)));
         a.evolutions.push_back(pictures.back().get());
       }
     });
@@ -85,6 +87,20 @@ TEST_F(LootboxTest, AnEvolveRaisesTheStageOnceAndHidesTheOffer) {
   EXPECT_EQ(granted, 4);
   anim->OpenLootbox(6, 1, nullptr);
   EXPECT_TRUE(evoButton->activeSelf());
+}
+
+TEST_F(LootboxTest, ANewOpeningDuringTheShowRestartsItWithTheNewWinner) {
+  int granted = -1;
+  anim->OpenLootbox(6, 2, [&](int stage) { granted = stage; });
+  RunShow(2.0f);
+  anim->OpenLootbox(6, 4, [&](int stage) { granted = stage * 10; });
+  EXPECT_FALSE(anim->buttons->interactable);
+  RunShow(5.0f);
+  EXPECT_FALSE(anim->buttons->interactable) << "the new show is not over yet";
+  RunShow(1.0f);
+  EXPECT_EQ(anim->displayedEvo(), 4);
+  anim->Claim();
+  EXPECT_EQ(granted, 40);
 }
 
 TEST_F(LootboxTest, ClaimBeforeAnyOpeningDoesNothing) {

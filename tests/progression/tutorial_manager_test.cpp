@@ -1,12 +1,13 @@
 // The tutorial's step machine: texts and highlights per step, tutorial crates, decoys that act once,
 // and the end that marks the tutorial as made.
+#include "progression/tutorial_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "../economy/economy_env.h"
 #include "host/log.h"
 #include "host/ui/button.h"
 #include "host/ui/text.h"
-#include "progression/tutorial_manager.h"
 
 namespace {
 
@@ -78,7 +79,9 @@ TEST_F(TutorialTest, CratesAppearAtTheirSpotsAndBreakingOneAdvances) {
   EXPECT_EQ(sender->crateList.back()->transform()->position(), tutorial->secondBoxPos);
   w.Step();
   EXPECT_TRUE(crate->enabled()) << "the pooled crate is an ordinary one again";
-  EXPECT_EQ(crate->gameObject()->GetComponent<TutorialBoxDecoy>() == nullptr || !crate->gameObject()->activeSelf(), true);
+  EXPECT_EQ(
+      crate->gameObject()->GetComponent<TutorialBoxDecoy>() == nullptr || !crate->gameObject()->activeSelf(),
+      true);
 }
 
 TEST_F(TutorialTest, TheBuyDecoyNeedsCoinsAndRoomAndActsOnce) {

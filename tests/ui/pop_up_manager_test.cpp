@@ -199,3 +199,19 @@ TEST_F(PopUps, WindowsGrowInEveryTimeTheyOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PopUps, AForcedGrowPlaysNoSound) {
+  host::GameObject* window = w.Create("Window");
+  auto* grow = window->AddComponentWith<WindowUIPopUp>([](WindowUIPopUp& g) { g.triggerOnAwake = false; });
+  EXPECT_EQ(Plays("openwindow"), 1);  // opening sounds even without the animation
+  EXPECT_EQ(window->transform()->localScale, host::Vector3(1.0f));
+  grow->ForceAnimation();
+  EXPECT_EQ(window->transform()->localScale, host::Vector3(0.0f));
+  EXPECT_EQ(Plays("openwindow"), 1);
+  w.Step(40);
+  EXPECT_EQ(window->transform()->localScale, host::Vector3(1.0f));
+}
+
+}  // namespace

@@ -63,14 +63,17 @@ bool UiFrame::Contains(const GameObject* o) const { return std::binary_search(ob
 void BuildUiFrame(UiFrame& frame) {
   frame.items.clear();
   frame.objects.clear();
-  std::vector<Canvas*> batches;
+  // Kept between frames: building the frame allocates nothing once they have grown.
+  static std::vector<Canvas*> batches;
+  static std::vector<GameObject*> above;
+  batches.clear();
   for (Canvas* c : Canvas::All())
     if (c->isActiveAndEnabled() && c->sortsOnItsOwn()) batches.push_back(c);
   std::stable_sort(batches.begin(), batches.end(), [](Canvas* a, Canvas* b) { return a->DrawsBefore(*b); });
   for (Canvas* c : batches) {
     // A batch inherits the groups and masks above it.
     WalkState state{c, CanvasGroup::EffectOn(c->gameObject()), false, {}};
-    std::vector<GameObject*> above;
+    above.clear();
     for (Transform* t = c->transform()->parent(); t; t = t->parent()) above.push_back(t->gameObject());
     for (auto it = above.rbegin(); it != above.rend(); ++it) ApplyMask(*it, state);
     Walk(c->gameObject(), state, frame, true);

@@ -6,7 +6,7 @@ namespace {
 
 class NullRenderer final : public Renderer {
  public:
-  NullRenderer(int width, int height) : Renderer(width, height) { recordTextureNames = true; }
+  NullRenderer(int width, int height) : Renderer(width, height) {}
   bool drawsPixels() const override { return false; }
 
  protected:

@@ -1,0 +1,113 @@
+// The economy as the game scene builds it from content: producing Puxes, the crate props, the windows'
+// rows and the sounds of a refused purchase.
+#include <gtest/gtest.h>
+
+#include "../core/game_env.h"
+#include "economy/box_sender.h"
+#include "economy/coins_generator.h"
+#include "economy/crate.h"
+#include "economy/pux_buy_prices.h"
+#include "host/audio.h"
+#include "host/backends/null/null_audio.h"
+#include "host/ui/button.h"
+#include "host/ui/text.h"
+#include "progression/achievement_manager.h"
+#include "progression/tutorial_manager.h"
+#include "scene/build_economy.h"
+#include "scene/content.h"
+#include "scene/economy_content.h"
+#include "scene/game_scene.h"
+
+namespace {
+
+class EconomySceneTest : public testing::Test {
+ protected:
+  void Build() {
+    std::string error;
+    ASSERT_TRUE(scene::LoadContent(scene::ContentDir(), content, error)) << error;
+    game = scene::BuildGameScene(w.scene(), content);
+  }
+  std::string Text(const char* name) { return w.scene().Find(name)->GetComponent<host::ui::Text>()->text(); }
+  host::ui::Button* ButtonOf(const char* name) {
+    return w.scene().Find(name)->GetComponent<host::ui::Button>();
+  }
+
+  test::GameEnv env;
+  test::GameWorld w;
+  scene::Content content;
+  scene::GameScene game;
+};
+
+TEST_F(EconomySceneTest, SavedPuxesProduceWithTheirStagesRewards) {
+  host::Prefs::SetInt("Tutorial", 1);
+  env.WriteSave(
+      R"({"worldData":[{"AreaData":[{"StoredPux":[{"evolutionIndex":0},{"evolutionIndex":4}]}]}]})");
+  Build();
+  w.Step();
+  ASSERT_EQ(Pux::ActivePuxs.size(), 2u);
+  for (Pux* p : Pux::ActivePuxs) {
+    ASSERT_NE(p->coinsGenerator, nullptr);
+    EXPECT_EQ(p->coinsGenerator->rewardProbability.front().coinReward->coinValue,
+              content.economy->stages[static_cast<size_t>(p->evolutionIndex)].rewards.front());
+  }
+  const uint64_t start = game.gameManager->Coins();
+  w.Step(60 * 7);
+  EXPECT_GT(game.gameManager->Coins(), start);
+  EXPECT_NE(w.scene().Find("CoinIndicator"), nullptr) << "payouts on screen show their amount";
+}
+
+TEST_F(EconomySceneTest, TheCrateUpgradeFromThePanelStartsTheCrates) {
+  host::AudioSystem audio{host::CreateNullAudioBackend()};
+  host::NullAudioBackend& null = *host::NullAudioBackend::Current();
+  host::Prefs::SetInt("Tutorial", 1);
+  Build();
+  w.Step();
+  ButtonOf(scene::kUpgradesButton)->Press();
+  EXPECT_EQ(Text("UpgradeIndicatorboxWaitTime"), "OFF");
+  ButtonOf("UpgradeBuyCoinboxWaitTime")->Press();
+  EXPECT_EQ(Text("UpgradeLevelboxWaitTime"), "1/5");
+  w.Step(60 * 9 + 3);  // the period read at start (level 0)
+  ASSERT_FALSE(BoxSender::instance->crateList.empty());
+  Crate* crate = BoxSender::instance->crateList.front();
+  EXPECT_TRUE(game.randomPositionReturner->IsInside(crate->transform()->position(), 0, 0, false));
+  EXPECT_NE(null.FindPlaying("fallwoodcrate"), nullptr) << "it lands in the area on screen";
+  crate->Interact();
+  EXPECT_EQ(Pux::ActivePuxs.size(), 1u);
+  w.Step();
+  EXPECT_NE(null.FindPlaying("breakwoodcrate"), nullptr);
+}
+
+TEST_F(EconomySceneTest, TheShopOffersPassedStagesAndRefusesAFullAreaWithAnError) {
+  host::AudioSystem audio{host::CreateNullAudioBackend()};
+  host::NullAudioBackend& null = *host::NullAudioBackend::Current();
+  host::Prefs::SetInt("Tutorial", 1);
+  host::Prefs::SetInt("lastEvolutionDiscovered", 3);
+  Build();
+  w.Step();
+  ButtonOf(scene::kShopButton)->Press();
+  w.Step();
+  EXPECT_TRUE(w.scene().Find("Row2")->activeSelf());
+  EXPECT_FALSE(w.scene().Find("Row3")->activeSelf());
+  EXPECT_EQ(Text("ShopCoinPrice0"), "60");
+  while (game.gameManager->gameData.worldData[0].AreaData[0].StoredPux.size() < 12u)
+    game.gameManager->SpawnNewPux(0, 0);
+  const uint64_t coins = game.gameManager->Coins();
+  ButtonOf("ShopBuyCoin0")->Press();
+  w.Step();
+  EXPECT_EQ(game.gameManager->Coins(), coins);
+  EXPECT_NE(null.FindPlaying("error"), nullptr);
+}
+
+TEST_F(EconomySceneTest, AFirstRunStartsTheTutorialWithItsFirstCrate) {
+  Build();
+  w.Step();
+  ASSERT_NE(TutorialManager::Instance, nullptr);
+  EXPECT_EQ(TutorialManager::Instance->tutorialStepIndex, 0);
+  EXPECT_EQ(Text("TutorialText"), content.economy->tutorialSteps[0].text);
+  ASSERT_EQ(BoxSender::instance->crateList.size(), 1u);
+  EXPECT_EQ(BoxSender::instance->crateList[0]->transform()->position(), content.economy->firstBoxPos);
+  EXPECT_FALSE(BoxSender::instance->canSendBoxes);
+  EXPECT_EQ(AchievementManager::instance->slots.size(), content.economy->achievements.size());
+}
+
+}  // namespace
