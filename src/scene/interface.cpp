@@ -1,6 +1,8 @@
 #include "scene/interface.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/data_displayer.h"
 #include "core/world_camera_position.h"
@@ -11,7 +13,9 @@
 #include "host/ui/rect_transform.h"
 #include "host/ui/text.h"
 #include "scene/game_scene.h"
+#include "scene/hud_parts.h"
 #include "scene/interface_parts.h"
+#include "ui/canvas_helper.h"
 
 namespace scene {
 namespace {
@@ -22,6 +26,22 @@ constexpr host::Vector2 kReference{1080.0f, 1920.0f};
 const host::Texture* Texture(const char* path) {
   host::Renderer* r = host::Renderer::Current();
   return r ? r->LoadTexture(path) : nullptr;
+}
+
+// The framed pictures and their 9-slice borders (assets/sprites/README.md): drawn sliced, their
+// corners keep their shape at any size.
+float SliceBorder(std::string_view path) {
+  struct Framed {
+    std::string_view prefix;
+    float border;
+  };
+  static constexpr Framed kFramed[] = {{"sprites/panel.png", 40.0f},
+                                       {"sprites/panel_inner.png", 24.0f},
+                                       {"sprites/button_", 32.0f},
+                                       {"sprites/progress_bar_", 18.0f}};
+  for (const Framed& f : kFramed)
+    if (path.substr(0, f.prefix.size()) == f.prefix) return f.border;
+  return 0.0f;
 }
 
 }  // namespace
@@ -43,6 +63,10 @@ host::ui::Image* AddImage(host::GameObject* go, const char* texture, host::Color
     i.sprite = texture ? Texture(texture) : nullptr;
     i.color = color;
     i.raycastTarget = false;
+    if (const float border = texture ? SliceBorder(texture) : 0.0f; border > 0.0f) {
+      i.type = host::ui::ImageType::Sliced;
+      i.border = {border, border, border, border};
+    }
   });
 }
 
@@ -70,22 +94,76 @@ host::GameObject* Stretch(host::Scene& scene, const std::string& name, host::Gam
   return Rect(scene, name, parent, {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
 }
 
+host::GameObject* SafeArea(host::Scene& scene, host::GameObject* canvas) {
+  host::GameObject* safe = Stretch(scene, canvas->name + "SafeArea", canvas);
+  safe->AddComponent<CanvasHelper>();
+  return safe;
+}
+
 namespace {
 
-// A crate bar: its fill and the object shown when the bar is full.
-void CrateBar(host::Scene& scene, host::GameObject* parent, const std::string& name, float x, const char* icon,
-              host::ui::Image*& fill, host::GameObject*& full) {
-  host::GameObject* bar = Rect(scene, name, parent, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {x, -170.0f}, {460.0f, 70.0f}});
-  AddImage(bar, "sprites/progress_bar_bg.png");
-  host::GameObject* fillObject = Rect(scene, name + "Fill", bar, {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-16.0f, -16.0f}});
+// Layout of the heads-up display, in canvas units of the 1080-wide reference screen.
+constexpr float kMargin = 24.0f;         // from the safe area's edges
+constexpr float kChipHeight = 84.0f;     // currency counters
+constexpr float kChipGap = 16.0f;
+constexpr float kIconSize = 104.0f;
+constexpr float kBarTop = kMargin + kChipHeight + 44.0f;  // crate bars under the counters
+constexpr float kBarHeight = 58.0f;
+constexpr float kBarGap = 80.0f;
+constexpr float kBarIconSize = 110.0f;
+constexpr float kBarIconOverhang = 30.0f;  // of the crate picture, left of its bar
+constexpr host::Vector2 kTabSize{236.0f, 116.0f};  // area buttons
+constexpr float kTabGap = 18.0f;
+constexpr host::Color kTextColour{1.0f, 0.98f, 0.92f, 1.0f};
+constexpr host::Color kChipColour{1.0f, 1.0f, 1.0f, 0.92f};
+
+// A currency counter in its share of the row: a dark rounded chip, its icon overlapping the left
+// end, the amount beside it.
+host::ui::Text* CurrencyChip(host::Scene& scene, host::GameObject* row, const char* name, const char* icon,
+                             float from, float to) {
+  host::GameObject* chip = Rect(scene, std::string(name) + "Slot", row,
+                                {{from, 0.0f}, {to, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-kChipGap, 0.0f}});
+  AddImage(chip, "sprites/progress_bar_bg.png", kChipColour);
+  AddImage(Rect(scene, std::string(name) + "Icon", chip,
+                {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {kIconSize * 0.3f, 0.0f}, {kIconSize, kIconSize}}),
+           icon);
+  host::GameObject* text = Rect(scene, name, chip,
+                                {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {kIconSize * 0.8f, 0.0f},
+                                 {-kIconSize * 0.8f - 16.0f, 0.0f}});
+  host::ui::Text* t = AddText(text, "0", 50);
+  t->color = kTextColour;
+  return t;
+}
+
+// A crate bar in its half of the row: its fill and the object shown when the bar is full.
+void CrateBar(host::Scene& scene, host::GameObject* row, const std::string& name, float from, float to,
+              const char* icon, host::ui::Image*& fill, host::GameObject*& full) {
+  host::GameObject* bar = Rect(scene, name, row,
+                               {{from, 0.0f}, {to, 1.0f}, {0.5f, 0.5f}, {kBarIconOverhang * 0.5f, 0.0f},
+                                {-kBarGap - kBarIconOverhang, 0.0f}});
+  AddImage(bar, "sprites/progress_bar_bg.png", kChipColour);
+  // The fill starts right of the crate picture, so its first moments show.
+  host::GameObject* fillObject = Rect(scene, name + "Fill", bar,
+                                      {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {kBarIconSize * 0.45f, 0.0f},
+                                       {-kBarIconSize * 0.45f - 10.0f, -14.0f}});
   fill = AddImage(fillObject, "sprites/progress_bar_fill.png");
   fill->fillMethod = host::ui::FillMethod::Horizontal;
   fill->fillAmount = 0.0f;
-  host::GameObject* iconObject = Rect(scene, name + "Icon", bar, {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {96.0f, 96.0f}});
-  AddImage(iconObject, icon);
-  full = Rect(scene, name + "Full", bar, {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
-  AddText(full, "LLENO", 40);
+  AddImage(Rect(scene, name + "Icon", bar,
+                {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {kBarIconSize * 0.5f - kBarIconOverhang, 4.0f},
+                 {kBarIconSize, kBarIconSize}}),
+           icon);
+  full = Rect(scene, name + "Full", bar, {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {kBarIconSize * 0.25f, 0.0f}, {0.0f, 0.0f}});
+  AddText(full, "LLENO", 38)->color = kTextColour;
   full->SetActive(false);
+}
+
+// A row across the top of the safe area, `top` units down, inset by the margins.
+host::GameObject* TopRow(host::Scene& scene, const std::string& name, host::GameObject* safe, float top, float height,
+                         float leftInset) {
+  return Rect(scene, name, safe,
+              {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {(leftInset - kMargin) * 0.5f, -top},
+               {-kMargin - leftInset, height}});
 }
 
 }  // namespace
@@ -94,50 +172,61 @@ Interface BuildInterface(host::Scene& scene, WorldCameraPosition* cameraRig) {
   Interface ui;
   ui.gameInterface = scene.CreateObject("GameInterface");
 
-  // ---- currency bar and crate bars
+  // ---- currency counters and crate bars, under the top of the safe area
   host::GameObject* currencyCanvas = Canvas(scene, "CurrencyCanvas", ui.gameInterface, 10);
-  host::GameObject* bar =
-      Rect(scene, "CurrencyBar", currencyCanvas, {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -16.0f}, {-32.0f, 120.0f}});
-  AddImage(bar, "sprites/panel.png", {0.1f, 0.1f, 0.2f, 0.6f});
+  host::GameObject* top = SafeArea(scene, currencyCanvas);
+  // Coins get the widest share: they run to the longest numbers.
+  host::GameObject* bar = TopRow(scene, "CurrencyBar", top, kMargin, kChipHeight, kMargin + kIconSize * 0.2f);
   const char* icons[4] = {"sprites/icon_coin.png", "sprites/icon_diamond.png", "sprites/icon_ticket.png",
                           "sprites/icon_skipper.png"};
+  const float shares[5] = {0.0f, 0.31f, 0.54f, 0.77f, 1.0f};
   std::array<host::ui::Text*, 4> texts{};
-  for (int i = 0; i < 4; ++i) {
-    const float from = i / 4.0f, to = (i + 1) / 4.0f;
-    host::GameObject* slot = Rect(scene, std::string(kCurrencyTextNames[static_cast<size_t>(i)]) + "Slot", bar,
-                                  {{from, 0.0f}, {to, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {-12.0f, -12.0f}});
-    host::GameObject* icon = Rect(scene, std::string(kCurrencyTextNames[static_cast<size_t>(i)]) + "Icon", slot,
-                                  {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {4.0f, 0.0f}, {84.0f, 84.0f}});
-    AddImage(icon, icons[i]);
-    host::GameObject* text = Rect(scene, kCurrencyTextNames[static_cast<size_t>(i)], slot,
-                                  {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {44.0f, 0.0f}, {-92.0f, 0.0f}});
-    texts[static_cast<size_t>(i)] = AddText(text, "0", 52);
-  }
+  for (int i = 0; i < 4; ++i)
+    texts[static_cast<size_t>(i)] =
+        CurrencyChip(scene, bar, kCurrencyTextNames[static_cast<size_t>(i)], icons[i], shares[i], shares[i + 1]);
   host::ui::Image* boxFill = nullptr;
   host::ui::Image* powerBoxFill = nullptr;
   host::GameObject* boxFull = nullptr;
   host::GameObject* powerBoxFull = nullptr;
-  CrateBar(scene, currencyCanvas, "BoxBar", -250.0f, "sprites/crate_wood.png", boxFill, boxFull);
-  CrateBar(scene, currencyCanvas, "PowerBoxBar", 250.0f, "sprites/crate_metal.png", powerBoxFill, powerBoxFull);
+  host::GameObject* bars = TopRow(scene, "CrateBars", top, kBarTop, kBarHeight, kMargin);
+  CrateBar(scene, bars, "BoxBar", 0.0f, 0.5f, "sprites/crate_wood.png", boxFill, boxFull);
+  CrateBar(scene, bars, "PowerBoxBar", 0.5f, 1.0f, "sprites/crate_metal.png", powerBoxFill, powerBoxFull);
 
-  // ---- area buttons
+  // ---- area buttons: one centred row over the bottom of the safe area
   host::GameObject* areaCanvas = Canvas(scene, "AreaCanvas", ui.gameInterface, 11);
+  host::GameObject* row = Rect(scene, "AreaButtons", SafeArea(scene, areaCanvas),
+                               {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kMargin + 12.0f}, {0.0f, kTabSize.y}});
+  row->AddComponentWith<CentredRow>([](CentredRow& r) {
+    r.spacing = kTabGap;
+    r.childWidth = kTabSize.x;
+    r.padding = kMargin;
+  });
   const char* labels[4] = {"Área 1", "Área 2", "Área 3", "Etéreo"};
-  // The three areas in a centred row; the ethereal view (shown once it opens) above the middle one.
-  const host::Vector2 buttonPositions[4] = {{-260.0f, 60.0f}, {0.0f, 60.0f}, {260.0f, 60.0f}, {0.0f, 200.0f}};
+  const char* pictures[4] = {"sprites/button_green.png", "sprites/button_green.png", "sprites/button_green.png",
+                             "sprites/button_purple.png"};
+  std::vector<host::ui::Image*> tabImages;
+  std::vector<const host::Texture*> tabPictures;
   for (int a = 0; a < 4; ++a) {
-    host::GameObject* button = Rect(scene, kAreaButtonNames[static_cast<size_t>(a)], areaCanvas,
-                                    {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, buttonPositions[a], {230.0f, 120.0f}});
-    host::ui::Image* image = AddImage(button, a == 3 ? "sprites/button_purple.png" : "sprites/button_green.png");
+    host::GameObject* button = Rect(scene, kAreaButtonNames[static_cast<size_t>(a)], row,
+                                    {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, kTabSize});
+    host::ui::Image* image = AddImage(button, pictures[a]);
     image->raycastTarget = true;
     auto* b = button->AddComponent<host::ui::Button>();
     b->onClick.Add([cameraRig, a] {
       if (cameraRig) cameraRig->ChangeWorld0View(a);
     });
-    AddText(Stretch(scene, std::string(kAreaButtonNames[static_cast<size_t>(a)]) + "Label", button), labels[a], 44);
+    AddText(Stretch(scene, std::string(kAreaButtonNames[static_cast<size_t>(a)]) + "Label", button), labels[a], 46)
+        ->color = kTextColour;
     ui.areaButtons.push_back(b);
+    tabImages.push_back(image);
+    tabPictures.push_back(image->sprite);
   }
-
+  row->AddComponentWith<AreaTabs>([&](AreaTabs& t) {
+    t.rig = cameraRig;
+    t.tabs = tabImages;
+    t.normal = tabPictures;
+    t.highlighted = Texture("sprites/button_orange.png");
+  });
   // ---- the tutorial's interface (its content comes with the tutorial)
   ui.tutorialInterface = scene.CreateObject("TutorialInterface");
   Canvas(scene, "TutorialCanvas", ui.tutorialInterface, 20);

@@ -22,7 +22,8 @@ struct Box {
 };
 
 host::GameObject* Rect(host::Scene& scene, const std::string& name, host::GameObject* parent, const Box& box);
-// texture: a path under the assets folder, or null for a flat colour. Not a raycast target.
+// texture: a path under the assets folder, or null for a flat colour. Not a raycast target. The
+// framed pictures (panels, buttons, bars) are drawn sliced with their borders.
 host::ui::Image* AddImage(host::GameObject* go, const char* texture,
                           host::Color color = host::Color::White());
 // Bold, centred, one line.
@@ -31,5 +32,8 @@ host::ui::Text* AddText(host::GameObject* go, const std::string& text, int size)
 host::GameObject* Canvas(host::Scene& scene, const std::string& name, host::GameObject* parent, int order);
 // A rectangle filling its parent.
 host::GameObject* Stretch(host::Scene& scene, const std::string& name, host::GameObject* parent);
+// A rectangle over the screen's safe area (clear of notches and rounded corners) in a root canvas;
+// what is laid out in it stays visible and touchable on any phone.
+host::GameObject* SafeArea(host::Scene& scene, host::GameObject* canvas);
 
 }  // namespace scene
