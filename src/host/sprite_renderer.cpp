@@ -52,6 +52,9 @@ void Gild(float& r, float& g, float& b) {
   r = c.r, g = c.g, b = c.b;
 }
 
+// Repeats of a tiled sprite each way, at most.
+constexpr float kMaxTiles = 256.0f;
+
 Vector2 Flipped(Vector2 v, bool fx, bool fy) { return {fx ? -v.x : v.x, fy ? -v.y : v.y}; }
 
 }  // namespace
@@ -131,21 +134,26 @@ Vector2 SpriteRenderer::DrawSize() const {
   return sprite.WorldSize();
 }
 
+SpriteRenderer::Placement SpriteRenderer::PlacementFor(const Camera& camera) const {
+  const Transform* t = transform();
+  return {t->localToWorldMatrix(), t->position(), camera.transform()->right() * t->lossyScale().x,
+          camera.transform()->up() * t->lossyScale().y};
+}
+
+Vector3 SpriteRenderer::WorldPoint(const Placement& p, Vector2 local) const {
+  Vector2 l = Flipped(local, flipX, flipY);
+  if (faceCamera) return p.origin + p.right * l.x + p.up * l.y;
+  return Vector3(p.matrix * Vector4(l.x, l.y, 0.0f, 1.0f));
+}
+
 bool SpriteRenderer::ScreenCorners(const Camera& camera, const Matrix4& viewProjection, Vector2 out[4]) const {
   Vector2 s = DrawSize();
   float left = -sprite.pivot.x * s.x, right = (1.0f - sprite.pivot.x) * s.x;
   float bottom = -sprite.pivot.y * s.y, top = (1.0f - sprite.pivot.y) * s.y;
   const Vector2 local[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-  const Transform* t = transform();
-  Matrix4 m = t->localToWorldMatrix();
-  Vector3 origin = t->position(), scale = t->lossyScale();
-  Vector3 camRight = camera.transform()->right(), camUp = camera.transform()->up();
-  for (int i = 0; i < 4; ++i) {
-    Vector2 l = Flipped(local[i], flipX, flipY);
-    Vector3 world = faceCamera ? origin + camRight * (l.x * scale.x) + camUp * (l.y * scale.y)
-                               : Vector3(m * Vector4(l.x, l.y, 0.0f, 1.0f));
-    if (!ProjectToScreen(viewProjection, world, out[i])) return false;
-  }
+  const Placement p = PlacementFor(camera);
+  for (int i = 0; i < 4; ++i)
+    if (!ProjectToScreen(viewProjection, WorldPoint(p, local[i]), out[i])) return false;
   return true;
 }
 
@@ -164,9 +172,58 @@ const Texture* SpriteRenderer::ShownTexture(Renderer& renderer) {
 
 void SpriteRenderer::Draw(Renderer& renderer, const Camera& camera, const Matrix4& viewProjection) {
   if (!sprite.texture || color.a <= 0.0f) return;
+  if (tiling.x > 1.0f || tiling.y > 1.0f) {
+    DrawTiled(renderer, camera, viewProjection, ShownTexture(renderer));
+    return;
+  }
   Vector2 corners[4];
   if (!ScreenCorners(camera, viewProjection, corners)) return;
   renderer.DrawQuad(ShownTexture(renderer), corners, sprite.UvRect(), color, blend);
+}
+
+void SpriteRenderer::DrawTiled(Renderer& renderer, const Camera& camera, const Matrix4& viewProjection,
+                               const Texture* texture) {
+  const Vector2 s = DrawSize();
+  const float tx = std::clamp(tiling.x, 1.0f, kMaxTiles), ty = std::clamp(tiling.y, 1.0f, kMaxTiles);
+  const int columns = static_cast<int>(std::ceil(tx)), rows = static_cast<int>(std::ceil(ty));
+  const float cellW = s.x / tx, cellH = s.y / ty;
+  const float left = -sprite.pivot.x * s.x, bottom = -sprite.pivot.y * s.y;
+  // Grid points row by row from the bottom; the last column and row end at the quad's edge.
+  const Placement p = PlacementFor(camera);
+  const size_t stride = static_cast<size_t>(columns) + 1;
+  gridScreen_.resize(stride * (static_cast<size_t>(rows) + 1));
+  gridValid_.resize(gridScreen_.size());
+  for (int j = 0; j <= rows; ++j) {
+    const float y = bottom + std::min(static_cast<float>(j) * cellH, s.y);
+    for (int i = 0; i <= columns; ++i) {
+      const float x = left + std::min(static_cast<float>(i) * cellW, s.x);
+      const size_t k = static_cast<size_t>(j) * stride + static_cast<size_t>(i);
+      gridValid_[k] = ProjectToScreen(viewProjection, WorldPoint(p, {x, y}), gridScreen_[k]);
+    }
+  }
+  const Rect uv = sprite.UvRect();
+  const float width = static_cast<float>(Screen::width), height = static_cast<float>(Screen::height);
+  for (int j = 0; j < rows; ++j) {
+    // A short top row shows the bottom part of the picture, as if the quad cut it off.
+    const float fy = std::min(ty - static_cast<float>(j), 1.0f);
+    for (int i = 0; i < columns; ++i) {
+      const size_t bl = static_cast<size_t>(j) * stride + static_cast<size_t>(i);
+      const size_t k[4] = {bl + stride, bl + stride + 1, bl + 1, bl};  // top-left, top-right, bottom-right, bottom-left
+      if (!gridValid_[k[0]] || !gridValid_[k[1]] || !gridValid_[k[2]] || !gridValid_[k[3]]) continue;
+      const Vector2 corners[4] = {gridScreen_[k[0]], gridScreen_[k[1]], gridScreen_[k[2]], gridScreen_[k[3]]};
+      bool offLeft = true, offRight = true, offTop = true, offBottom = true;
+      for (const Vector2& c : corners) {
+        offLeft = offLeft && c.x < 0.0f;
+        offRight = offRight && c.x > width;
+        offTop = offTop && c.y < 0.0f;
+        offBottom = offBottom && c.y > height;
+      }
+      if (offLeft || offRight || offTop || offBottom) continue;
+      const float fx = std::min(tx - static_cast<float>(i), 1.0f);
+      const Rect cell{uv.x, uv.y + uv.height * (1.0f - fy), uv.width * fx, uv.height * fy};
+      renderer.DrawQuad(texture, corners, cell, color, blend);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -66,6 +66,11 @@ class SpriteRenderer : public WorldDrawable {
   bool faceCamera = false;
   BlendMode blend = BlendMode::Alpha;
   Material material;
+  // How many times the picture repeats across and up the quad (a ground texture keeps its grain
+  // however large the quad). Each repeat is its own quad, so perspective stays true across a large
+  // ground and parts of it behind the camera or off screen are skipped; a fraction cuts the last
+  // column or row short. (1, 1): one picture over the whole quad; at most 256 repeats each way.
+  Vector2 tiling{1.0f};
 
   Vector2 DrawSize() const;
   // Projects the four corners (top-left, top-right, bottom-right, bottom-left of the picture) to
@@ -77,11 +82,23 @@ class SpriteRenderer : public WorldDrawable {
   void Draw(Renderer& renderer, const Camera& camera, const Matrix4& viewProjection) override;
 
  private:
+  void DrawTiled(Renderer& renderer, const Camera& camera, const Matrix4& viewProjection, const Texture* texture);
+  // Where the quad's local points go in the world this frame.
+  struct Placement {
+    Matrix4 matrix;
+    Vector3 origin, right, up;  // for faceCamera: the camera's axes, scaled
+  };
+  Placement PlacementFor(const Camera& camera) const;
+  Vector3 WorldPoint(const Placement& p, Vector2 local) const;
+
   // The last recolouring, so a frame costs no lookup while the material stays the same.
   const Texture* cachedSource_ = nullptr;
   const Texture* cachedShown_ = nullptr;
   uint64_t cachedRenderer_ = 0;  // serial
   int cachedKey_ = -1;
+  // Projected grid points of a tiled draw (kept so a frame allocates nothing).
+  std::vector<Vector2> gridScreen_;
+  std::vector<char> gridValid_;
 };
 
 // Projects a world point to screen pixels (top-left origin); false when at or behind the near plane.

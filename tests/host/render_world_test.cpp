@@ -181,4 +181,64 @@ TEST_F(RenderWorldTest, FlipAndTransformOrientTheQuad) {
   EXPECT_NEAR(c[0].y, c[3].y, 0.01f);
 }
 
+TEST_F(RenderWorldTest, TilingRepeatsThePictureAndCutsTheLastRepeatShort) {
+  auto r = host::CreateSoftwareRenderer(64, 64);
+  MakeCamera({0, 0, -10});
+  std::vector<uint8_t> px = Solid(2, 1, 255, 0, 0);
+  px[4] = 0, px[5] = 255;  // left half red, right half green
+  SpriteRenderer* s = MakeSprite(r->CreateTexture("halves", 2, 1, px), {0, 0, 0});
+  s->size = {8, 2};
+  world.Step();
+  const float unitPx = 64.0f / 11.547f;
+  auto colourAt = [&](float worldX) {
+    r->BeginFrame(Camera::main->backgroundColor);
+    host::RenderWorld(*r);
+    r->EndFrame();
+    std::vector<uint8_t> shot;
+    int w = 0, h = 0;
+    EXPECT_TRUE(r->ReadPixels(shot, w, h));
+    return render_test::At(shot, w, static_cast<int>(32 + worldX * unitPx), 32);
+  };
+  struct Case {
+    float tiles;
+    float x;
+    int red, green;
+  };
+  // Two repeats of 4 units each; one and a half repeats: 5.33 units, then the red left half only.
+  for (Case c : {Case{2, -3, 255, 0}, Case{2, -1, 0, 255}, Case{2, 1, 255, 0}, Case{2, 3, 0, 255},
+                 Case{1.5f, -3.5f, 255, 0}, Case{1.5f, 0, 0, 255}, Case{1.5f, 3, 255, 0}}) {
+    s->tiling = {c.tiles, 1};
+    render_test::Rgb got = colourAt(c.x);
+    EXPECT_EQ(got.r, c.red) << c.tiles << " repeats at x " << c.x;
+    EXPECT_EQ(got.g, c.green) << c.tiles << " repeats at x " << c.x;
+  }
+}
+
+TEST_F(RenderWorldTest, TilesBehindTheCameraOrOffScreenAreSkipped) {
+  auto r = host::CreateNullRenderer(64, 64);
+  MakeCamera({0, 1, 0});  // looking along +z, one unit above the ground
+  SpriteRenderer* ground = MakeSprite(r->CreateTexture("grass", 1, 1, Solid(1, 1, 0, 255, 0)), {0, 0, 0});
+  ground->transform()->SetEulerAngles({90, 0, 0});  // on the x–z plane, from z -20 to 20
+  ground->size = {4, 40};
+  world.Step();
+  auto quads = [&] {
+    r->BeginFrame();
+    host::RenderWorld(*r);
+    r->EndFrame();
+    return r->lastFrameStats().quads;
+  };
+  // One picture over the whole ground reaches behind the camera: it cannot be drawn at all.
+  EXPECT_EQ(quads(), 0);
+  // Rows of 4 units: the row under the camera and the five behind it are skipped, four remain.
+  ground->tiling = {1, 10};
+  EXPECT_EQ(quads(), 4);
+
+  // A long strip across the view at distance 11: only its two middle repeats reach the screen.
+  ground->transform()->SetEulerAngles({0, 0, 0});
+  ground->transform()->SetPosition({0, 1, 10});
+  ground->size = {100, 1};
+  ground->tiling = {10, 1};
+  EXPECT_EQ(quads(), 2);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "host/ui/image.h"
+#include "host/ui/ui_render.h"
 #include "ui_fixture.h"
 
 using host::Rect;
@@ -107,4 +108,69 @@ TEST(ImageSliced, BordersLargerThanTheRectangleShrinkTogether) {
   float maxLeftX = 0;
   for (size_t i = 0; i < 6; ++i) maxLeftX = std::max(maxLeftX, v[i].position.x);
   EXPECT_FLOAT_EQ(maxLeftX, 10.0f);  // each side gets half
+}
+
+TEST(ImageSliced, LinearFillSlicesOverTheFilledPart) {
+  using host::ui::OriginRight;
+  using host::ui::OriginTop;
+  struct Case {
+    FillMethod method;
+    float amount;
+    int origin;
+    Rect want;
+  };
+  const Rect r{10, 20, 200, 40};
+  for (Case c : {Case{FillMethod::Horizontal, 0.25f, 0, {10, 20, 50, 40}},
+                 Case{FillMethod::Horizontal, 0.25f, OriginRight, {160, 20, 50, 40}},
+                 Case{FillMethod::Vertical, 0.5f, 0, {10, 20, 200, 20}},
+                 Case{FillMethod::Vertical, 0.5f, OriginTop, {10, 40, 200, 20}},
+                 Case{FillMethod::Horizontal, 2.0f, 0, r}, Case{FillMethod::Radial360, 0.5f, 0, r},
+                 Case{FillMethod::None, 0.5f, 0, r}}) {
+    Rect got = Image::FilledPart(r, c.method, c.amount, c.origin);
+    EXPECT_FLOAT_EQ(got.x, c.want.x);
+    EXPECT_FLOAT_EQ(got.y, c.want.y);
+    EXPECT_FLOAT_EQ(got.width, c.want.width);
+    EXPECT_FLOAT_EQ(got.height, c.want.height);
+  }
+}
+
+namespace {
+
+// Keeps the vertices of the last call.
+class VertexPainter : public host::ui::UiPainter {
+ public:
+  float Width(std::string_view s, const host::ui::TextStyle& st) override { return em.Width(s, st); }
+  float LineHeight(const host::ui::TextStyle& st) override { return em.LineHeight(st); }
+  void DrawTriangles(const host::Texture*, std::span<const host::ui::UiVertex> v) override {
+    vertices.assign(v.begin(), v.end());
+  }
+  void DrawText(std::string_view, const host::ui::TextStyle&, host::Vector2, host::Color) override {}
+  void PushClip(const host::Rect&) override {}
+  void PopClip() override {}
+  std::vector<host::ui::UiVertex> vertices;
+  host::ui::EmMeasurer em;
+};
+
+}  // namespace
+
+TEST_F(UiTest, ASlicedBarFilledAQuarterEndsInItsBorderAtTheFill) {
+  host::ui::Canvas* c = MakeCanvas();
+  Image* bar = MakeImage(c->transform(), {0, 0}, {200, 40});  // x 170..370 on the 540-wide screen
+  host::Texture pill("pill", 40, 40, std::vector<uint8_t>(40 * 40 * 4, 255));
+  bar->sprite = &pill;
+  bar->type = host::ui::ImageType::Sliced;
+  bar->border = {18, 18, 18, 18};
+  bar->fillMethod = FillMethod::Horizontal;
+  bar->fillAmount = 0.25f;
+  host::ui::UiFrame frame;
+  host::ui::BuildUiFrame(frame);
+  VertexPainter p;
+  host::ui::DrawUiFrame(frame, p);
+  ASSERT_EQ(p.vertices.size(), 9u * 6u);
+  float right = 0, rightU = 0;
+  for (const host::ui::UiVertex& v : p.vertices) {
+    if (v.position.x >= right) right = v.position.x, rightU = v.uv.x;
+  }
+  EXPECT_NEAR(right, 220.0f, 0.01f);
+  EXPECT_FLOAT_EQ(rightU, 1.0f);  // the picture's right border closes the filled part
 }

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"spriteOutside", "stages.json",
                    [](std::string& t) { Replace(t, "sprites/ethereal_1.png", "../secret.png"); },
                    "content/stages.json: etherealStages[1].sprite"},
-        BadContent{"missingFov", "world.json", [](std::string& t) { Replace(t, ", \"fov\": 50.0", ""); },
+        BadContent{"missingFov", "world.json", [](std::string& t) { Replace(t, ", \"fov\": 48.0", ""); },
                    "content/world.json: worlds[0].cameraTargets[3].fov: missing"},
         BadContent{"shortVector", "world.json", [](std::string& t) { Replace(t, "[30.0, 0.0, 0.0]", "[30.0, 0.0]"); },
                    "content/world.json: worlds[0].areas[1].center"},

@@ -85,6 +85,18 @@ void Image::BuildFill(const Rect& r, FillMethod method, float amount, int origin
   }
 }
 
+Rect Image::FilledPart(const Rect& r, FillMethod method, float amount, int origin) {
+  amount = std::clamp(amount, 0.0f, 1.0f);
+  switch (method) {
+    case FillMethod::Horizontal:
+      return {origin == OriginRight ? r.x + r.width * (1.0f - amount) : r.x, r.y, r.width * amount, r.height};
+    case FillMethod::Vertical:
+      return {r.x, origin == OriginTop ? r.y + r.height * (1.0f - amount) : r.y, r.width, r.height * amount};
+    default:
+      return r;
+  }
+}
+
 void Image::BuildSliced(const Rect& r, Vector4 b, Vector2 tex, std::vector<FillVertex>& out) {
   out.clear();
   if (r.width <= 0 || r.height <= 0 || tex.x <= 0 || tex.y <= 0) return;
@@ -108,8 +120,10 @@ void Image::Draw(UiPainter& painter, float alpha) {
   Color c = drawColor(alpha);
   if (c.a <= 0.0f) return;
   RectTransform* rt = rectTransform();
-  if (type == ImageType::Sliced && sprite && fillMethod == FillMethod::None)
-    BuildSliced(rt->rect(), border, {static_cast<float>(sprite->width()), static_cast<float>(sprite->height())}, local_);
+  const bool linearFill = fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical;
+  if (type == ImageType::Sliced && sprite && (fillMethod == FillMethod::None || linearFill))
+    BuildSliced(FilledPart(rt->rect(), fillMethod, fillAmount, fillOrigin), border,
+                {static_cast<float>(sprite->width()), static_cast<float>(sprite->height())}, local_);
   else
     BuildFill(rt->rect(), fillMethod, fillAmount, fillOrigin, fillClockwise, local_);
   if (local_.empty()) return;

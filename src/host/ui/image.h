@@ -20,7 +20,9 @@ struct FillVertex {
 };
 
 // Sliced: the picture's border (left, bottom, right, top, in texture pixels = canvas units) keeps its
-// size and the middle stretches, so one small frame picture fits any rectangle.
+// size and the middle stretches, so one small frame picture fits any rectangle. A sliced picture
+// with a horizontal or vertical fill is sliced over the filled part, so a bar's rounded end moves
+// with the fill (a radial fill ignores the slicing).
 enum class ImageType { Simple, Sliced };
 
 class Image : public Graphic {
@@ -38,6 +40,8 @@ class Image : public Graphic {
   // Triangles (three vertices each) covering the filled part of rect.
   static void BuildFill(const Rect& rect, FillMethod method, float amount, int origin, bool clockwise,
                         std::vector<FillVertex>& out);
+  // The part of rect a horizontal or vertical fill covers (rect itself for the other methods).
+  static Rect FilledPart(const Rect& rect, FillMethod method, float amount, int origin);
   // Nine quads; texture is the picture's size in pixels. Borders larger than the rectangle shrink
   // evenly so they still meet.
   static void BuildSliced(const Rect& rect, Vector4 border, Vector2 texture, std::vector<FillVertex>& out);

@@ -1,0 +1,42 @@
+#pragma once
+// What the world stands in front of: a sky that fades to a pale haze at the horizon, two rows of
+// distant hills on it, and a far meadow colour under the horizon, so no bare clear colour shows past
+// the ground whatever the camera's angle. Drawn in screen space behind every world drawable; the
+// hills slide a little as the camera travels sideways, for depth.
+#include <vector>
+
+#include "host/math.h"
+#include "host/render.h"
+#include "host/sprite_renderer.h"
+
+namespace scene {
+
+class Backdrop : public host::WorldDrawable {
+ public:
+  host::Color skyTop{0.33f, 0.62f, 0.93f, 1.0f};
+  host::Color skyHorizon{0.80f, 0.92f, 0.98f, 1.0f};
+  host::Color farHills{0.55f, 0.75f, 0.72f, 1.0f};
+  host::Color nearHills{0.36f, 0.64f, 0.38f, 1.0f};
+  host::Color farGround{0.40f, 0.62f, 0.24f, 1.0f};  // just under the horizon
+  host::Color nearGround{0.30f, 0.52f, 0.16f, 1.0f};  // at the bottom of the screen
+  // Screen fraction the hills rise above the horizon, and how far they slide per world unit the
+  // camera moves sideways (screen widths).
+  float hillHeight = 0.07f;
+  float parallax = 0.004f;
+
+  // The horizon's height on screen (pixels from the top; negative when above the screen, beyond
+  // the height when below it).
+  static float HorizonY(const host::Camera& camera);
+
+  float SortDepth(const host::Camera& camera) const override;
+  void Draw(host::Renderer& renderer, const host::Camera& camera, const host::Matrix4& viewProjection) override;
+
+ private:
+  void Band(float top, float bottom, host::Color upper, host::Color lower);
+  void Hills(float horizon, float height, float phase, float frequency, host::Color colour);
+
+  std::vector<host::Vertex> vertices_;
+  std::vector<int> indices_;
+};
+
+}  // namespace scene
