@@ -15,12 +15,27 @@ void PoopScript::PlayPoopAnimation(host::Sprite poopSprite) {
   }
   const int r = host::Random::Range(0, 2);
   animationComponent->Play(animationClips[static_cast<size_t>(r)]);
-  StartRoutine(ReleaseWhenClipEnds());
+  if (ClipEnded())
+    Release();
+  else
+    releaseWhenClipEnds_ = true;
 }
 
-host::Routine PoopScript::ReleaseWhenClipEnds() {
-  co_await host::Wait::Until([this] { return !animationComponent || !animationComponent->isPlaying(); });
+bool PoopScript::ClipEnded() const {
+  return !animationComponent || !animationComponent->isPlaying();
+}
+
+// The animator sits before this script on the dropping, so the clip's end is seen in the frame it
+// happens.
+void PoopScript::Update() {
+  if (!releaseWhenClipEnds_ || !ClipEnded()) return;
+  releaseWhenClipEnds_ = false;
   Release();
+}
+
+// Switched off early, the dropping is not returned later by its old clip.
+void PoopScript::OnDisable() {
+  releaseWhenClipEnds_ = false;
 }
 
 void PoopScript::Release() {

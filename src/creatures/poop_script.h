@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "host/render.h"
-#include "host/routine.h"
 #include "host/scene.h"
 
 namespace host {
@@ -25,6 +24,11 @@ class PoopScript : public host::Component {
   void PlayPoopAnimation(host::Sprite poopSprite);
   void Release();
 
+  void Update() override;
+  void OnDisable() override;
+
  private:
-  host::Routine ReleaseWhenClipEnds();
+  // Watched every frame rather than by a routine, so a dropping shown costs no allocation.
+  bool releaseWhenClipEnds_ = false;
+  bool ClipEnded() const;
 };

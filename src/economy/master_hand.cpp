@@ -28,7 +28,11 @@ void MasterHand::OnDisable() {
 void MasterHand::Update() {
   // Any interface element that takes the pointer shields the world, also one without a touch marker
   // (a window's buttons over the board).
-  if (UITouchElement::IsTouching() || host::ui::EventSystem::IsPointerOverUI()) return;
+  if (UITouchElement::IsTouching() || host::ui::EventSystem::IsPointerOverUI()) {
+    // Letting go over a button still ends a press the hand took, or the Pux would stay on the pointer.
+    if (_hasFirstClick && host::Input::GetMouseButtonUp(0)) Release();
+    return;
+  }
   HandSteps();
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 
@@ -131,16 +132,15 @@ int Font::ascent() const { return native_ ? TTF_FontAscent(static_cast<TTF_Font*
 Vector2 Font::Measure(std::string_view utf8) const {
   if (!native_ || utf8.empty()) return {0.0f, static_cast<float>(lineHeight())};
   int w = 0, h = 0;
-  std::string text(utf8);
-  if (TTF_SizeUTF8(static_cast<TTF_Font*>(native_), text.c_str(), &w, &h) != 0) return {0.0f, 0.0f};
+  cText_.assign(utf8);
+  if (TTF_SizeUTF8(static_cast<TTF_Font*>(native_), cText_.c_str(), &w, &h) != 0) return {0.0f, 0.0f};
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 const Texture* Font::Render(std::string_view utf8) {
   if (!native_ || utf8.empty()) return nullptr;
-  std::string text(utf8);
   ++useClock_;
-  if (auto it = cache_.find(text); it != cache_.end()) {
+  if (auto it = cache_.find(utf8); it != cache_.end()) {
     it->second.lastUse = useClock_;
     return it->second.texture.get();
   }
@@ -149,6 +149,7 @@ const Texture* Font::Render(std::string_view utf8) {
   if (cache_.size() >= kTextCacheMax)
     std::erase_if(cache_, [this](const auto& e) { return e.second.lastUse + kTextKeep < useClock_; });
 
+  std::string text(utf8);
   SDL_Surface* surface = TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(native_), text.c_str(), {255, 255, 255, 255});
   if (!surface) {
     Log::Error("font " + path_ + ": cannot render text: " + TTF_GetError());
@@ -327,8 +328,11 @@ Sprite Renderer::LoadSprite(std::string_view assetPath, float pixelsPerUnit) {
 
 Font* Renderer::LoadFont(std::string_view assetPath, int pixelSize) {
   pixelSize = std::max(1, pixelSize);
-  std::string key = std::string(assetPath) + "@" + std::to_string(pixelSize);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+  char size[16];
+  char* sizeEnd = std::to_chars(size, size + sizeof size, pixelSize).ptr;
+  fontKey_.assign(assetPath).append("@").append(size, sizeEnd);
+  if (auto it = fonts_.find(fontKey_); it != fonts_.end()) return it->second.get();
+  const std::string key = fontKey_;
   void* native = nullptr;
   std::string full = AssetPath(assetPath);
   if (!fontsStarted_) fontsStarted_ = TTF_Init() == 0;  // counted: each renderer holds its own start

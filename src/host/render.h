@@ -99,10 +99,16 @@ class Font {
     std::unique_ptr<Texture> texture;
     uint64_t lastUse = 0;
   };
+  // Looked up by string_view, so a cached text is found without copying it.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
   std::string path_;
   int pixelSize_;
   void* native_;
-  std::unordered_map<std::string, Entry> cache_;
+  std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> cache_;
+  mutable std::string cText_;  // the text handed to the font library, reused
   uint64_t useClock_ = 0;
 };
 
@@ -252,6 +258,7 @@ class Renderer {
   int framesDrawn_ = 0;
   std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
   std::unordered_map<std::string, std::unique_ptr<Font>> fonts_;
+  std::string fontKey_;  // reused: finding a loaded font allocates nothing
   std::unordered_set<const Texture*> uploaded_;
   std::vector<Rect> clips_;
   RenderStats stats_;

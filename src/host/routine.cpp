@@ -95,11 +95,17 @@ void RoutineScheduler::Stop(RoutineRecord* r) { Finish(r); }
 
 void RoutineScheduler::StopAll(Component* owner) {
   // Finish edits owner->routines_, so take them out first.
+  if (owner->routines_.empty()) return;
   auto list = std::move(owner->routines_);
   owner->routines_.clear();
   for (RoutineRecord* r : list) {
     r->owner = nullptr;
     Finish(r);
+  }
+  // Hands the storage back, so the owner's next routine is recorded without allocating.
+  if (owner->routines_.empty()) {
+    list.clear();
+    owner->routines_ = std::move(list);
   }
 }
 

@@ -192,9 +192,17 @@ void GameObject::RefreshActive(bool parentActive) {
       scene_->routines().StopAll(c);
     }
   }
-  auto children = transform_.children_;
-  for (Transform* child : children)
+  // The copy lives on one stack shared by the nested calls (each pops its own part), so switching a
+  // tree on or off allocates nothing once the stack has grown.
+  static std::vector<Transform*> pending;
+  const size_t first = pending.size();
+  pending.insert(pending.end(), transform_.children_.begin(), transform_.children_.end());
+  const size_t end = pending.size();
+  for (size_t i = first; i < end; ++i) {
+    Transform* child = pending[i];
     if (child->parent_ == &transform_) child->gameObject_->RefreshActive(activeInHierarchy_);
+  }
+  pending.resize(first);
 }
 
 // ---------------------------------------------------------------- Component

@@ -48,8 +48,22 @@ void SettingsStore::Put(std::string_view key, PrefValue value) {
   } else {
     it->second = value;
   }
-  pending_.insert_or_assign(std::string(key), std::optional<PrefValue>(std::move(value)));
+  MarkPending(key, std::optional<PrefValue>(std::move(value)));
   flushHook_.Attach();
+}
+
+void SettingsStore::MarkPending(std::string_view key, std::optional<PrefValue> value) {
+  if (auto it = pending_.find(key); it != pending_.end()) {
+    it->second = std::move(value);
+  } else if (spareNodes_.empty()) {
+    pending_.emplace(std::string(key), std::move(value));
+  } else {
+    PendingMap::node_type node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node.key().assign(key);
+    node.mapped() = std::move(value);
+    pending_.insert(std::move(node));
+  }
 }
 
 void SettingsStore::SetInt(std::string_view key, int value) {
@@ -70,7 +84,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return;
   values_.erase(it);
-  pending_.insert_or_assign(std::string(key), std::nullopt);
+  MarkPending(key, std::nullopt);
   flushHook_.Attach();
 }
 
@@ -84,10 +98,15 @@ void SettingsStore::DeleteAll() {
 bool SettingsStore::Flush() {
   if (!hasPendingChanges()) return true;
   if (!backend_) return false;
-  std::vector<PrefChange> changes;
-  changes.reserve(pending_.size());
-  for (auto& [key, value] : pending_) changes.push_back({key, value});
-  if (!backend_->Commit(clearAll_, changes, values_)) {
+  // Assigned over the last flush's list, so the strings keep their storage.
+  changes_.resize(pending_.size());
+  size_t i = 0;
+  for (auto& [key, value] : pending_) {
+    changes_[i].key = key;
+    changes_[i].value = value;
+    ++i;
+  }
+  if (!backend_->Commit(clearAll_, changes_, values_)) {
     // Kept for the next flush; the in-memory copy stays right meanwhile.
     if (!failing_)
       Log::Error("settings store: changes could not be saved (" + backend_->lastError() +
@@ -97,6 +116,9 @@ bool SettingsStore::Flush() {
   }
   if (failing_) Log::Info("settings store: saving works again");
   failing_ = false;
+  constexpr size_t kSpareNodes = 16;  // enough for the settings a frame changes
+  while (!pending_.empty() && spareNodes_.size() < kSpareNodes)
+    spareNodes_.push_back(pending_.extract(pending_.begin()));
   pending_.clear();
   clearAll_ = false;
   return true;

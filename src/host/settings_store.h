@@ -66,10 +66,16 @@ class SettingsStore {
 
  private:
   void Put(std::string_view key, PrefValue value);
+  void MarkPending(std::string_view key, std::optional<PrefValue> value);
 
   std::unique_ptr<SettingsBackend> backend_;
   PrefMap values_;
-  std::map<std::string, std::optional<PrefValue>, std::less<>> pending_;
+  using PendingMap = std::map<std::string, std::optional<PrefValue>, std::less<>>;
+  PendingMap pending_;
+  // Entries of committed changes, kept to hold the next ones, and the list handed to the backend:
+  // a setting changed every frame costs no allocation.
+  std::vector<PendingMap::node_type> spareNodes_;
+  std::vector<PrefChange> changes_;
   bool clearAll_ = false;
   bool failing_ = false;  // the last commit failed (logged once per run of failures)
   FrameHook flushHook_;

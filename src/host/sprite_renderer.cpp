@@ -233,7 +233,10 @@ void RenderWorld(Renderer& renderer) {
   // Kept between frames so a frame allocates nothing here.
   static std::vector<Camera*> cameras;
   cameras = Camera::allCameras();
-  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  // Stable by insertion: std::stable_sort takes a buffer from the heap on every call; cameras are few.
+  const auto shallower = [](Camera* a, Camera* b) { return a->depth < b->depth; };
+  for (auto it = cameras.begin(); it != cameras.end(); ++it)
+    std::rotate(std::upper_bound(cameras.begin(), it, *it, shallower), it, it + 1);
   struct Item {
     WorldDrawable* drawable;
     long long depthKey;

@@ -34,6 +34,7 @@
 #include "scene/economy_content.h"
 #include "scene/game_scene.h"
 #include "scene/interface_parts.h"
+#include "ui/follow_world_point.h"
 
 namespace scene {
 namespace {
@@ -101,24 +102,6 @@ class ReleaseAfter : public host::Component {
     co_await host::Wait::Seconds(wait);
     if (GenericObject* pooled = gameObject()->GetComponent<GenericObject>()) pooled->Release();
   }
-};
-
-// Keeps an interface label over a point of the world (the world draws no text of its own).
-class FollowWorldPoint : public host::Component {
- public:
-  host::Transform* target = nullptr;
-  host::ui::RectTransform* label = nullptr;
-
- protected:
-  void LateFollow() {
-    host::Camera* camera = host::Camera::main;
-    if (!camera || !target || !label) return;
-    const host::Vector3 p = camera->WorldToScreenPoint(target->position());
-    const float scale = label->scaleFactor() > 0.0f ? label->scaleFactor() : 1.0f;
-    label->anchoredPosition = {p.x / scale, (static_cast<float>(host::Screen::height) - p.y) / scale};
-  }
-  void OnEnable() override { LateFollow(); }
-  void Update() override { LateFollow(); }
 };
 
 // The rows of a window: a list under its title that scrolls when they do not fit; hidden rows
@@ -427,6 +410,11 @@ void BuildTutorial(host::Scene& scene, const Content& content, GameScene& game, 
     host::GameObject* hint =
         Rect(scene, name, canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 330}, {140, 140}});
     AddImage(hint, "sprites/icon_arrow_right.png")->transform()->SetLocalEulerAngles({0, 0, -90});
+    // Points down at its crate from just above it.
+    hint->AddComponentWith<FollowWorldPoint>([&](FollowWorldPoint& f) {
+      f.worldPoint = i == 0 ? e.firstBoxPos : e.secondBoxPos;
+      f.screenOffset = {0.0f, -110.0f};
+    });
     hint->SetActive(false);
     objects[name] = hint;
   }

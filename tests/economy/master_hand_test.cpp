@@ -158,3 +158,27 @@ TEST_F(Hand, AnInterfaceElementUnderThePointerShieldsTheWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+// Letting go over a button still lets go: the Pux must not stay on the pointer afterwards.
+TEST_F(Hand, AReleaseOverTheInterfaceStillEndsTheDrag) {
+  Pux* a = Spawn(2, {-3, 0.5f, 0});
+  w.Step(20);
+  int ends = 0;
+  hand->OnEndInteract.Add([&] { ++ends; });
+  Press({-3, 0.5f, 0});
+  MoveTo({-1, 0.5f, 0}, 30);
+  ASSERT_TRUE(hand->isHolding());
+  auto* element = w.Create("Button")->AddComponent<UITouchElement>();
+  UITouchElement::_touching = element;
+  Release();
+  EXPECT_FALSE(hand->isHolding());
+  EXPECT_EQ(ends, 1);
+  UITouchElement::_touching = nullptr;
+  const host::Vector3 dropped = a->transform()->position();
+  MoveTo({3, 0.5f, 0}, 20);  // the pointer moves on without being pressed
+  EXPECT_EQ(a->transform()->position(), dropped);
+}
+
+}  // namespace

@@ -103,6 +103,51 @@ TEST(Scene, ParentDeactivationReachesChildrenAndDestroyTakesThem) {
   EXPECT_EQ(w.scene().objectCount(), 0);
 }
 
+// A child's OnDisable rearranging the tree while it is switched off: the grandchildren are reached, the
+// sibling taken away is left alone, the child born meanwhile starts inactive.
+class Rearranger : public Recorder {
+ public:
+  using Recorder::Recorder;
+  Transform* takeAway = nullptr;
+  Transform* bornUnder = nullptr;
+  GameObject* born = nullptr;
+
+ protected:
+  void OnDisable() override {
+    Recorder::OnDisable();
+    if (takeAway) takeAway->SetParent(nullptr);
+    if (bornUnder) born = gameObject()->scene()->CreateObject("n", bornUnder);
+    takeAway = bornUnder = nullptr;
+  }
+};
+
+TEST(Scene, SwitchingATreeOffSurvivesCallbacksThatRearrangeIt) {
+  CallLog log;
+  TestWorld w;
+  GameObject* p = w.Create("p");
+  GameObject* a = w.Create("a", p->transform());
+  GameObject* a1 = w.Create("a1", a->transform());
+  GameObject* a2 = w.Create("a2", a->transform());
+  GameObject* b = w.Create("b", p->transform());
+  GameObject* c = w.Create("c", p->transform());
+  auto* rearranger = a->AddComponent<Rearranger>("a");
+  for (auto [go, name] : {std::pair{a1, "a1"}, std::pair{a2, "a2"}, std::pair{b, "b"}, std::pair{c, "c"}})
+    go->AddComponent<Recorder>(name);
+  rearranger->takeAway = c->transform();
+  rearranger->bornUnder = p->transform();
+  log.calls.clear();
+  p->SetActive(false);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"a.OnDisable", "a1.OnDisable", "a2.OnDisable", "b.OnDisable"}));
+  for (GameObject* off : {a, a1, a2, b}) EXPECT_FALSE(off->activeInHierarchy()) << off->name;
+  EXPECT_TRUE(c->activeInHierarchy());
+  ASSERT_NE(rearranger->born, nullptr);
+  EXPECT_FALSE(rearranger->born->activeInHierarchy());
+  log.calls.clear();
+  p->SetActive(true);
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"a.OnEnable", "a1.OnEnable", "a2.OnEnable", "b.OnEnable"}));
+  EXPECT_TRUE(rearranger->born->activeInHierarchy());
+}
+
 TEST(Scene, DestroyingChildAndParentInOneFrameIsSafe) {
   TestWorld w;
   GameObject* parent = w.Create("p");

@@ -171,6 +171,36 @@ TEST_P(SettingsStoreBehaviour, DeleteThenSetInOneFrameKeepsTheNewValue) {
   EXPECT_EQ(store_->GetInt("k", 0), 2);
 }
 
+// Committed entries are recycled for later changes: keys, types and deletions that come and go over
+// many flushes must still reach the disk exactly.
+TEST_P(SettingsStoreBehaviour, ChangesOverManyFlushesAllReachTheDisk) {
+  host::PrefMap expected;
+  for (int round = 0; round < 40; ++round) {
+    const std::string key = "key" + std::to_string(round % 5);
+    const std::string gone = "key" + std::to_string((round + 2) % 5);
+    if (round % 3 == 0) {
+      store_->SetInt(key, round);
+      expected[key] = round;
+    } else if (round % 3 == 1) {
+      store_->SetFloat(key, round * 0.5f);
+      expected[key] = round * 0.5f;
+    } else {
+      const std::string text = "a value long enough to live on the heap, round " + std::to_string(round);
+      store_->SetString(key, text);
+      expected[key] = text;
+    }
+    store_->SetString("coins", std::to_string(round * 1000));
+    expected["coins"] = std::to_string(round * 1000);
+    if (round % 4 == 3) {
+      store_->DeleteKey(gone);
+      expected.erase(gone);
+    }
+    ASSERT_TRUE(store_->Flush());
+  }
+  Reopen();
+  EXPECT_EQ(store_->entries(), expected);
+}
+
 TEST(SettingsStore, CommitsOneTransactionPerFrameAtTheFlushPhase) {
   auto data = std::make_shared<MemoryPrefsData>();
   host::Scene scene;

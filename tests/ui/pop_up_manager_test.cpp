@@ -215,3 +215,21 @@ TEST_F(PopUps, AForcedGrowPlaysNoSound) {
 }
 
 }  // namespace
+
+namespace {
+
+// Forcing the grow while one is under way restarts it towards the same full size; it must not
+// mistake the halfway scale for a scale the window was given.
+TEST_F(PopUps, AGrowForcedHalfwayStillEndsAtTheFullSize) {
+  host::GameObject* window = w.Create("Window");
+  window->transform()->localScale = host::Vector3(0.8f);
+  auto* grow = window->AddComponent<WindowUIPopUp>();
+  w.Step(10);
+  ASSERT_NE(window->transform()->localScale, host::Vector3(0.8f));
+  grow->ForceAnimation();
+  EXPECT_EQ(window->transform()->localScale, host::Vector3(0.0f));
+  w.Step(40);
+  EXPECT_EQ(window->transform()->localScale, host::Vector3(0.8f));
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "host/ui/image.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "host/render.h"
@@ -32,17 +33,19 @@ void Radial(const Rect& r, float amount, int origin, bool clockwise, std::vector
   float start = kOriginAngle[std::clamp(origin, 0, 3)];
   float sweep = amount * 2.0f * kPi * (clockwise ? -1.0f : 1.0f);
   // Cut the sweep at the corners of the square so every piece is an exact triangle.
-  std::vector<float> cuts{0.0f};
+  // At most the start, 17 corners and the end: on the stack, so a fill allocates nothing.
+  std::array<float, 19> cuts{};
+  size_t count = 1;
   for (int k = -8; k <= 8; ++k) {
     float corner = kPi * 0.25f + k * kPi * 0.5f - start;  // corner angle relative to the start
     float rel = clockwise ? -corner : corner;
-    if (rel > 1e-6f && rel < std::fabs(sweep) - 1e-6f) cuts.push_back(rel);
+    if (rel > 1e-6f && rel < std::fabs(sweep) - 1e-6f) cuts[count++] = rel;
   }
-  cuts.push_back(std::fabs(sweep));
-  std::sort(cuts.begin(), cuts.end());
+  cuts[count++] = std::fabs(sweep);
+  std::sort(cuts.begin(), cuts.begin() + static_cast<std::ptrdiff_t>(count));
   Vector2 centre(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
   float dir = clockwise ? -1.0f : 1.0f;
-  for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+  for (size_t i = 0; i + 1 < count; ++i) {
     Vector2 a = Rim(r, start + dir * cuts[i]);
     Vector2 b = Rim(r, start + dir * cuts[i + 1]);
     out.push_back(At(r, centre));

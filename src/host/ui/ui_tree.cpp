@@ -69,7 +69,9 @@ void BuildUiFrame(UiFrame& frame) {
   batches.clear();
   for (Canvas* c : Canvas::All())
     if (c->isActiveAndEnabled() && c->sortsOnItsOwn()) batches.push_back(c);
-  std::stable_sort(batches.begin(), batches.end(), [](Canvas* a, Canvas* b) { return a->DrawsBefore(*b); });
+  // DrawsBefore is a total order (creation breaks ties), so the unstable sort, which allocates
+  // nothing, gives the same order.
+  std::sort(batches.begin(), batches.end(), [](Canvas* a, Canvas* b) { return a->DrawsBefore(*b); });
   for (Canvas* c : batches) {
     // A batch inherits the groups and masks above it.
     WalkState state{c, CanvasGroup::EffectOn(c->gameObject()), false, {}};
