@@ -118,13 +118,20 @@ void CoinsGenerator::SpawnReward(const CoinReward* reward) {
 bool CoinsGenerator::TryApplyNasheCookie() {
   if (_nasheCookieCoroutine) return false;
   _trascurredPowerUpSeconds = 0.0f;
-  _nasheCookieCoroutine = StartRoutine(NasheCookieCoroutine());
+  StartCookieRoutine();
   return true;
 }
 
 void CoinsGenerator::InheritTranscurredPowerUpSeconds(float seconds) {
   _trascurredPowerUpSeconds = seconds;
-  if (!_nasheCookieCoroutine) _nasheCookieCoroutine = StartRoutine(NasheCookieCoroutine());
+  if (!_nasheCookieCoroutine) StartCookieRoutine();
+}
+
+void CoinsGenerator::StartCookieRoutine() {
+  _nasheCookieCoroutine = StartRoutine(NasheCookieCoroutine());
+  // An effect with no time left ends inside the call: its handle must not outlive it, or the Pux
+  // would seem to hold a cookie for good and refuse every new one.
+  if (!IsRunning(_nasheCookieCoroutine)) _nasheCookieCoroutine = {};
 }
 
 void CoinsGenerator::EndNasheCookieCoroutine() {

@@ -63,6 +63,7 @@ class CoinsGenerator : public host::Component {
  private:
   host::Routine GenerateCoroutine();
   host::Routine NasheCookieCoroutine();
+  void StartCookieRoutine();
   void SetGlow(float alpha);
   void SetExcited(bool excited);
 };

@@ -98,6 +98,21 @@ TEST_F(EconomyGame, AnInheritedCookieLastsOnlyWhatIsLeftOfItsDuration) {
   EXPECT_FALSE(g->nasheCookieActive);
 }
 
+// A merge at the very frame a parent's effect runs out hands over all of its duration or more: the
+// effect is over at once, and the Pux takes a cookie again.
+TEST_F(EconomyGame, AnInheritedCookieWithNoTimeLeftEndsAtOnce) {
+  for (float elapsed : {30.0f, 31.5f}) {
+    CoinsGenerator* g = Generator(b.gm->SpawnNewPux(0, 0));  // cookieTime level 0: holder says 30 s
+    g->InheritTranscurredPowerUpSeconds(elapsed);
+    EXPECT_FALSE(g->isCurrentlyHoldingPowerUp()) << elapsed;
+    EXPECT_FALSE(g->nasheCookieActive) << elapsed;
+    EXPECT_TRUE(g->TryApplyNasheCookie()) << elapsed;
+    EXPECT_TRUE(g->isCurrentlyHoldingPowerUp()) << elapsed;
+    w.Step();
+    EXPECT_TRUE(g->nasheCookieActive) << elapsed;
+  }
+}
+
 TEST(TweenCoinText, ShortensLikeTheFlyingAmountShowsIt) {
   struct Case {
     double number;
