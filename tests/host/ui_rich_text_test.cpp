@@ -108,6 +108,40 @@ TEST(TextLayout, NewlinesAndNoWrapping) {
   EXPECT_FLOAT_EQ(l.width, 350.0f);
 }
 
+// Laid out again into the same layout (as a changing label is), every text comes out as if laid out
+// afresh, whatever the previous one left behind.
+TEST(TextLayout, ALayoutReusedForOtherTextsMatchesAFreshOne) {
+  FixedMeasurer m;
+  LayoutOptions wrapped;
+  wrapped.maxWidth = 60;
+  LayoutOptions bold;
+  bold.style.bold = true;
+  bold.lineSpacing = 1.5f;
+  const std::pair<const char*, LayoutOptions> texts[] = {
+      {"abc de<color=red>fg</color>h una línea\nmás", wrapped}, {"12", bold}, {"", wrapped},
+      {"¡Hola señor! ¿Qué tal están?", wrapped},            {"<b>x</b> y", LayoutOptions{}}};
+  TextLayout reused;
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& [text, options] : texts) {
+      LayoutText(text, options, m, reused);
+      const TextLayout fresh = LayoutText(text, options, m);
+      EXPECT_EQ(LineTexts(reused), LineTexts(fresh)) << text;
+      ASSERT_EQ(reused.lines.size(), fresh.lines.size()) << text;
+      for (size_t i = 0; i < fresh.lines.size(); ++i) {
+        EXPECT_FLOAT_EQ(reused.lines[i].width, fresh.lines[i].width) << text;
+        ASSERT_EQ(reused.lines[i].runs.size(), fresh.lines[i].runs.size()) << text;
+        for (size_t r = 0; r < fresh.lines[i].runs.size(); ++r) {
+          EXPECT_EQ(reused.lines[i].runs[r].color, fresh.lines[i].runs[r].color) << text;
+          EXPECT_EQ(reused.lines[i].runs[r].bold, fresh.lines[i].runs[r].bold) << text;
+          EXPECT_FLOAT_EQ(reused.lines[i].runs[r].x, fresh.lines[i].runs[r].x) << text;
+        }
+      }
+      EXPECT_FLOAT_EQ(reused.width, fresh.width) << text;
+      EXPECT_FLOAT_EQ(reused.height, fresh.height) << text;
+      EXPECT_FLOAT_EQ(reused.lineHeight, fresh.lineHeight) << text;
+    }
+}
+
 struct AlignCase {
   TextAnchor anchor;
   float x, y;  // where the one line starts, for a 100×60 box at (220, 450) and a 40×20 line

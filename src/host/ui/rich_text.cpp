@@ -96,13 +96,17 @@ bool ParseColor(std::string_view text, Color& out) {
   return false;
 }
 
-std::vector<StyledSpan> ParseRichText(std::string_view s, Color base, bool bold, bool rich) {
-  std::vector<StyledSpan> out;
+namespace {
+
+// Into buffers the caller keeps, so parsing again allocates nothing once they have grown.
+void ParseRichTextInto(std::string_view s, Color base, bool bold, bool rich, std::vector<StyledSpan>& out,
+                       std::vector<Color>& colors) {
+  out.clear();
   if (!rich) {
     Push(out, s, base, bold);
-    return out;
+    return;
   }
-  std::vector<Color> colors{base};
+  colors.assign(1, base);
   int boldDepth = 0;
   size_t textStart = 0;
   for (size_t i = 0; i < s.size();) {
@@ -122,6 +126,14 @@ std::vector<StyledSpan> ParseRichText(std::string_view s, Color base, bool bold,
     }
   }
   Push(out, s.substr(textStart), colors.back(), bold || boldDepth > 0);
+}
+
+}  // namespace
+
+std::vector<StyledSpan> ParseRichText(std::string_view s, Color base, bool bold, bool rich) {
+  std::vector<StyledSpan> out;
+  std::vector<Color> colors;
+  ParseRichTextInto(s, base, bold, rich, out, colors);
   return out;
 }
 
@@ -163,9 +175,10 @@ void SplitPieces(const std::vector<StyledSpan>& spans, std::vector<Piece>& out) 
 
 class LineBuilder {
  public:
-  LineBuilder(const std::vector<StyledSpan>& spans, const LayoutOptions& o, TextMeasurer& m, TextLayout& l)
-      : spans_(spans), opt_(o), measure_(m), layout_(l) {
-    layout_.lines.emplace_back();
+  LineBuilder(const std::vector<StyledSpan>& spans, const LayoutOptions& o, TextMeasurer& m, TextLayout& l,
+              std::vector<TextLine>& spareLines)
+      : spans_(spans), opt_(o), measure_(m), layout_(l), spareLines_(spareLines) {
+    StartLine();
   }
 
   float Width(std::string_view text, int span) {
@@ -196,7 +209,7 @@ class LineBuilder {
 
   void NewLine() {
     Finish();
-    layout_.lines.emplace_back();
+    StartLine();
     cursor_ = 0;
   }
 
@@ -206,10 +219,23 @@ class LineBuilder {
   }
 
  private:
+  // A line of an earlier layout is reused with the room its runs had.
+  void StartLine() {
+    if (spareLines_.empty()) {
+      layout_.lines.emplace_back();
+      return;
+    }
+    layout_.lines.push_back(std::move(spareLines_.back()));
+    spareLines_.pop_back();
+    layout_.lines.back().runs.clear();
+    layout_.lines.back().width = 0;
+  }
+
   const std::vector<StyledSpan>& spans_;
   const LayoutOptions& opt_;
   TextMeasurer& measure_;
   TextLayout& layout_;
+  std::vector<TextLine>& spareLines_;
   float cursor_ = 0;
 };
 
@@ -217,13 +243,30 @@ class LineBuilder {
 
 TextLayout LayoutText(std::string_view markup, const LayoutOptions& opt, TextMeasurer& measurer) {
   TextLayout layout;
-  std::vector<StyledSpan> spans = ParseRichText(markup, opt.color, opt.style.bold, opt.rich);
-  std::vector<Piece> pieces;
+  LayoutText(markup, opt, measurer, layout);
+  return layout;
+}
+
+void LayoutText(std::string_view markup, const LayoutOptions& opt, TextMeasurer& measurer, TextLayout& layout) {
+  // Kept between calls, with the lines of the layout replaced: laying a text out again allocates
+  // nothing once these have grown.
+  static std::vector<StyledSpan> spans;
+  static std::vector<Color> colors;
+  static std::vector<Piece> pieces;
+  static std::vector<TextLine> spareLines;
+  static std::string pendingSpaces;
+  std::vector<TextLine> lines = std::move(layout.lines);
+  for (TextLine& line : lines) spareLines.push_back(std::move(line));
+  lines.clear();
+  layout = TextLayout{};
+  layout.lines = std::move(lines);
+  ParseRichTextInto(markup, opt.color, opt.style.bold, opt.rich, spans, colors);
+  pieces.clear();
   SplitPieces(spans, pieces);
-  LineBuilder lb(spans, opt, measurer, layout);
+  LineBuilder lb(spans, opt, measurer, layout, spareLines);
   bool wrap = opt.maxWidth > 0;
   // Spaces wait until the next word: a wrap drops them, and trailing ones never count.
-  std::string pendingSpaces;
+  pendingSpaces.clear();
   int pendingSpan = 0;
   for (size_t i = 0; i < pieces.size(); ++i) {
     const Piece& p = pieces[i];
@@ -269,7 +312,6 @@ TextLayout LayoutText(std::string_view markup, const LayoutOptions& opt, TextMea
   layout.pixelSize = st.pixelSize;
   for (auto& l : layout.lines) layout.width = std::max(layout.width, l.width);
   layout.height = layout.lineHeight * static_cast<float>(layout.lines.size());
-  return layout;
 }
 
 }  // namespace host::ui

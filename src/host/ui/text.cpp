@@ -27,7 +27,7 @@ const TextLayout& Text::Layout(TextMeasurer& measurer) const {
   if (horizontalOverflow == HorizontalWrapMode::Wrap && o.maxWidth <= 0.0f) o.maxWidth = 1.0f;
   if (hasCache_ && cachedKey_.measurer == &measurer && cachedKey_.options == o && cachedKey_.text == text_)
     return cached_;
-  cached_ = LayoutText(text_, o, measurer);
+  LayoutText(text_, o, measurer, cached_);
   cachedKey_.text = text_;
   cachedKey_.options = o;
   cachedKey_.measurer = &measurer;
