@@ -619,8 +619,10 @@ void BuildEconomy(host::Scene& scene, const Content& content, GameScene& game) {
   const char* windowNames[3] = {"ShopWindow", "UpgradesWindow", "AchievementsWindow"};
   const char* icons[3] = {"sprites/icon_shop.png", "sprites/icon_upgrades.png",
                           "sprites/icon_achievements.png"};
+  // Clear of notches and rounded corners.
+  host::GameObject* side = SafeArea(scene, canvas);
   for (int i = 0; i < 3; ++i) {
-    host::ui::Button* b = AddButton(scene, names[i], canvas,
+    host::ui::Button* b = AddButton(scene, names[i], side,
                                     {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-20, 200.0f - 170.0f * i}, {150, 150}},
                                     "", "sprites/button_blue.png");
     AddImage(Stretch(scene, std::string(names[i]) + "Icon", b->gameObject()), icons[i]);

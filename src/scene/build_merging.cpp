@@ -299,7 +299,7 @@ void BuildSettings(host::Scene& scene, const GameScene& game) {
                                    ? game.dataDisplayer->allCanvas[0]
                                    : canvas;
   host::ui::Button* open =
-      AddButton(scene, "SettingsButton", gameplay, {{1, 1}, {1, 1}, {1, 1}, {-24, -260}, {120, 120}},
+      AddButton(scene, "SettingsButton", SafeArea(scene, gameplay), {{1, 1}, {1, 1}, {1, 1}, {-24, -260}, {120, 120}},
                 "sprites/icon_settings.png", "");
   open->onClick.Add([window] { window->SetActive(true); });
 }
