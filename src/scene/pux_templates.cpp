@@ -81,11 +81,11 @@ Prefab EtherealPuxPrefab(const Content& content, int etherealStage, int world) {
   prefab.position = content.worlds[static_cast<size_t>(world)].etherealPoint;
   prefab.build = [s, etherealStage, ordinary = static_cast<int>(content.stages.size()),
                   layer = content.interactablesLayer, ppu = content.pixelsPerUnit,
-                  breathing = content.breathingFactor](host::GameObject& go) {
+                  breathing = content.breathingFactor, view = content.numberOfAreas](host::GameObject& go) {
     go.tag = "Pux";
     go.layer = layer;
     host::SpriteRenderer* spr = AddPicture(go, LoadCreatureSprite(s.sprite, ppu), breathing, layer);
-    AddEtherealPux(go, s, ordinary, etherealStage, spr);
+    AddEtherealPux(go, s, ordinary, etherealStage, view, spr);
     go.AddComponentWith<PuxColorAndEffects>([&](PuxColorAndEffects& c) { c.spr = spr; });
   };
   return prefab;

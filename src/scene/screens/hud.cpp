@@ -1,105 +1,20 @@
-#include "scene/interface.h"
-
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/data_displayer.h"
 #include "core/world_camera_position.h"
-#include "host/render.h"
 #include "host/ui/button.h"
 #include "host/ui/canvas.h"
 #include "host/ui/image.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/text.h"
 #include "scene/game_scene.h"
-#include "scene/hud_parts.h"
-#include "scene/interface_parts.h"
-#include "ui/canvas_helper.h"
+#include "scene/kit.h"
+#include "scene/screens.h"
+#include "ui/area_tabs.h"
+#include "ui/centred_row.h"
 
 namespace scene {
-namespace {
-
-// Canvas units follow a 1080 × 1920 portrait screen.
-constexpr host::Vector2 kReference{1080.0f, 1920.0f};
-
-const host::Texture* Texture(const char* path) {
-  host::Renderer* r = host::Renderer::Current();
-  return r ? r->LoadTexture(path) : nullptr;
-}
-
-// The framed pictures and their 9-slice borders (assets/sprites/README.md): drawn sliced, their
-// corners keep their shape at any size.
-float SliceBorder(std::string_view path) {
-  struct Framed {
-    std::string_view prefix;
-    float border;
-  };
-  static constexpr Framed kFramed[] = {{"sprites/panel.png", 40.0f},
-                                       {"sprites/panel_inner.png", 24.0f},
-                                       {"sprites/button_", 32.0f},
-                                       {"sprites/progress_bar_", 18.0f}};
-  for (const Framed& f : kFramed)
-    if (path.substr(0, f.prefix.size()) == f.prefix) return f.border;
-  return 0.0f;
-}
-
-}  // namespace
-
-host::GameObject* Rect(host::Scene& scene, const std::string& name, host::GameObject* parent, const Box& box) {
-  host::GameObject* go = scene.CreateObject(name, parent ? parent->transform() : nullptr);
-  go->AddComponentWith<host::ui::RectTransform>([&](host::ui::RectTransform& r) {
-    r.anchorMin = box.anchorMin;
-    r.anchorMax = box.anchorMax;
-    r.pivot = box.pivot;
-    r.anchoredPosition = box.position;
-    r.sizeDelta = box.size;
-  });
-  return go;
-}
-
-host::ui::Image* AddImage(host::GameObject* go, const char* texture, host::Color color) {
-  return go->AddComponentWith<host::ui::Image>([&](host::ui::Image& i) {
-    i.sprite = texture ? Texture(texture) : nullptr;
-    i.color = color;
-    i.raycastTarget = false;
-    if (const float border = texture ? SliceBorder(texture) : 0.0f; border > 0.0f) {
-      i.type = host::ui::ImageType::Sliced;
-      i.border = {border, border, border, border};
-    }
-  });
-}
-
-host::ui::Text* AddText(host::GameObject* go, const std::string& text, int size) {
-  return go->AddComponentWith<host::ui::Text>([&](host::ui::Text& t) {
-    t.SetText(text);
-    t.fontSize = size;
-    t.fontStyle = host::ui::FontStyle::Bold;
-    t.alignment = host::ui::TextAnchor::MiddleCenter;
-    t.horizontalOverflow = host::ui::HorizontalWrapMode::Overflow;
-  });
-}
-
-host::GameObject* Canvas(host::Scene& scene, const std::string& name, host::GameObject* parent, int order) {
-  host::GameObject* go = scene.CreateObject(name, parent ? parent->transform() : nullptr);
-  go->AddComponentWith<host::ui::Canvas>([&](host::ui::Canvas& c) { c.sortingOrder = order; });
-  go->AddComponentWith<host::ui::CanvasScaler>([](host::ui::CanvasScaler& s) {
-    s.referenceResolution = kReference;
-    s.matchWidthOrHeight = 0.0f;
-  });
-  return go;
-}
-
-host::GameObject* Stretch(host::Scene& scene, const std::string& name, host::GameObject* parent) {
-  return Rect(scene, name, parent, {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}});
-}
-
-host::GameObject* SafeArea(host::Scene& scene, host::GameObject* canvas) {
-  host::GameObject* safe = Stretch(scene, canvas->name + "SafeArea", canvas);
-  safe->AddComponent<CanvasHelper>();
-  return safe;
-}
-
 namespace {
 
 // Layout of the heads-up display, in canvas units of the 1080-wide reference screen.
@@ -168,12 +83,12 @@ host::GameObject* TopRow(host::Scene& scene, const std::string& name, host::Game
 
 }  // namespace
 
-Interface BuildInterface(host::Scene& scene, WorldCameraPosition* cameraRig) {
+Interface BuildHud(host::Scene& scene, WorldCameraPosition* cameraRig) {
   Interface ui;
   ui.gameInterface = scene.CreateObject("GameInterface");
 
   // ---- currency counters and crate bars, under the top of the safe area
-  host::GameObject* currencyCanvas = Canvas(scene, "CurrencyCanvas", ui.gameInterface, 10);
+  host::GameObject* currencyCanvas = Canvas(scene, "CurrencyCanvas", ui.gameInterface, CanvasLayer::currency);
   host::GameObject* top = SafeArea(scene, currencyCanvas);
   // Coins get the widest share: they run to the longest numbers.
   host::GameObject* bar = TopRow(scene, "CurrencyBar", top, kMargin, kChipHeight, kMargin + kIconSize * 0.2f);
@@ -193,7 +108,7 @@ Interface BuildInterface(host::Scene& scene, WorldCameraPosition* cameraRig) {
   CrateBar(scene, bars, "PowerBoxBar", 0.5f, 1.0f, "sprites/crate_metal.png", powerBoxFill, powerBoxFull);
 
   // ---- area buttons: one centred row over the bottom of the safe area
-  host::GameObject* areaCanvas = Canvas(scene, "AreaCanvas", ui.gameInterface, 11);
+  host::GameObject* areaCanvas = Canvas(scene, "AreaCanvas", ui.gameInterface, CanvasLayer::areaTabs);
   host::GameObject* row = Rect(scene, "AreaButtons", SafeArea(scene, areaCanvas),
                                {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kMargin + 12.0f}, {0.0f, kTabSize.y}});
   row->AddComponentWith<CentredRow>([](CentredRow& r) {
@@ -225,11 +140,11 @@ Interface BuildInterface(host::Scene& scene, WorldCameraPosition* cameraRig) {
     t.rig = cameraRig;
     t.tabs = tabImages;
     t.normal = tabPictures;
-    t.highlighted = Texture("sprites/button_orange.png");
+    t.highlighted = LoadTexture("sprites/button_orange.png");
   });
   // ---- the tutorial's interface (its content comes with the tutorial)
   ui.tutorialInterface = scene.CreateObject("TutorialInterface");
-  Canvas(scene, "TutorialCanvas", ui.tutorialInterface, 20);
+  Canvas(scene, "TutorialCanvas", ui.tutorialInterface, CanvasLayer::tutorial);
   ui.tutorialInterface->SetActive(false);
 
   ui.dataDisplayer = scene.CreateObject("DataDisplayer")->AddComponentWith<DataDisplayer>([&](DataDisplayer& d) {
@@ -240,6 +155,7 @@ Interface BuildInterface(host::Scene& scene, WorldCameraPosition* cameraRig) {
     d.fullPowerBox = powerBoxFull;
     d.allCanvas = {currencyCanvas, areaCanvas};
   });
+  ui.gameplayCanvas = currencyCanvas;
   return ui;
 }
 

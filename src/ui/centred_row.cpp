@@ -1,12 +1,8 @@
-#include "scene/hud_parts.h"
+#include "ui/centred_row.h"
 
 #include <algorithm>
 
-#include "core/world_camera_position.h"
-#include "host/ui/image.h"
 #include "host/ui/rect_transform.h"
-
-namespace scene {
 
 namespace {
 
@@ -50,20 +46,3 @@ void CentredRow::Layout() {
     x += width + spacing;
   }
 }
-
-void AreaTabs::OnEnable() {
-  token_ = WorldCameraPosition::OnWorldStartedMoving.Add([this](int, int view) { Show(view); });
-  Show(rig ? rig->GetAreaBeingWatched() : 0);
-}
-
-void AreaTabs::OnDisable() { WorldCameraPosition::OnWorldStartedMoving.Remove(token_); }
-
-void AreaTabs::Show(int view) {
-  for (size_t i = 0; i < tabs.size(); ++i) {
-    if (!tabs[i]) continue;
-    const bool watched = static_cast<int>(i) == view;
-    tabs[i]->sprite = watched && highlighted ? highlighted : (i < normal.size() ? normal[i] : tabs[i]->sprite);
-  }
-}
-
-}  // namespace scene

@@ -1,4 +1,4 @@
-#include "scene/backdrop.h"
+#include "ui/backdrop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,6 @@
 #include "host/camera.h"
 #include "host/screen.h"
 
-namespace scene {
 namespace {
 
 constexpr int kHillColumns = 48;
@@ -78,5 +77,3 @@ void Backdrop::Draw(host::Renderer& renderer, const host::Camera& camera, const 
   }
   renderer.DrawTriangles(nullptr, vertices_, indices_);
 }
-
-}  // namespace scene

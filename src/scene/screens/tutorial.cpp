@@ -1,0 +1,144 @@
+// The tutorial's screen: its currency labels, its text box, the crate hints and the decoy buttons
+// each step shows.
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "core/economy_manager.h"
+#include "core/game_manager.h"
+#include "economy/box_sender.h"
+#include "economy/upgrade_manager.h"
+#include "host/ui/button.h"
+#include "host/ui/image.h"
+#include "host/ui/text.h"
+#include "progression/tutorial_manager.h"
+#include "scene/content.h"
+#include "scene/economy_content.h"
+#include "scene/game_scene.h"
+#include "scene/kit.h"
+#include "scene/screens.h"
+#include "ui/follow_world_point.h"
+
+namespace scene {
+namespace {
+
+// A general decoy: a button that does the step's real action too.
+TutorialDecoyButton_General* GeneralDecoy(host::Scene& scene, const std::string& name,
+                                          host::GameObject* parent, const std::string& label,
+                                          std::function<void()> action) {
+  host::GameObject* holder =
+      Rect(scene, name, parent, {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 420}, {640, 150}});
+  host::ui::Button* button =
+      AddButton(scene, name + "Button", holder, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, "sprites/button_orange.png", label, 46);
+  if (action) button->onClick.Add(std::move(action));
+  holder->SetActive(false);
+  return holder->AddComponent<TutorialDecoyButton_General>();
+}
+
+}  // namespace
+
+void BuildTutorial(host::Scene& scene, const Content& content, GameScene& game, BoxSender* sender) {
+  const EconomyContent& e = *content.economy;
+  host::GameObject* canvas = Canvas(scene, "TutorialEconomyCanvas", game.tutorialInterface, CanvasLayer::tutorialScreen);
+  std::map<std::string, host::GameObject*> objects;
+  // The currency labels.
+  host::GameObject* bar =
+      Rect(scene, "TutorialCurrency", canvas, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {-32, 120}});
+  AddImage(bar, "sprites/panel.png", {0.1f, 0.1f, 0.2f, 0.6f});
+  std::array<host::ui::Text*, 4> texts{};
+  const char* icons[4] = {"sprites/icon_coin.png", "sprites/icon_diamond.png", "sprites/icon_ticket.png",
+                          "sprites/icon_skipper.png"};
+  for (int i = 0; i < 4; ++i) {
+    host::GameObject* slot = Rect(scene, "TutorialCurrency" + std::to_string(i), bar,
+                                  {{i / 4.0f, 0}, {(i + 1) / 4.0f, 1}, {0.5f, 0.5f}, {0, 0}, {-12, -12}});
+    AddImage(Rect(scene, "TutorialCurrencyIcon" + std::to_string(i), slot,
+                  {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {4, 0}, {84, 84}}),
+             icons[i]);
+    texts[static_cast<size_t>(i)] = AddText(Rect(scene, "TutorialCurrencyText" + std::to_string(i), slot,
+                                                 {{0, 0}, {1, 1}, {0.5f, 0.5f}, {44, 0}, {-92, 0}}),
+                                            "0", 52);
+  }
+  bar->SetActive(false);
+  objects["TutorialCurrency"] = bar;
+  host::GameObject* textBox =
+      Rect(scene, "TutorialTextBox", canvas, {{0.05f, 1}, {0.95f, 1}, {0.5f, 1}, {0, -170}, {0, 220}});
+  AddImage(textBox, "sprites/panel.png", {1, 1, 1, 0.95f});
+  // Inside the frame of the box.
+  host::ui::Text* text = AddText(
+      Rect(scene, "TutorialText", textBox, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-120, -40}}), "", 40);
+  text->horizontalOverflow = host::ui::HorizontalWrapMode::Wrap;
+  text->color = kInk;
+  // A hint for each tutorial crate (a step hides the objects of the others).
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = "TutorialCrateHint" + std::to_string(i);
+    host::GameObject* hint =
+        Rect(scene, name, canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 330}, {140, 140}});
+    AddImage(hint, "sprites/icon_arrow_right.png")->transform()->SetLocalEulerAngles({0, 0, -90});
+    // Points down at its crate from just above it.
+    hint->AddComponentWith<FollowWorldPoint>([&](FollowWorldPoint& f) {
+      f.worldPoint = i == 0 ? e.firstBoxPos : e.secondBoxPos;
+      f.screenOffset = {0.0f, -110.0f};
+    });
+    hint->SetActive(false);
+    objects[name] = hint;
+  }
+  // Buying the first Pux.
+  host::GameObject* buyRow =
+      Rect(scene, "TutorialBuyPux", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 420}, {760, 170}});
+  AddImage(buyRow, "sprites/panel_inner.png");
+  AddImage(
+      Rect(scene, "TutorialBuyPuxPicture", buyRow, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {150, 150}}),
+      content.stages[static_cast<size_t>(e.tutorialPuxStage)].sprite.c_str());
+  host::ui::Text* buyName =
+      Label(scene, "TutorialBuyPuxName", buyRow, {{0, 0}, {0.6f, 1}, {0, 0.5f}, {170, 0}, {-170, 0}},
+            content.stages[static_cast<size_t>(e.tutorialPuxStage)].name, 38);
+  buyName->color = kInk;
+  host::ui::Button* buyButton =
+      AddButton(scene, "TutorialBuyPuxButton", buyRow,
+                {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-10, 0}, {260, 130}}, "sprites/button_green.png");
+  host::ui::Text* price = Label(scene, "TutorialBuyPuxPrice", buyButton->gameObject(),
+                                {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, e.tutorialPuxPrice, 46,
+                                host::ui::TextAnchor::MiddleCenter);
+  buyRow->AddComponentWith<TutorialDecoyButton>([&](TutorialDecoyButton& d) {
+    d.puxToSpawn = e.tutorialPuxStage;
+    d.puxArea = content.stages[static_cast<size_t>(e.tutorialPuxStage)].area;
+    d.puxName = buyName;
+    d.priceInCoin = price;
+    d.coinButton = buyButton;
+  });
+  buyRow->SetActive(false);
+  objects["TutorialBuyPux"] = buyRow;
+  objects["TutorialOpenUpgrades"] =
+      GeneralDecoy(scene, "TutorialOpenUpgrades", canvas, "MEJORAS", nullptr)->gameObject();
+  // The crate upgrade bought for real: the same purchase as the panel's row.
+  const UpgradeContent& boxes = e.upgrades[static_cast<size_t>(Upgrade::boxWaitTime)];
+  const std::string firstPrice = boxes.costInCoins.empty() ? "0" : boxes.costInCoins.front();
+  objects["TutorialBuyUpgrade"] =
+      GeneralDecoy(scene, "TutorialBuyUpgrade", canvas, boxes.name + ": " + firstPrice, [firstPrice] {
+        UpgradeManager* m = UpgradeManager::Instance;
+        if (!m || m->GetUpgradeProgress(Upgrade::boxWaitTime) != 0) return;
+        if (EconomyManager::Instance && EconomyManager::Instance->BuyItem(coinType::Coin, firstPrice))
+          m->SaveUpgradeProgress(Upgrade::boxWaitTime, 1);
+      })->gameObject();
+  objects["TutorialDone"] = GeneralDecoy(scene, "TutorialDone", canvas, "¡A JUGAR!", nullptr)->gameObject();
+
+  scene.CreateObject("TutorialManager", game.tutorialInterface->transform())
+      ->AddComponentWith<TutorialManager>([&](TutorialManager& t) {
+        t.gameManager = game.gameManager;
+        t.displayText = texts;
+        t.firstBoxPos = e.firstBoxPos;
+        t.secondBoxPos = e.secondBoxPos;
+        t.text = text;
+        t.boxSender = sender;
+        for (const TutorialStepContent& s : e.tutorialSteps) {
+          auto find = [&](const std::string& name) -> host::GameObject* {
+            auto it = objects.find(name);
+            return it == objects.end() ? nullptr : it->second;
+          };
+          t.steps.push_back({s.text, s.instructions, find(s.show), find(s.keep)});
+        }
+      });
+}
+
+}  // namespace scene
