@@ -80,6 +80,8 @@ class GameManager : public host::Component {
   int EvolutionDiscovered() const { return lastEvolutionDiscovered; }
   void SetEvolutionDiscovered(int value);
   bool hasMadeTutorial() const;
+  // The area whose first stage evolution is (1 .. numberOfAreas - 1), or 0 when it opens none.
+  int AreaOpenedBy(int evolution) const;
 
   // ---- currencies ----
   // A quantity that is not a decimal integer changes nothing (logged).
@@ -139,8 +141,6 @@ class GameManager : public host::Component {
   void SetSkippers(int value);
   host::Routine StartGame();
   bool LoadingScreenPassed() const;
-  // The area whose first stage evolution is (1 .. numberOfAreas - 1), or 0 when it opens none.
-  int AreaOpenedBy(int evolution) const;
   // Entries whose stage has no pool, or that lie outside their stage's area, would break the rebuild.
   void RepairBoardRecord(WorldsData& world);
 
