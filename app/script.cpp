@@ -1,12 +1,11 @@
 #include "script.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include "core/number_text.h"
+#include "host/file_text.h"
 #include "host/input.h"
 #include "host/time.h"
-#include "numbers.h"
 
 namespace app {
 
@@ -122,11 +121,9 @@ ScriptParse ParseScript(std::string_view text, std::string_view fileName) {
 }
 
 ScriptParse LoadScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, path + ": cannot read the script"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseScript(text.str(), path);
+  std::optional<std::string> text = host::ReadFileText(path);
+  if (!text) return {std::nullopt, path + ": cannot read the script"};
+  return ParseScript(*text, path);
 }
 
 ScriptRunner::ScriptRunner(Script script, ScriptActions& actions, std::optional<float> fixedDt)
