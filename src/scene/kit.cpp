@@ -36,8 +36,9 @@ constexpr host::Color kShade{0.0f, 0.0f, 0.0f, 0.55f};
 // A list's rows start under the window's title and end above its bottom edge.
 constexpr float kListTop = 140.0f;
 constexpr float kListBottom = 30.0f;
-// Rows keep 4 % of the list's width free on each side.
+// Rows keep 4 % of the list's width free on each side, their panel a little see-through.
 constexpr float kRowInset = 0.04f;
+constexpr host::Color kRowTint{1.0f, 1.0f, 1.0f, 0.9f};
 
 }  // namespace
 
@@ -172,8 +173,26 @@ host::GameObject* RowList(host::Scene& scene, const std::string& name, host::Gam
   return content;
 }
 
-host::GameObject* RowRect(host::Scene& scene, const std::string& name, host::GameObject* list, float height) {
-  return Rect(scene, name, list, {{kRowInset, 1.0f}, {1.0f - kRowInset, 1.0f}, {0.5f, 1.0f}, {0, 0}, {0, height}});
+host::GameObject* AddRow(host::Scene& scene, const std::string& name, host::GameObject* list, float height) {
+  host::GameObject* row =
+      Rect(scene, name, list, {{kRowInset, 1.0f}, {1.0f - kRowInset, 1.0f}, {0.5f, 1.0f}, {0, 0}, {0, height}});
+  AddImage(row, "sprites/panel_inner.png", kRowTint);
+  return row;
+}
+
+host::ui::Text* InkLabel(host::Scene& scene, const std::string& name, host::GameObject* parent, const Box& box,
+                         const std::string& text, int size) {
+  host::ui::Text* t = Label(scene, name, parent, box, text, size);
+  t->color = kInk;
+  return t;
+}
+
+PriceButton AddPriceButton(host::Scene& scene, const std::string& name, host::GameObject* parent, const Box& box,
+                           const char* picture, const std::string& priceName, const std::string& price, int size) {
+  PriceButton b;
+  b.button = AddButton(scene, name, parent, box, picture);
+  b.price = Label(scene, priceName, b.button->gameObject(), kFill, price, size, host::ui::TextAnchor::MiddleCenter);
+  return b;
 }
 
 }  // namespace scene

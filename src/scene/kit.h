@@ -143,8 +143,21 @@ Window AddWindow(host::Scene& scene, const std::string& rootName, const std::str
 
 // The rows of a window: a list under its title that scrolls when they do not fit; hidden rows
 // leave no gaps. Returns the object the rows go under.
-host::GameObject* RowList(host::Scene& scene, const std::string& name, host::GameObject* panel, float spacing);
-// One row of a RowList, `height` units tall, inset from the list's sides.
-host::GameObject* RowRect(host::Scene& scene, const std::string& name, host::GameObject* list, float height);
+inline constexpr float kRowGap = 10.0f;
+host::GameObject* RowList(host::Scene& scene, const std::string& name, host::GameObject* panel,
+                          float spacing = kRowGap);
+// One row of a RowList on its light inner panel, `height` units tall, inset from the list's sides.
+host::GameObject* AddRow(host::Scene& scene, const std::string& name, host::GameObject* list, float height);
+// A text in the dark ink of the rows.
+host::ui::Text* InkLabel(host::Scene& scene, const std::string& name, host::GameObject* parent, const Box& box,
+                         const std::string& text, int size);
+
+// A buy button with its price centred over it, in a label named priceName.
+struct PriceButton {
+  host::ui::Button* button = nullptr;
+  host::ui::Text* price = nullptr;
+};
+PriceButton AddPriceButton(host::Scene& scene, const std::string& name, host::GameObject* parent, const Box& box,
+                           const char* picture, const std::string& priceName, const std::string& price, int size);
 
 }  // namespace scene

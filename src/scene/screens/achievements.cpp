@@ -12,45 +12,65 @@
 #include "scene/screens.h"
 
 namespace scene {
+namespace {
+
+// A row: the cup, the description over the progress, the reward (shown as a reference, or on the
+// claim button once the goal is met) and the check of a claimed reward.
+constexpr float kRowHeight = 120.0f;
+constexpr float kInset = 10.0f;
+constexpr float kCupSize = 90.0f;
+constexpr float kTextLeft = kCupSize + 2 * kInset;  // the texts start right of the cup
+constexpr float kTextEnd = 0.55f;                   // share of the row the texts use
+constexpr float kRewardFrom = 0.58f, kRewardTo = 0.78f;
+constexpr float kCoinIconSize = 60.0f;
+constexpr host::Vector2 kClaimButton{220, 96};
+constexpr float kCheckSize = 70.0f;
+constexpr int kDescriptionSize = 34, kProgressSize = 30, kRewardSize = 36, kClaimSize = 38;
+
+}  // namespace
 
 AchievementManager* BuildAchievements(host::Scene& scene, const Content& content, host::GameObject* canvas) {
   const EconomyContent& e = *content.economy;
   host::GameObject* panel = AddWindow(scene, "AchievementsWindow", "AchievementsWindow", canvas, kListWindow, "LOGROS",
                                      "AchievementsWindowClose")
                                .panel;
-  host::GameObject* list = RowList(scene, "AchievementsList", panel, 10.0f);
+  host::GameObject* list = RowList(scene, "AchievementsList", panel);
   std::vector<const host::Texture*> coins = {LoadTexture("sprites/icon_coin.png"),
                                              LoadTexture("sprites/icon_diamond.png")};
   for (const AchievementRowContent& a : e.achievements) {
     const std::string n = std::string(AchievementName(a.kind)) + std::to_string(a.tier);
-    host::GameObject* row = RowRect(scene, "Row" + n, list, 120.0f);
-    AddImage(row, "sprites/panel_inner.png", {1, 1, 1, 0.9f});
+    host::GameObject* row = AddRow(scene, "Row" + n, list, kRowHeight);
     host::ui::Image* cup =
-        AddImage(Rect(scene, "Cup" + n, row, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {90, 90}}),
+        AddImage(Rect(scene, "Cup" + n, row, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kInset, 0}, {kCupSize, kCupSize}}),
                  "sprites/icon_achievements.png");
-    host::ui::Text* desc = Label(scene, "AchievementDescription" + n, row,
-                                 {{0, 0.5f}, {0.55f, 1}, {0, 0.5f}, {110, 0}, {-110, 0}}, a.description, 34);
-    desc->color = kInk;
-    host::ui::Text* progress = Label(scene, "AchievementProgress" + n, row,
-                                     {{0, 0}, {0.55f, 0.5f}, {0, 0.5f}, {110, 0}, {-110, 0}}, "", 30);
-    progress->color = kInk;
-    host::GameObject* reference =
-        Rect(scene, "AchievementReward" + n, row, {{0.58f, 0}, {0.78f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    host::ui::Text* desc = InkLabel(scene, "AchievementDescription" + n, row,
+                                    {{0, 0.5f}, {kTextEnd, 1}, {0, 0.5f}, {kTextLeft, 0}, {-kTextLeft, 0}},
+                                    a.description, kDescriptionSize);
+    host::ui::Text* progress = InkLabel(scene, "AchievementProgress" + n, row,
+                                        {{0, 0}, {kTextEnd, 0.5f}, {0, 0.5f}, {kTextLeft, 0}, {-kTextLeft, 0}}, "",
+                                        kProgressSize);
+    host::GameObject* reference = Rect(scene, "AchievementReward" + n, row,
+                                       {{kRewardFrom, 0}, {kRewardTo, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
     host::ui::Image* refIcon = AddImage(Rect(scene, "AchievementRewardIcon" + n, reference,
-                                             {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {60, 60}}),
+                                             {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {kCoinIconSize, kCoinIconSize}}),
                                         nullptr);
-    host::ui::Text* rewardRef = Label(scene, "AchievementRewardText" + n, reference,
-                                      {{0, 0}, {1, 1}, {0, 0.5f}, {70, 0}, {-70, 0}}, a.reward, 36);
-    rewardRef->color = kInk;
-    host::ui::Button* claim =
-        AddButton(scene, "Claim" + n, row, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-10, 0}, {220, 96}}, "sprites/button_orange.png");
-    host::ui::Image* claimIcon = AddImage(Rect(scene, "ClaimIcon" + n, claim->gameObject(),
-                                               {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {60, 60}}),
-                                          nullptr);
+    host::ui::Text* rewardRef =
+        InkLabel(scene, "AchievementRewardText" + n, reference,
+                 {{0, 0}, {1, 1}, {0, 0.5f}, {kCoinIconSize + kInset, 0}, {-kCoinIconSize - kInset, 0}}, a.reward,
+                 kRewardSize);
+    host::ui::Button* claim = AddButton(scene, "Claim" + n, row,
+                                        {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-kInset, 0}, kClaimButton},
+                                        "sprites/button_orange.png");
+    host::ui::Image* claimIcon =
+        AddImage(Rect(scene, "ClaimIcon" + n, claim->gameObject(),
+                      {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kInset, 0}, {kCoinIconSize, kCoinIconSize}}),
+                 nullptr);
+    const float claimTextLeft = kCoinIconSize + 15.0f;
     host::ui::Text* reward = Label(scene, "ClaimText" + n, claim->gameObject(),
-                                   {{0, 0}, {1, 1}, {0, 0.5f}, {75, 0}, {-75, 0}}, a.reward, 38);
+                                   {{0, 0}, {1, 1}, {0, 0.5f}, {claimTextLeft, 0}, {-claimTextLeft, 0}}, a.reward,
+                                   kClaimSize);
     host::GameObject* check =
-        Rect(scene, "Check" + n, row, {{0.78f, 0.5f}, {0.78f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {70, 70}});
+        Rect(scene, "Check" + n, row, {{kRewardTo, 0.5f}, {kRewardTo, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kCheckSize, kCheckSize}});
     AddImage(check, "sprites/icon_check.png");
     row->AddComponentWith<Achievement_Slot>([&](Achievement_Slot& s) {
       s.achievementType = a.kind;

@@ -14,48 +14,55 @@
 #include "scene/screens.h"
 
 namespace scene {
+namespace {
+
+// A row: the stage's picture and name on the left, its coin and diamond prices on the right.
+constexpr float kRowHeight = 120.0f;
+constexpr float kPictureSize = 110.0f;
+constexpr float kInset = 10.0f;                          // of the picture, from the row's left end
+constexpr float kNameLeft = kPictureSize + 2 * kInset;   // the name starts right of the picture
+constexpr float kNameEnd = 0.45f;                        // share of the row the name may use
+constexpr float kCoinAt = 0.47f, kDiamondAt = 0.76f;     // where the price buttons start
+constexpr host::Vector2 kCoinButton{260, 96}, kDiamondButton{200, 96};
+constexpr int kNameSize = 36, kPriceSize = 40;
+
+Box PriceBox(float at, host::Vector2 size) { return {{at, 0.5f}, {at, 0.5f}, {0, 0.5f}, {0, 0}, size}; }
+
+}  // namespace
 
 PuxBuyPrices* BuildShop(host::Scene& scene, const Content& content, host::GameObject* canvas) {
   const EconomyContent& e = *content.economy;
   host::GameObject* panel =
       AddWindow(scene, "ShopWindow", "ShopWindow", canvas, kListWindow, "TIENDA", "ShopWindowClose").panel;
-  host::GameObject* list = RowList(scene, "ShopList", panel, 10.0f);
+  host::GameObject* list = RowList(scene, "ShopList", panel);
   OfferedStages* offered = panel->AddComponent<OfferedStages>();
-  PuxBuyPrices* prices = nullptr;
   std::vector<BuyPux_Slot*> slots;
   for (const ShopRowContent& r : e.shop) {
+    const StageContent& stage = content.stages[static_cast<size_t>(r.stage)];
     const std::string n = std::to_string(r.stage);
-    host::GameObject* row = RowRect(scene, "Row" + n, list, 120.0f);
-    AddImage(row, "sprites/panel_inner.png", {1, 1, 1, 0.9f});
-    AddImage(Rect(scene, "ShopPicture" + n, row, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {110, 110}}),
-             content.stages[static_cast<size_t>(r.stage)].sprite.c_str());
-    host::ui::Text* name =
-        Label(scene, "ShopName" + n, row, {{0, 0}, {0.45f, 1}, {0, 0.5f}, {130, 0}, {-130, 0}}, "", 36);
-    name->color = kInk;
-    host::ui::Button* coin =
-        AddButton(scene, "ShopBuyCoin" + n, row, {{0.47f, 0.5f}, {0.47f, 0.5f}, {0, 0.5f}, {0, 0}, {260, 96}}, "sprites/button_green.png");
-    host::ui::Text* coinPrice =
-        Label(scene, "ShopCoinPrice" + n, coin->gameObject(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
-              r.coinPrice, 40, host::ui::TextAnchor::MiddleCenter);
-    host::ui::Button* gem = AddButton(scene, "ShopBuyDiamond" + n, row,
-                                      {{0.76f, 0.5f}, {0.76f, 0.5f}, {0, 0.5f}, {0, 0}, {200, 96}}, "sprites/button_blue.png");
-    host::ui::Text* gemPrice = Label(scene, "ShopDiamondPrice" + n, gem->gameObject(),
-                                     {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, r.diamondPrice, 40,
-                                     host::ui::TextAnchor::MiddleCenter);
+    host::GameObject* row = AddRow(scene, "Row" + n, list, kRowHeight);
+    AddImage(Rect(scene, "ShopPicture" + n, row,
+                  {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kInset, 0}, {kPictureSize, kPictureSize}}),
+             stage.sprite.c_str());
+    host::ui::Text* name = InkLabel(scene, "ShopName" + n, row,
+                                    {{0, 0}, {kNameEnd, 1}, {0, 0.5f}, {kNameLeft, 0}, {-kNameLeft, 0}}, "", kNameSize);
+    PriceButton coin = AddPriceButton(scene, "ShopBuyCoin" + n, row, PriceBox(kCoinAt, kCoinButton),
+                                      "sprites/button_green.png", "ShopCoinPrice" + n, r.coinPrice, kPriceSize);
+    PriceButton gem = AddPriceButton(scene, "ShopBuyDiamond" + n, row, PriceBox(kDiamondAt, kDiamondButton),
+                                     "sprites/button_blue.png", "ShopDiamondPrice" + n, r.diamondPrice, kPriceSize);
     slots.push_back(row->AddComponentWith<BuyPux_Slot>([&](BuyPux_Slot& s) {
-      s.puxPrefName = content.stages[static_cast<size_t>(r.stage)].name;
+      s.puxPrefName = stage.name;
       s.puxToSpawn = r.stage;
-      s.puxArea = content.stages[static_cast<size_t>(r.stage)].area;
+      s.puxArea = stage.area;
       s.puxName = name;
-      s.priceInCoin = coinPrice;
-      s.priceInDiamonds = gemPrice;
-      s.coinButton = coin;
-      s.gemButton = gem;
+      s.priceInCoin = coin.price;
+      s.priceInDiamonds = gem.price;
+      s.coinButton = coin.button;
+      s.gemButton = gem.button;
     }));
     offered->rows.push_back(row);
   }
-  prices = panel->AddComponentWith<PuxBuyPrices>([&](PuxBuyPrices& p) { p.slot = slots; });
-  return prices;
+  return panel->AddComponentWith<PuxBuyPrices>([&](PuxBuyPrices& p) { p.slot = slots; });
 }
 
 }  // namespace scene
