@@ -59,6 +59,14 @@ struct Box {
 
 // A box filling its parent.
 inline constexpr Box kFill{{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}};
+// A box of its own size, `offset` from the middle of its parent.
+constexpr Box Centred(host::Vector2 offset, host::Vector2 size) {
+  return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, offset, size};
+}
+// A box of its own size standing `height` units above the middle of its parent's bottom edge.
+constexpr Box OverBottom(float height, host::Vector2 size) {
+  return {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, height}, size};
+}
 
 // Dark ink of the texts on the light inner panels.
 inline constexpr host::Color kInk{0.15f, 0.15f, 0.25f, 1.0f};

@@ -11,28 +11,37 @@
 #include "scene/screens.h"
 
 namespace scene {
+namespace {
+
+// A darker shade than the windows': the box is the only thing to look at.
+constexpr host::Color kShade{0.0f, 0.0f, 0.0f, 0.7f};
+constexpr host::Vector2 kGlowSize{700, 700}, kBoxSize{420, 420}, kPuxSize{380, 380};
+constexpr float kGlowRise = 120.0f, kPuxRise = 160.0f;  // above the box's middle
+constexpr float kButtonsHeight = 260.0f;                // of the button row, over the screen's bottom
+constexpr host::Vector2 kButtonRow{900, 140}, kButton{420, 130};
+constexpr host::Vector2 kAdIconSize{70, 70};
+constexpr int kClaimSize = 48, kEvolveSize = 44;  // "EVOLUCIONAR" is the longer word
+
+}  // namespace
+
 
 void BuildLootbox(host::Scene& scene, const Content& content) {
   host::GameObject* canvas = Canvas(scene, "LootboxCanvas", nullptr, CanvasLayer::lootbox);
   host::GameObject* panel = Stretch(scene, "LootboxWindow", canvas);
-  AddImage(panel, nullptr, {0.0f, 0.0f, 0.0f, 0.7f})->raycastTarget = true;
-  host::GameObject* glow =
-      Rect(scene, "LootboxGlow", panel, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {700, 700}});
+  AddImage(panel, nullptr, kShade)->raycastTarget = true;
+  host::GameObject* glow = Rect(scene, "LootboxGlow", panel, Centred({0, kGlowRise}, kGlowSize));
   AddImage(glow, "sprites/god_rays.png");
-  host::GameObject* box =
-      Rect(scene, "LootboxBox", panel, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 420}});
+  host::GameObject* box = Rect(scene, "LootboxBox", panel, Centred({0, 0}, kBoxSize));
   AddImage(box, "sprites/crate_metal.png");
-  host::GameObject* prev =
-      Rect(scene, "LootboxPux", panel, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 160}, {380, 380}});
-  host::ui::Image* preview = AddImage(prev, nullptr);
-  host::GameObject* buttons =
-      Rect(scene, "LootboxButtons", panel, {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 260}, {900, 140}});
-  host::ui::Button* claim =
-      AddButton(scene, "LootboxClaimButton", buttons, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {420, 130}}, "sprites/button_green.png", "RECLAMAR", 48);
-  host::ui::Button* evolve =
-      AddButton(scene, "LootboxEvolveButton", buttons, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {420, 130}}, "sprites/button_purple.png", "EVOLUCIONAR", 44);
-  AddImage(Rect(scene, "LootboxEvolveIcon", evolve->gameObject(),
-                {{0, 1}, {0, 1}, {0.5f, 0.5f}, {10, -10}, {70, 70}}),
+  host::ui::Image* preview = AddImage(Rect(scene, "LootboxPux", panel, Centred({0, kPuxRise}, kPuxSize)), nullptr);
+  host::GameObject* buttons = Rect(scene, "LootboxButtons", panel, OverBottom(kButtonsHeight, kButtonRow));
+  host::ui::Button* claim = AddButton(scene, "LootboxClaimButton", buttons,
+                                      {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, kButton}, "sprites/button_green.png",
+                                      "RECLAMAR", kClaimSize);
+  host::ui::Button* evolve = AddButton(scene, "LootboxEvolveButton", buttons,
+                                       {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, kButton}, "sprites/button_purple.png",
+                                       "EVOLUCIONAR", kEvolveSize);
+  AddImage(Rect(scene, "LootboxEvolveIcon", evolve->gameObject(), {{0, 1}, {0, 1}, {0.5f, 0.5f}, {10, -10}, kAdIconSize}),
            "sprites/icon_video_ad.png");
   std::vector<const host::Texture*> pictures;
   for (const StageContent& s : content.stages) pictures.push_back(LoadTexture(s.sprite));

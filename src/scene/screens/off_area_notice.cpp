@@ -4,12 +4,18 @@
 #include "ui/complex_ui_anims_manager.h"
 
 namespace scene {
+namespace {
+
+// Left of the board and above its middle, clear of the splash card and the side buttons.
+constexpr host::Vector2 kSpot{150, 200};
+constexpr host::Vector2 kSpotSize{220, 220};
+
+}  // namespace
 
 void BuildOffAreaNotice(host::Scene& scene) {
   host::GameObject* canvas = Canvas(scene, "OffAreaCanvas", nullptr, CanvasLayer::offAreaNotice);
-  // Left of the board, clear of the splash card and the buttons on the right.
   host::GameObject* spot =
-      Rect(scene, "OffAreaSpot", canvas, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {150, 200}, {220, 220}});
+      Rect(scene, "OffAreaSpot", canvas, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, kSpot, kSpotSize});
   scene.CreateObject("ComplexUIAnimsManager")
       ->AddComponentWith<ComplexUIAnimsManager>([&](ComplexUIAnimsManager& c) {
         c.animOffAreaCanvas = spot;

@@ -11,7 +11,14 @@ namespace scene {
 namespace {
 
 constexpr host::Vector2 kPanelSize{900, 760};
-constexpr int kCaptionSize = 50;
+// The message fills the panel between the title and the button, inset from its sides.
+constexpr host::Vector2 kMessageInset{100, 330};
+constexpr float kMessageRise = 30.0f;
+// The plain and the ad button share one place; the ad look carries its icon on the left.
+constexpr float kButtonHeight = 50.0f;
+constexpr host::Vector2 kButtonSize{560, 140};
+constexpr float kAdIconSize = 110.0f, kAdIconInset = 12.0f;
+constexpr int kTitleSize = 50, kMessageSize = 44, kCaptionSize = 50;
 
 }  // namespace
 
@@ -21,24 +28,26 @@ void BuildPopUp(host::Scene& scene) {
   host::GameObject* box = w.root;
   host::GameObject* panel = w.panel;
   host::ui::Text* title = w.title;
-  title->fontSize = 50;  // the longest title, "DIAMANTES INSUFICIENTES!", fits the panel
+  title->fontSize = kTitleSize;  // the longest title, "DIAMANTES INSUFICIENTES!", fits the panel
   host::ui::Text* message = AddText(
-      Rect(scene, "PopUpMessage", panel, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 30}, {-100, -330}}), "", 44);
+      Rect(scene, "PopUpMessage", panel, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, kMessageRise}, -kMessageInset}), "",
+      kMessageSize);
   message->horizontalOverflow = host::ui::HorizontalWrapMode::Wrap;
   host::ui::Text* normalCaption = nullptr;
   host::ui::Text* adCaption = nullptr;
-  const Box main{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {560, 140}};
+  const Box main = OverBottom(kButtonHeight, kButtonSize);
   host::ui::Button* normal =
       AddButton(scene, "PopUpButton", panel, main, "sprites/button_green.png", "", kCaptionSize, &normalCaption);
   host::ui::Button* ad =
       AddButton(scene, "PopUpAdButton", panel, main, "sprites/button_orange.png", "", kCaptionSize, &adCaption);
   AddImage(
-      Rect(scene, "PopUpAdIcon", ad->gameObject(), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {12, 0}, {110, 110}}),
+      Rect(scene, "PopUpAdIcon", ad->gameObject(),
+           {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kAdIconInset, 0}, {kAdIconSize, kAdIconSize}}),
       "sprites/icon_video_ad.png");
   // The caption of the ad look keeps clear of its icon.
   if (auto* r = adCaption->gameObject()->GetComponent<host::ui::RectTransform>()) {
-    r->anchoredPosition = {55.0f, 0.0f};
-    r->sizeDelta = {-110.0f, 0.0f};
+    r->anchoredPosition = {kAdIconSize * 0.5f, 0.0f};
+    r->sizeDelta = {-kAdIconSize, 0.0f};
   }
   host::ui::Button* close = w.close;
   scene.CreateObject("PopUpManager")->AddComponentWith<PopUpManager>([&](PopUpManager& p) {

@@ -16,6 +16,15 @@ namespace scene {
 namespace {
 
 constexpr host::Vector2 kPanelSize{820, 640};
+// One row a mute: its label on the left, its box on the right.
+constexpr float kRowInset = 60.0f;  // from each side of the panel
+constexpr float kRowHeight = 130.0f;
+constexpr float kSfxRowY = 60.0f, kMusicRowY = -90.0f;  // from the panel's middle
+constexpr float kBoxSize = 120.0f;
+constexpr int kLabelSize = 42;
+// The gear: top right of the safe area, under the currency chips and the crate bars.
+constexpr host::Vector2 kGearAt{-24, -260};
+constexpr float kGearSize = 120.0f;
 
 }  // namespace
 
@@ -27,20 +36,20 @@ void BuildSettings(host::Scene& scene, const GameScene& game) {
   host::GameObject* panel = w.panel;
   auto toggle = [&](const std::string& name, const std::string& label, float y) {
     host::GameObject* row =
-        Rect(scene, name + "Row", panel, {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, y}, {-120, 130}});
+        Rect(scene, name + "Row", panel, {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, y}, {-2 * kRowInset, kRowHeight}});
     host::ui::Text* text = AddText(
-        Rect(scene, name + "Label", row, {{0, 0}, {0.7f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}), label, 42);
+        Rect(scene, name + "Label", row, {{0, 0}, {0.7f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}), label, kLabelSize);
     text->alignment = host::ui::TextAnchor::MiddleLeft;
     host::GameObject* boxObject =
-        Rect(scene, name, row, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {120, 120}});
+        Rect(scene, name, row, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {kBoxSize, kBoxSize}});
     AddImage(boxObject, "sprites/panel_inner.png")->raycastTarget = true;
     boxObject->AddComponent<UITouchElement>();
     host::GameObject* check = Stretch(scene, name + "Check", boxObject);
     auto* mark = AddImage(check, "sprites/icon_check.png");
     return boxObject->AddComponentWith<host::ui::Toggle>([&](host::ui::Toggle& t) { t.graphic = mark; });
   };
-  host::ui::Toggle* sfx = toggle("SfxMuteToggle", "SILENCIAR SONIDOS", 60.0f);
-  host::ui::Toggle* music = toggle("MusicMuteToggle", "SILENCIAR MÚSICA", -90.0f);
+  host::ui::Toggle* sfx = toggle("SfxMuteToggle", "SILENCIAR SONIDOS", kSfxRowY);
+  host::ui::Toggle* music = toggle("MusicMuteToggle", "SILENCIAR MÚSICA", kMusicRowY);
   window->AddComponentWith<AudioSettings>([&](AudioSettings& a) {
     a.muteSFX = sfx;
     a.muteMusic = music;
@@ -51,7 +60,7 @@ void BuildSettings(host::Scene& scene, const GameScene& game) {
                                    ? game.dataDisplayer->allCanvas[0]
                                    : canvas;
   host::ui::Button* open =
-      AddButton(scene, "SettingsButton", SafeArea(scene, gameplay), {{1, 1}, {1, 1}, {1, 1}, {-24, -260}, {120, 120}},
+      AddButton(scene, "SettingsButton", SafeArea(scene, gameplay), {{1, 1}, {1, 1}, {1, 1}, kGearAt, {kGearSize, kGearSize}},
                 "sprites/icon_settings.png");
   open->onClick.Add([window] { window->SetActive(true); });
 }

@@ -23,14 +23,30 @@
 namespace scene {
 namespace {
 
+// The step's decoy buttons and the buy row stand in one place over the board's lower half, clear of
+// the area tabs; the text box hangs under the currency labels.
+constexpr float kDecoyHeight = 420.0f;
+constexpr host::Vector2 kDecoySize{640, 150}, kBuyRowSize{760, 170};
+constexpr host::Vector2 kBuyButton{260, 130};
+constexpr float kBuyPictureSize = 150.0f;
+constexpr float kInset = 10.0f;
+constexpr float kCurrencyHeight = 120.0f;
+constexpr float kTextBoxTop = 170.0f, kTextBoxHeight = 220.0f;
+constexpr host::Color kCurrencyTint{0.1f, 0.1f, 0.2f, 0.6f};
+constexpr host::Color kTextBoxTint{1, 1, 1, 0.95f};
+// A crate's hint: an arrow pointing down at it from just above.
+constexpr float kHintSize = 140.0f;
+constexpr host::Vector2 kHintOffset{0.0f, -110.0f};
+constexpr int kDecoyTextSize = 46, kTextSize = 40, kBuyNameSize = 38, kPriceSize = 46;
+
 // A general decoy: a button that does the step's real action too.
 TutorialDecoyButton_General* GeneralDecoy(host::Scene& scene, const std::string& name,
                                           host::GameObject* parent, const std::string& label,
                                           std::function<void()> action) {
   host::GameObject* holder =
-      Rect(scene, name, parent, {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 420}, {640, 150}});
+      Rect(scene, name, parent, OverBottom(kDecoyHeight, kDecoySize));
   host::ui::Button* button =
-      AddButton(scene, name + "Button", holder, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, "sprites/button_orange.png", label, 46);
+      AddButton(scene, name + "Button", holder, kFill, "sprites/button_orange.png", label, kDecoyTextSize);
   if (action) button->onClick.Add(std::move(action));
   holder->SetActive(false);
   return holder->AddComponent<TutorialDecoyButton_General>();
@@ -44,8 +60,8 @@ void BuildTutorial(host::Scene& scene, const Content& content, GameScene& game, 
   std::map<std::string, host::GameObject*> objects;
   // The currency labels.
   host::GameObject* bar =
-      Rect(scene, "TutorialCurrency", canvas, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {-32, 120}});
-  AddImage(bar, "sprites/panel.png", {0.1f, 0.1f, 0.2f, 0.6f});
+      Rect(scene, "TutorialCurrency", canvas, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {-32, kCurrencyHeight}});
+  AddImage(bar, "sprites/panel.png", kCurrencyTint);
   std::array<host::ui::Text*, 4> texts{};
   const char* icons[4] = {"sprites/icon_coin.png", "sprites/icon_diamond.png", "sprites/icon_ticket.png",
                           "sprites/icon_skipper.png"};
@@ -62,44 +78,44 @@ void BuildTutorial(host::Scene& scene, const Content& content, GameScene& game, 
   bar->SetActive(false);
   objects["TutorialCurrency"] = bar;
   host::GameObject* textBox =
-      Rect(scene, "TutorialTextBox", canvas, {{0.05f, 1}, {0.95f, 1}, {0.5f, 1}, {0, -170}, {0, 220}});
-  AddImage(textBox, "sprites/panel.png", {1, 1, 1, 0.95f});
+      Rect(scene, "TutorialTextBox", canvas, {{0.05f, 1}, {0.95f, 1}, {0.5f, 1}, {0, -kTextBoxTop}, {0, kTextBoxHeight}});
+  AddImage(textBox, "sprites/panel.png", kTextBoxTint);
   // Inside the frame of the box.
   host::ui::Text* text = AddText(
-      Rect(scene, "TutorialText", textBox, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-120, -40}}), "", 40);
+      Rect(scene, "TutorialText", textBox, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-120, -40}}), "", kTextSize);
   text->horizontalOverflow = host::ui::HorizontalWrapMode::Wrap;
   text->color = kInk;
   // A hint for each tutorial crate (a step hides the objects of the others).
   for (int i = 0; i < 2; ++i) {
     const std::string name = "TutorialCrateHint" + std::to_string(i);
     host::GameObject* hint =
-        Rect(scene, name, canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 330}, {140, 140}});
+        Rect(scene, name, canvas, Centred({0, 330}, {kHintSize, kHintSize}));
     AddImage(hint, "sprites/icon_arrow_right.png")->transform()->SetLocalEulerAngles({0, 0, -90});
     // Points down at its crate from just above it.
     hint->AddComponentWith<FollowWorldPoint>([&](FollowWorldPoint& f) {
       f.worldPoint = i == 0 ? e.firstBoxPos : e.secondBoxPos;
-      f.screenOffset = {0.0f, -110.0f};
+      f.screenOffset = kHintOffset;
     });
     hint->SetActive(false);
     objects[name] = hint;
   }
   // Buying the first Pux.
   host::GameObject* buyRow =
-      Rect(scene, "TutorialBuyPux", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 420}, {760, 170}});
+      Rect(scene, "TutorialBuyPux", canvas, OverBottom(kDecoyHeight, kBuyRowSize));
   AddImage(buyRow, "sprites/panel_inner.png");
   AddImage(
-      Rect(scene, "TutorialBuyPuxPicture", buyRow, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {150, 150}}),
+      Rect(scene, "TutorialBuyPuxPicture", buyRow,
+           {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kInset, 0}, {kBuyPictureSize, kBuyPictureSize}}),
       content.stages[static_cast<size_t>(e.tutorialPuxStage)].sprite.c_str());
+  const float nameLeft = kBuyPictureSize + 2 * kInset;
   host::ui::Text* buyName =
-      Label(scene, "TutorialBuyPuxName", buyRow, {{0, 0}, {0.6f, 1}, {0, 0.5f}, {170, 0}, {-170, 0}},
-            content.stages[static_cast<size_t>(e.tutorialPuxStage)].name, 38);
-  buyName->color = kInk;
-  host::ui::Button* buyButton =
-      AddButton(scene, "TutorialBuyPuxButton", buyRow,
-                {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-10, 0}, {260, 130}}, "sprites/button_green.png");
-  host::ui::Text* price = Label(scene, "TutorialBuyPuxPrice", buyButton->gameObject(),
-                                {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, e.tutorialPuxPrice, 46,
-                                host::ui::TextAnchor::MiddleCenter);
+      InkLabel(scene, "TutorialBuyPuxName", buyRow, {{0, 0}, {0.6f, 1}, {0, 0.5f}, {nameLeft, 0}, {-nameLeft, 0}},
+               content.stages[static_cast<size_t>(e.tutorialPuxStage)].name, kBuyNameSize);
+  PriceButton buy = AddPriceButton(scene, "TutorialBuyPuxButton", buyRow,
+                                   {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-kInset, 0}, kBuyButton},
+                                   "sprites/button_green.png", "TutorialBuyPuxPrice", e.tutorialPuxPrice, kPriceSize);
+  host::ui::Button* buyButton = buy.button;
+  host::ui::Text* price = buy.price;
   buyRow->AddComponentWith<TutorialDecoyButton>([&](TutorialDecoyButton& d) {
     d.puxToSpawn = e.tutorialPuxStage;
     d.puxArea = content.stages[static_cast<size_t>(e.tutorialPuxStage)].area;
