@@ -30,6 +30,15 @@
 namespace scene {
 namespace {
 
+// The off-area notice: the bought Pux's picture on a glow, an arrow on its right pointing to its area.
+constexpr host::Color kNoticeGlow{1.0f, 0.95f, 0.6f, 0.9f};
+constexpr float kNoticeArrowSize = 90.0f;
+// The ethereal bar, over the ethereal Pux in the ethereal view.
+constexpr float kEtherealBarHeight = 520.0f;  // over the screen's bottom
+constexpr host::Vector2 kEtherealBarSize{640, 90};
+constexpr float kEtherealFillInset = 8.0f;  // inside the bar's frame
+constexpr int kEtherealTextSize = 48;
+
 void MergeEffect(host::GameObject& go) {
   go.AddComponent<GenericObject>();
   auto* particles = go.AddComponentWith<host::ParticleSystem>([](host::ParticleSystem& p) {
@@ -53,13 +62,13 @@ void MergeEffect(host::GameObject& go) {
 
 void OffAreaNotice(host::GameObject& go) {
   go.AddComponentWith<host::ui::RectTransform>([](host::ui::RectTransform& r) {
-    r.sizeDelta = {220.0f, 220.0f};
+    r.sizeDelta = kOffAreaNoticeSize;
   });
   host::GameObject* glow = Stretch(*go.scene(), "NoticeGlow", &go);
-  AddImage(glow, "sprites/sparkle.png", {1.0f, 0.95f, 0.6f, 0.9f});
+  AddImage(glow, "sprites/sparkle.png", kNoticeGlow);
   auto* picture = AddImage(Stretch(*go.scene(), "NoticePicture", &go), nullptr);
   host::GameObject* arrow =
-      Rect(*go.scene(), "NoticeArrow", &go, {{1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.5f}, {0, 0}, {90, 90}});
+      Rect(*go.scene(), "NoticeArrow", &go, {{1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.5f}, {0, 0}, {kNoticeArrowSize, kNoticeArrowSize}});
   AddImage(arrow, "sprites/icon_arrow_right.png");
   auto* pooled = go.AddComponent<GenericObject>();
   auto* animator = go.AddComponentWith<host::SpriteAnimator>([](host::SpriteAnimator& a) {
@@ -135,12 +144,12 @@ void AddEtherealPux(host::GameObject& go, const EtherealStageContent& stage, int
   host::Scene& scene = *go.scene();
   host::GameObject* canvas = Canvas(scene, "EtherealBarCanvas", &go, CanvasLayer::etherealBar);
   host::GameObject* panel =
-      Rect(scene, "EtherealBar", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 520}, {640, 90}});
+      Rect(scene, "EtherealBar", canvas, OverBottom(kEtherealBarHeight, kEtherealBarSize));
   AddImage(panel, "sprites/progress_bar_bg.png");
   host::GameObject* fill =
-      Rect(scene, "EtherealBarFill", panel, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, -16}});
+      Rect(scene, "EtherealBarFill", panel, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * kEtherealFillInset, -2 * kEtherealFillInset}});
   AddImage(fill, "sprites/progress_bar_fill.png");
-  host::ui::Text* text = AddText(Stretch(scene, "EtherealProgressText", panel), "", 48);
+  host::ui::Text* text = AddText(Stretch(scene, "EtherealProgressText", panel), "", kEtherealTextSize);
   auto* slider = panel->AddComponentWith<host::ui::Slider>([&](host::ui::Slider& s) {
     s.interactable = false;
     s.fillRect = fill->GetComponent<host::ui::RectTransform>();

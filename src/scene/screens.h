@@ -5,6 +5,7 @@
 // there, its canvas order taken from the table in kit.h.
 #include <vector>
 
+#include "host/math.h"
 #include "host/scene.h"
 
 namespace host {
@@ -56,7 +57,9 @@ void BuildTutorial(host::Scene& scene, const Content& content, GameScene& game, 
 
 void BuildPopUp(host::Scene& scene);
 void BuildSettings(host::Scene& scene, const GameScene& game);
+// Where the notice of a Pux bought into another area shows; the notice itself is a pooled prop.
 void BuildOffAreaNotice(host::Scene& scene);
+inline constexpr host::Vector2 kOffAreaNoticeSize{220, 220};
 // In front of the camera, so it shows whatever area is watched.
 EvolutionSplashManager* BuildSplash(host::Scene& scene, host::Camera* camera);
 

@@ -8,14 +8,13 @@ namespace {
 
 // Left of the board and above its middle, clear of the splash card and the side buttons.
 constexpr host::Vector2 kSpot{150, 200};
-constexpr host::Vector2 kSpotSize{220, 220};
 
 }  // namespace
 
 void BuildOffAreaNotice(host::Scene& scene) {
   host::GameObject* canvas = Canvas(scene, "OffAreaCanvas", nullptr, CanvasLayer::offAreaNotice);
   host::GameObject* spot =
-      Rect(scene, "OffAreaSpot", canvas, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, kSpot, kSpotSize});
+      Rect(scene, "OffAreaSpot", canvas, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, kSpot, kOffAreaNoticeSize});
   scene.CreateObject("ComplexUIAnimsManager")
       ->AddComponentWith<ComplexUIAnimsManager>([&](ComplexUIAnimsManager& c) {
         c.animOffAreaCanvas = spot;
