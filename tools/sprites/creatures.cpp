@@ -94,7 +94,10 @@ void Pux03(const Canvas& cv) {
   CatMouth(cv, {128, 172}, 8);
   for (int s = -1; s <= 1; s += 2)
     for (int i = 0; i < 2; ++i)
-      FillSolid(cv, Arc3({128 + s * 38.0f, 168.0f + i * 8}, {128 + s * 54.0f, 166.0f + i * 10}, {128 + s * 68.0f, 166.0f + i * 14}, 1.4f, 0.8f), kInk);
+      FillSolid(cv,
+                Arc3({128 + s * 38.0f, 168.0f + i * 8}, {128 + s * 54.0f, 166.0f + i * 10},
+                     {128 + s * 68.0f, 166.0f + i * 14}, 1.4f, 0.8f),
+                kInk);
   Blush(cv, {80, 172}, {10, 6});
   Blush(cv, {176, 172}, {10, 6});
 }
@@ -133,7 +136,8 @@ void Pux05(const Canvas& cv) {
   w = Minus(Grow(w, 4), Union({Circle({18, 192}, 18), Circle({54, 198}, 16)}));
   Part(cv, Both(w), wing, 20);
   for (int i = 0; i < 2; ++i)
-    Mark(cv, Both(Capsule({80, 150}, {i == 0 ? 16.0f : 40.0f, i == 0 ? 118.0f : 120.0f}, 1.8f)), Both(w), Scale(wing, 0.7f), 5);
+    Mark(cv, Both(Capsule({80, 150}, {i == 0 ? 16.0f : 40.0f, i == 0 ? 118.0f : 120.0f}, 1.8f)), Both(w),
+         Scale(wing, 0.7f), 5);
   Shape ear = Grow(Poly({{78, 118}, {70, 62}, {112, 100}}), 5);
   Part(cv, Both(ear), body, 10);
   Mark(cv, Both(Poly({{84, 108}, {78, 80}, {102, 100}})), Both(ear), Hsv(330, 0.5f, 0.95f), 8);
@@ -175,7 +179,10 @@ void Pux07(const Canvas& cv) {
   Col dark = Hsv(255, 0.4f, 0.3f);
   SoftShadow(cv, {128, 232}, 80, 13);
   for (int s = -1; s <= 1; s += 2) {
-    Part(cv, Tube({128 + s * 16.0f, 110}, {128 + s * 20.0f, 70}, {128 + s * 40.0f, 60}, {128 + s * 52.0f, 46}, 3.4f, 2.6f), dark, 3);
+    Part(cv,
+         Tube({128 + s * 16.0f, 110}, {128 + s * 20.0f, 70}, {128 + s * 40.0f, 60}, {128 + s * 52.0f, 46},
+              3.4f, 2.6f),
+         dark, 3);
     Part(cv, Circle({128 + s * 54.0f, 42}, 10), Hsv(48, 0.85f, 1.0f), 8);
   }
   for (int i = 0; i < 3; ++i)
@@ -185,7 +192,8 @@ void Pux07(const Canvas& cv) {
   Shape head = Ellipse({128, 186}, {62, 46});
   Part(cv, Grow(shell, -2), dark, 50);
   Part(cv, head, dark, 40);
-  Shape left = Minus(Inter(shell, RBox({84, 150}, {44, 90}, 0)), Union(head, Cone({128, 212}, {128, 110}, 40, 4)));
+  Shape left =
+      Minus(Inter(shell, RBox({84, 150}, {44, 90}, 0)), Union(head, Cone({128, 212}, {128, 110}, 40, 4)));
   Shape wingCase = Grow(Union(left, Mirror(left)), 0);
   Part(cv, wingCase, body, 50);
   const V2 spots[] = {{90, 110}, {68, 150}, {100, 146}, {84, 124}};
@@ -214,9 +222,11 @@ void Pux08(const Canvas& cv) {
   Shape sc = Inter(Arc3({40, 150}, {128, 184}, {216, 150}, 11, 11, 16), Grow(b, 5));
   Shape end = Tube({150, 166}, {156, 182}, {152, 198}, {160, 214}, 10, 12, 8);
   Part(cv, end, Scale(scarf, 0.9f), 8, 3);
-  for (int i = 0; i < 2; ++i) Mark(cv, Capsule({140, 192.0f + i * 10}, {176, 196.0f + i * 10}, 2), end, kWhite, 3, 0.85f);
+  for (int i = 0; i < 2; ++i)
+    Mark(cv, Capsule({140, 192.0f + i * 10}, {176, 196.0f + i * 10}, 2), end, kWhite, 3, 0.85f);
   Part(cv, sc, scarf, 10, 3);
-  for (int i = -3; i <= 3; ++i) Mark(cv, Capsule({128.0f + i * 18, 158}, {128.0f + i * 18, 190}, 2), sc, kWhite, 3, 0.8f);
+  for (int i = -3; i <= 3; ++i)
+    Mark(cv, Capsule({128.0f + i * 18, 158}, {128.0f + i * 18, 190}, 2), sc, kWhite, 3, 0.8f);
   Gloss(cv, b, {92, 86}, {16, 26}, 30);
   Eyes(cv, {106, 122}, 13, {EyeKind::Star, Hsv(200, 0.8f, 0.85f)});
   Beak(cv, {128, 138}, 10, 10);
@@ -239,14 +249,17 @@ void Pux09(const Canvas& cv) {
   for (int i = -1; i <= 1; ++i) {
     V2 c = V2{128, 148} + Polar(-90.0f + i * 26, 62);
     float a = -90.0f + i * 26;
-    Part(cv, Grow(Poly({c + Polar(a - 90, 9), c + Polar(a, 16 - std::abs(i) * 3.0f), c + Polar(a + 90, 9)}), 2), wing, 6, 2.8f);
+    Part(cv,
+         Grow(Poly({c + Polar(a - 90, 9), c + Polar(a, 16 - std::abs(i) * 3.0f), c + Polar(a + 90, 9)}), 2),
+         wing, 6, 2.8f);
   }
   Shape b = Blend(Ellipse({128, 148}, {68, 58}), Ellipse({128, 196}, {58, 38}), 20);
   Part(cv, Both(Ellipse({100, 226}, {16, 9})), Scale(body, 0.85f), 8);
   Part(cv, b, body, 52);
   Shape bel = Ellipse({128, 200}, {36, 32});
   Mark(cv, bel, b, Hsv(45, 0.45f, 1.0f), 24);
-  for (int i = 0; i < 3; ++i) Mark(cv, Capsule({104, 184.0f + i * 12}, {152, 184.0f + i * 12}, 1.4f), bel, Hsv(30, 0.6f, 0.8f), 4);
+  for (int i = 0; i < 3; ++i)
+    Mark(cv, Capsule({104, 184.0f + i * 12}, {152, 184.0f + i * 12}, 1.4f), bel, Hsv(30, 0.6f, 0.8f), 4);
   Gloss(cv, b, {94, 112}, {16, 22}, 35);
   Eyes(cv, {102, 144}, 15, {EyeKind::Big, Hsv(45, 0.95f, 0.9f)});
   OpenMouth(cv, {128, 170}, 13, 9, 1);
@@ -276,7 +289,8 @@ void Pux10(const Canvas& cv) {
   Part(cv, b, body, 50);
   Mark(cv, Ellipse({128, 206}, {36, 22}), b, Lighten(body, 0.55f), 20);
   Rng rng(10);
-  for (int i = 0; i < 8; ++i) Mark(cv, Circle({rng.Range(70, 186), rng.Range(100, 118)}, rng.Range(2, 4)), b, Lighten(body, 0.5f), 4);
+  for (int i = 0; i < 8; ++i)
+    Mark(cv, Circle({rng.Range(70, 186), rng.Range(100, 118)}, rng.Range(2, 4)), b, Lighten(body, 0.5f), 4);
   Gloss(cv, b, {88, 106}, {18, 16}, 20);
   Eyes(cv, {92, 140}, 10, {EyeKind::Dot});
   Smile(cv, {128, 154}, 28, 7, 3);
@@ -300,7 +314,8 @@ void Pux11(const Canvas& cv) {
   Part(cv, m, mane, 60);
   for (int i = 0; i < 16; ++i) {
     float a = i * 22.5f + 11;
-    Mark(cv, Capsule(V2{128, 138} + Polar(a, 60), V2{128, 138} + Polar(a, 82), 1.6f), m, Scale(mane, 0.75f), 4);
+    Mark(cv, Capsule(V2{128, 138} + Polar(a, 60), V2{128, 138} + Polar(a, 82), 1.6f), m, Scale(mane, 0.75f),
+         4);
   }
   Part(cv, Both(Circle({84, 92}, 16)), body, 12);
   Mark(cv, Both(Circle({84, 94}, 8)), Both(Circle({84, 92}, 16)), Hsv(20, 0.5f, 0.95f), 6);
@@ -314,7 +329,8 @@ void Pux11(const Canvas& cv) {
   Nose(cv, {128, 156}, 7, Hsv(10, 0.6f, 0.4f));
   CatMouth(cv, {128, 166}, 8);
   for (int s = -1; s <= 1; s += 2)
-    for (int i = 0; i < 3; ++i) FillSolid(cv, Circle({128 + s * (16.0f + i * 5), 164.0f + (i % 2) * 5}, 1.5f), Hsv(20, 0.6f, 0.45f));
+    for (int i = 0; i < 3; ++i)
+      FillSolid(cv, Circle({128 + s * (16.0f + i * 5), 164.0f + (i % 2) * 5}, 1.5f), Hsv(20, 0.6f, 0.45f));
   Blush(cv, {86, 160}, {9, 5});
   Blush(cv, {170, 160}, {9, 5});
 }
@@ -340,9 +356,13 @@ void Pux12(const Canvas& cv) {
   Mark(cv, disc, b, face, 24);
   Shape wing = Ellipse({56, 168}, {22, 52}, 12);
   Part(cv, Both(wing), Scale(body, 0.85f), 16);
-  for (int i = 0; i < 3; ++i) Mark(cv, Both(Arc3({42, 150.0f + i * 18}, {56, 160.0f + i * 18}, {70, 150.0f + i * 18}, 1.6f, 1.6f)), Both(wing), Scale(body, 0.6f), 4);
+  for (int i = 0; i < 3; ++i)
+    Mark(cv, Both(Arc3({42, 150.0f + i * 18}, {56, 160.0f + i * 18}, {70, 150.0f + i * 18}, 1.6f, 1.6f)),
+         Both(wing), Scale(body, 0.6f), 4);
   for (int s = -1; s <= 1; s += 2)
-    for (int i = -1; i <= 1; ++i) Part(cv, Capsule({128 + s * 26.0f + i * 8, 226}, {128 + s * 26.0f + i * 9, 236}, 4), Hsv(36, 0.9f, 1.0f), 3, 2.5f);
+    for (int i = -1; i <= 1; ++i)
+      Part(cv, Capsule({128 + s * 26.0f + i * 8, 226}, {128 + s * 26.0f + i * 9, 236}, 4),
+           Hsv(36, 0.9f, 1.0f), 3, 2.5f);
   Gloss(cv, b, {82, 80}, {16, 22}, 30);
   Eyes(cv, {100, 124}, 22, {EyeKind::Big, Hsv(46, 0.95f, 1.0f)});
   Beak(cv, {128, 146}, 9, 16);
@@ -358,7 +378,9 @@ void Pux13(const Canvas& cv) {
   SoftShadow(cv, {128, 232}, 84, 13);
   // Tail, then the mane flowing down behind the right side of the head.
   for (int i = 0; i < 3; ++i)
-    Part(cv, Tube({172, 206}, {212.0f + i * 6, 214}, {236.0f - i * 4, 176.0f + i * 6}, {224.0f - i * 8, 140.0f + i * 10}, 11 - i * 2.0f, 5),
+    Part(cv,
+         Tube({172, 206}, {212.0f + i * 6, 214}, {236.0f - i * 4, 176.0f + i * 6},
+              {224.0f - i * 8, 140.0f + i * 10}, 11 - i * 2.0f, 5),
          Hsv(hues[i], 0.62f, 1.0f), 10, 2.6f);
   for (int i = 0; i < 5; ++i) {
     float ang = -70.0f + i * 26;
@@ -375,7 +397,8 @@ void Pux13(const Canvas& cv) {
   // Forelock curling over the brow.
   const V2 locks[] = {{144, 96}, {116, 96}, {98, 104}, {86, 118}};
   for (int i = 0; i < 4; ++i)
-    Part(cv, Ellipse(locks[i], {15, 11}, i == 0 ? 10.0f : -30.0f - i * 12), Hsv(hues[(i + 1) % 4], 0.6f, 1.0f), 10, 2.6f);
+    Part(cv, Ellipse(locks[i], {15, 11}, i == 0 ? 10.0f : -30.0f - i * 12),
+         Hsv(hues[(i + 1) % 4], 0.6f, 1.0f), 10, 2.6f);
   Shape horn = Cone({130, 90}, {126, 22}, 13, 3);
   Part(cv, horn, gold, 10);
   for (int i = 0; i < 4; ++i)
@@ -399,7 +422,9 @@ void Pux14(const Canvas& cv) {
   Col horn = Hsv(40, 0.4f, 1.0f);
   Col belly = Hsv(55, 0.55f, 1.0f);
   SoftShadow(cv, {128, 234}, 92, 14);
-  Shape w = Grow(Poly({{90, 140}, {20, 40}, {6, 70}, {0, 104}, {18, 120}, {10, 148}, {34, 156}, {40, 182}, {84, 178}}), 4);
+  Shape w = Grow(
+      Poly({{90, 140}, {20, 40}, {6, 70}, {0, 104}, {18, 120}, {10, 148}, {34, 156}, {40, 182}, {84, 178}}),
+      4);
   w = Minus(w, Union({Circle({0, 134}, 12), Circle({24, 168}, 12)}));
   Part(cv, Both(w), wing, 24);
   for (int i = 0; i < 3; ++i) {
@@ -411,7 +436,10 @@ void Pux14(const Canvas& cv) {
   Part(cv, Grow(Poly({{240, 164}, {222, 150}, {246, 124}, {254, 156}}), 2), horn, 8);
   for (int i = 0; i < 4; ++i) {
     V2 c = V2{128, 148} + Polar(-150.0f + i * 40, 76);
-    Part(cv, Grow(Poly({c + Polar(-150.0f + i * 40 - 90, 9), c + Polar(-150.0f + i * 40, 18), c + Polar(-150.0f + i * 40 + 90, 9)}), 2),
+    Part(cv,
+         Grow(Poly({c + Polar(-150.0f + i * 40 - 90, 9), c + Polar(-150.0f + i * 40, 18),
+                    c + Polar(-150.0f + i * 40 + 90, 9)}),
+              2),
          horn, 6, 2.6f);
   }
   Part(cv, Both(Tube({96, 96}, {84, 70}, {60, 60}, {48, 36}, 9, 3)), horn, 8);
@@ -422,7 +450,8 @@ void Pux14(const Canvas& cv) {
   Part(cv, b, body, 56);
   Shape bel = Ellipse({128, 200}, {40, 36});
   Mark(cv, bel, b, belly, 26);
-  for (int i = 0; i < 4; ++i) Mark(cv, Capsule({96, 176.0f + i * 12}, {160, 176.0f + i * 12}, 1.4f), bel, Hsv(35, 0.7f, 0.75f), 4);
+  for (int i = 0; i < 4; ++i)
+    Mark(cv, Capsule({96, 176.0f + i * 12}, {160, 176.0f + i * 12}, 1.4f), bel, Hsv(35, 0.7f, 0.75f), 4);
   Rng rng(14);
   for (int i = 0; i < 10; ++i) {
     V2 c{rng.Range(70, 186), rng.Range(96, 120)};
@@ -450,7 +479,8 @@ void Pux15(const Canvas& cv) {
   Part(cv, b, body, 64);
   Shape bel = Inter(Ellipse({120, 212}, {76, 34}), b);
   Mark(cv, bel, b, belly, 30);
-  for (int i = -3; i <= 3; ++i) Mark(cv, Capsule({120.0f + i * 16, 186}, {120.0f + i * 16, 240}, 1.5f), bel, Hsv(200, 0.3f, 0.85f), 4);
+  for (int i = -3; i <= 3; ++i)
+    Mark(cv, Capsule({120.0f + i * 16, 186}, {120.0f + i * 16, 240}, 1.5f), bel, Hsv(200, 0.3f, 0.85f), 4);
   // The fountain: a stem and three droplets.
   Col water = Hsv(195, 0.45f, 1.0f);
   Part(cv, Tube({120, 92}, {118, 70}, {120, 52}, {120, 40}, 5, 8), water, 6, 2.4f);
@@ -484,13 +514,15 @@ Shape FeatherFan(V2 root, float a0, float a1, int n, float len, float width, flo
 
 // The same fan drawn feather by feather (both sides), so each keeps its own outline; the
 // feathers nearer the body's midline come last and overlap the outer ones.
-void Feathers(const Canvas& cv, V2 root, float a0, float a1, int n, float len, float width, float shorten, Col col) {
+void Feathers(const Canvas& cv, V2 root, float a0, float a1, int n, float len, float width, float shorten,
+              Col col) {
   for (int i = n - 1; i >= 0; --i) {
     float a = n > 1 ? a0 + (a1 - a0) * i / (n - 1) : a0;
     float l = len - shorten * std::abs(i - (n - 1) * 0.5f);
     Shape f = Ellipse(root + Polar(a, l * 0.5f), {l * 0.5f, width}, a);
     Part(cv, Both(f), i % 2 ? Scale(col, 0.94f) : col, width, 2.6f);
-    Mark(cv, Both(Capsule(root + Polar(a, l * 0.3f), root + Polar(a, l * 0.9f), 1.1f)), Both(f), Lighten(col, 0.35f), 2, 0.8f);
+    Mark(cv, Both(Capsule(root + Polar(a, l * 0.3f), root + Polar(a, l * 0.9f), 1.1f)), Both(f),
+         Lighten(col, 0.35f), 2, 0.8f);
   }
 }
 
@@ -531,7 +563,9 @@ void Pux16Body(const Canvas& cv) {
   }
   Shape b = Blend(Ellipse({128, 148}, {62, 58}), Ellipse({128, 196}, {52, 36}), 20);
   for (int s = -1; s <= 1; s += 2)
-    for (int i = -1; i <= 1; ++i) Part(cv, Capsule({128 + s * 24.0f, 218}, {128 + s * 24.0f + i * 9, 234}, 3.4f), Hsv(40, 0.9f, 1.0f), 3, 2.5f);
+    for (int i = -1; i <= 1; ++i)
+      Part(cv, Capsule({128 + s * 24.0f, 218}, {128 + s * 24.0f + i * 9, 234}, 3.4f), Hsv(40, 0.9f, 1.0f), 3,
+           2.5f);
   Part(cv, b, body, 52);
   Shape chest = Ellipse({128, 200}, {38, 32});
   Mark(cv, chest, b, flame, 24);
@@ -631,15 +665,17 @@ void Ethereal0(const Canvas& cv) {
   Col base = Hsv(188, 0.7f, 1.0f);
   Img layerPixels(cv.img.w, cv.img.h);
   Canvas layer = cv.On(layerPixels);
-  Shape b = Blend(Ellipse({128, 150}, {66, 60}),
-                  Tube({128, 120}, {150, 80}, {110, 60}, {150, 26}, 40, 4, 14), 18);
+  Shape b =
+      Blend(Ellipse({128, 150}, {66, 60}), Tube({128, 120}, {150, 80}, {110, 60}, {150, 26}, 40, 4, 14), 18);
   b = Blend(b, Tube({100, 190}, {80, 220}, {60, 214}, {52, 196}, 22, 4), 10);
   b = Blend(b, Tube({156, 190}, {176, 222}, {196, 216}, {204, 198}, 22, 4), 10);
   Shape moon = Minus(Circle({176, 56}, 24), Circle({188, 48}, 21));
   Ghost(layer, moon, Hsv(50, 0.65f, 1.0f), 10);
-  Ghost(layer, Both(Union(Ellipse({54, 132}, {28, 13}, -28), Ellipse({58, 156}, {20, 10}, 8))), Hsv(175, 0.45f, 1.0f), 10);
+  Ghost(layer, Both(Union(Ellipse({54, 132}, {28, 13}, -28), Ellipse({58, 156}, {20, 10}, 8))),
+        Hsv(175, 0.45f, 1.0f), 10);
   Ghost(layer, b, base, 44);
-  Mark(layer, Blend(Ellipse({128, 160}, {34, 30}), Tube({128, 140}, {140, 110}, {120, 90}, {138, 62}, 22, 3), 10), b,
+  Mark(layer,
+       Blend(Ellipse({128, 160}, {34, 30}), Tube({128, 140}, {140, 110}, {120, 90}, {138, 62}, 22, 3), 10), b,
        Lighten(base, 0.7f), 30, 0.55f);
   const V2 orbs[] = {{40, 84}, {218, 118}, {206, 196}};
   for (int i = 0; i < 3; ++i) {
@@ -675,7 +711,8 @@ void Ethereal1(const Canvas& cv) {
   Shape head = Union(Blend(Ellipse({128, 144}, {70, 60}), Ellipse({128, 190}, {50, 36}), 20), Both(ear));
   Shape b = Blend(head, Tube({128, 200}, {130, 232}, {158, 236}, {176, 222}, 30, 4), 14);
   Ghost(layer, b, base, 50);
-  Mark(layer, Both(Grow(Poly({{80, 102}, {80, 72}, {104, 94}}), 2)), Both(ear), Hsv(330, 0.3f, 1.0f), 6, 0.8f);
+  Mark(layer, Both(Grow(Poly({{80, 102}, {80, 72}, {104, 94}}), 2)), Both(ear), Hsv(330, 0.3f, 1.0f), 6,
+       0.8f);
   Rng rng(21);
   for (int i = 0; i < 16; ++i) {
     V2 c{rng.Range(70, 186), rng.Range(100, 228)};
@@ -702,7 +739,9 @@ void Ethereal2(const Canvas& cv) {
     float a = i * 22.5f + 11;
     FillOpt o;
     o.feather = 6;
-    FillSolid(layer, Poly({V2{128, 126} + Polar(a - 5, 40), V2{128, 126} + Polar(a, i % 2 ? 104.0f : 124.0f), V2{128, 126} + Polar(a + 5, 40)}),
+    FillSolid(layer,
+              Poly({V2{128, 126} + Polar(a - 5, 40), V2{128, 126} + Polar(a, i % 2 ? 104.0f : 124.0f),
+                    V2{128, 126} + Polar(a + 5, 40)}),
               WithA(Hsv(46, 0.55f, 1.0f), 0.4f), o);
   }
   Shape halo = Ring(Circle({128, 116}, 84), 6);
@@ -725,13 +764,16 @@ void Ethereal2(const Canvas& cv) {
   Blush(layer, {174, 166}, {10, 6});
   for (int i = 0; i < 5; ++i) {
     V2 c = V2{128, 116} + Polar(-150.0f + i * 30, 84);
-    Part(layer, Grow(Star(c, 5, i == 2 ? 17.0f : 12.0f, i == 2 ? 7.5f : 5.0f), 1), Hsv(48, 0.8f, 1.0f), 6, 2.4f);
+    Part(layer, Grow(Star(c, 5, i == 2 ? 17.0f : 12.0f, i == 2 ? 7.5f : 5.0f), 1), Hsv(48, 0.8f, 1.0f), 6,
+         2.4f);
   }
   EtherealAura(cv, layer.img, Hsv(40, 0.85f, 1.0f), Hsv(50, 0.25f, 1.0f));
   Motes(cv, 102, 10, {128, 136}, 100, 120, base);
 }
 
-float StageScale(int k) { return 0.56f + 0.44f * static_cast<float>(k) / 17.0f; }
+float StageScale(int k) {
+  return 0.56f + 0.44f * static_cast<float>(k) / 17.0f;
+}
 
 // Creatures stand on the foot point (128, 240) of their canvas, whatever their scale.
 Img CreatureCanvas(void (*draw)(const Canvas&), float scale) {
@@ -787,9 +829,10 @@ void AddCreatures(Assets& a) {
   for (size_t k = 0; k < ethereal.size(); ++k) {
     Draw d = ethereal[k].first;
     float s = 0.86f + 0.05f * k;
-    a.push_back({"ethereal_" + std::to_string(k) + ".png", 256, 256,
-                 "Ethereal stage " + std::to_string(k) + ": " + ethereal[k].second + " (glowing, translucent)",
-                 [d, s] { return EtherealCanvas(d, s); }});
+    a.push_back(
+        {"ethereal_" + std::to_string(k) + ".png", 256, 256,
+         "Ethereal stage " + std::to_string(k) + ": " + ethereal[k].second + " (glowing, translucent)",
+         [d, s] { return EtherealCanvas(d, s); }});
   }
 }
 

@@ -52,13 +52,14 @@ void Mark(const Canvas& cv, const Shape& mark, const Shape& body, Col c, float d
   Field bf = body.f;
   Paint lit = Lit(c, depth, 0.3f);
   float e = 0.35f / cv.xf.s;
-  Fill(cv, mark,
-       [=](const Px& p) {
-         float d = bf(p.q);
-         V2 n = Norm(V2{bf(p.q + V2{e, 0}) - bf(p.q - V2{e, 0}), bf(p.q + V2{0, e}) - bf(p.q - V2{0, e})});
-         return lit({p.q, d, n});
-       },
-       o);
+  Fill(
+      cv, mark,
+      [=](const Px& p) {
+        float d = bf(p.q);
+        V2 n = Norm(V2{bf(p.q + V2{e, 0}) - bf(p.q - V2{e, 0}), bf(p.q + V2{0, e}) - bf(p.q - V2{0, e})});
+        return lit({p.q, d, n});
+      },
+      o);
 }
 void Gloss(const Canvas& cv, const Shape& body, V2 c, V2 r, float deg, float a) {
   FillOpt o;
@@ -116,7 +117,9 @@ void Eye(const Canvas& cv, V2 c, float r, EyeStyle st) {
       break;
     }
     case EyeKind::Happy: {
-      FillSolid(cv, Arc3(c + V2{-r, r * 0.3f}, c + V2{0, -r * 0.9f}, c + V2{r, r * 0.3f}, r * 0.24f, r * 0.24f), ink);
+      FillSolid(cv,
+                Arc3(c + V2{-r, r * 0.3f}, c + V2{0, -r * 0.9f}, c + V2{r, r * 0.3f}, r * 0.24f, r * 0.24f),
+                ink);
       break;
     }
     case EyeKind::Sleepy: {
@@ -124,7 +127,9 @@ void Eye(const Canvas& cv, V2 c, float r, EyeStyle st) {
       Shape lid = Minus(e, Ellipse(c + V2{0, -r * 0.55f}, {r * 1.3f, r * 0.8f}));
       FillSolid(cv, Grow(lid, 2), ink);
       FillSolid(cv, Inter(lid, Circle(c + V2{0, r * 0.3f}, r * 0.6f)), ink);
-      FillSolid(cv, Capsule(c + V2{-r * 1.0f, -r * 0.05f}, c + V2{r * 1.0f, -r * 0.05f}, std::max(1.6f, r * 0.12f)), ink);
+      FillSolid(
+          cv, Capsule(c + V2{-r * 1.0f, -r * 0.05f}, c + V2{r * 1.0f, -r * 0.05f}, std::max(1.6f, r * 0.12f)),
+          ink);
       FillSolid(cv, Circle(c + V2{-0.25f * r, r * 0.45f}, r * 0.15f), kWhite);
       break;
     }
@@ -144,7 +149,8 @@ void CatMouth(const Canvas& cv, V2 c, float w, float th) {
   FillSolid(cv, Arc3(c, c + V2{w * 0.5f, w * 0.9f}, c + V2{w, -w * 0.2f}, th, th, 8), kInk);
 }
 void OpenMouth(const Canvas& cv, V2 c, float w, float h, int fangs, float tilt) {
-  Shape m = Inter(Ellipse(c + V2{0, -h * 0.15f}, {w, h * 1.15f}, tilt), RBox(c + V2{0, h * 0.5f}, {w * 1.2f, h * 0.8f}, 0));
+  Shape m = Inter(Ellipse(c + V2{0, -h * 0.15f}, {w, h * 1.15f}, tilt),
+                  RBox(c + V2{0, h * 0.5f}, {w * 1.2f, h * 0.8f}, 0));
   m = Blend(m, Ellipse(c + V2{0, h * 0.05f}, {w * 0.98f, h * 0.18f}, tilt), 2);
   FillSolid(cv, Grow(m, 2.4f), kInk);
   FillSolid(cv, m, kMouth);

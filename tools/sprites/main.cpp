@@ -22,7 +22,8 @@
 
 namespace sprites {
 
-void AddFlat(Assets& out, std::string file, int w, int h, std::string use, std::function<void(const Canvas&)> draw) {
+void AddFlat(Assets& out, std::string file, int w, int h, std::string use,
+             std::function<void(const Canvas&)> draw) {
   out.push_back({std::move(file), w, h, std::move(use), [w, h, draw] {
                    Img im(w, h);
                    draw(Canvas{im, {{0, 0}, 1}, 3.4f});
@@ -112,7 +113,8 @@ bool WriteReadme(const std::vector<Asset>& assets, const std::string& path) {
       "  DIR/variants.png: every creature hue-shifted and in a gold look, to check new palettes.\n\n"
       "| File | Size | Use |\n|---|---|---|\n",
       f);
-  for (const Asset& a : assets) std::fprintf(f, "| %s | %dx%d | %s |\n", a.file.c_str(), a.w, a.h, a.use.c_str());
+  for (const Asset& a : assets)
+    std::fprintf(f, "| %s | %dx%d | %s |\n", a.file.c_str(), a.w, a.h, a.use.c_str());
   return std::fclose(f) == 0;
 }
 
@@ -125,7 +127,8 @@ Img Recoloured(const Img& src, float hueShift, bool gold) {
     Col r;
     if (gold) {
       float l = 0.3f * s.r + 0.59f * s.g + 0.11f * s.b;
-      r = l < 0.55f ? MixC(Rgb(0x3a2200), Rgb(0xe0a526), l / 0.55f) : MixC(Rgb(0xe0a526), Rgb(0xfff6d0), (l - 0.55f) / 0.45f);
+      r = l < 0.55f ? MixC(Rgb(0x3a2200), Rgb(0xe0a526), l / 0.55f)
+                    : MixC(Rgb(0xe0a526), Rgb(0xfff6d0), (l - 0.55f) / 0.45f);
     } else {
       float h, sat, v;
       ToHsv(s, h, sat, v);
@@ -159,7 +162,8 @@ int Run(int argc, char** argv) {
     bool creature = a.file.rfind("pux_", 0) == 0 || a.file.rfind("ethereal_", 0) == 0;
     (creature ? creatures : others).push_back(im);
     if (im.w != a.w || im.h != a.h) {
-      std::fprintf(stderr, "gen_sprites: %s drew %dx%d, expected %dx%d\n", a.file.c_str(), im.w, im.h, a.w, a.h);
+      std::fprintf(stderr, "gen_sprites: %s drew %dx%d, expected %dx%d\n", a.file.c_str(), im.w, im.h, a.w,
+                   a.h);
       ++failures;
       continue;
     }
@@ -194,4 +198,6 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace sprites
 
-int main(int argc, char** argv) { return sprites::Run(argc, argv); }
+int main(int argc, char** argv) {
+  return sprites::Run(argc, argv);
+}

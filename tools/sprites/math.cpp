@@ -10,7 +10,8 @@ namespace {
 
 float Hash2(int x, int y, uint32_t seed) {
   return (Hash(static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^ seed) &
-          0xffffff) / 16777215.0f;
+          0xffffff) /
+         16777215.0f;
 }
 
 }  // namespace
@@ -20,12 +21,18 @@ Col Hsv(float h, float s, float v, float a) {
   int i = static_cast<int>(h) % 6;
   float f = h - std::floor(h), p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
   switch (i) {
-    case 0: return {v, t, p, a};
-    case 1: return {q, v, p, a};
-    case 2: return {p, v, t, a};
-    case 3: return {p, q, v, a};
-    case 4: return {t, p, v, a};
-    default: return {v, p, q, a};
+    case 0:
+      return {v, t, p, a};
+    case 1:
+      return {q, v, p, a};
+    case 2:
+      return {p, v, t, a};
+    case 3:
+      return {p, q, v, a};
+    case 4:
+      return {t, p, v, a};
+    default:
+      return {v, p, q, a};
   }
 }
 void ToHsv(Col c, float& h, float& s, float& v) {

@@ -83,14 +83,17 @@ void CrateMetal(const Canvas& cv) {
   for (int k = 0; k < 4; ++k) {
     float sx = k % 2 ? 1.0f : -1.0f, sy = k / 2 ? 1.0f : -1.0f;
     V2 c{128 + sx * 97, 128 + sy * 97};
-    Shape corner = Inter(Union(RBox(c + V2{-sx * 22, 0}, {38, 13}, 5), RBox(c + V2{0, -sy * 22}, {13, 38}, 5)), Grow(outer, -1));
+    Shape corner =
+        Inter(Union(RBox(c + V2{-sx * 22, 0}, {38, 13}, 5), RBox(c + V2{0, -sy * 22}, {13, 38}, 5)),
+              Grow(outer, -1));
     Part(cv, corner, gold, 10, 3);
     Part(cv, Circle(c, 5), Lighten(gold, 0.3f), 4, 2);
   }
   // Rivets along the edges.
   for (int i = 0; i < 3; ++i) {
     float t = 104.0f + i * 24;
-    for (V2 c : {V2{t, 30}, V2{t, 226}, V2{30, t}, V2{226, t}}) Part(cv, Circle(c, 5), Lighten(steel, 0.2f), 4, 2);
+    for (V2 c : {V2{t, 30}, V2{t, 226}, V2{30, t}, V2{226, t}})
+      Part(cv, Circle(c, 5), Lighten(steel, 0.2f), 4, 2);
   }
   // The star badge: higher stages inside.
   Shape plate = Circle({128, 128}, 34);
@@ -120,7 +123,8 @@ void MetalPiece(const Canvas& cv, int k) {
   Rng rng(60 + k);
   std::vector<V2> v;
   int n = 5 + k % 2;
-  for (int i = 0; i < n; ++i) v.push_back(V2{32, 32} + Polar(i * 360.0f / n + rng.Range(-15, 15), rng.Range(14, 24)));
+  for (int i = 0; i < n; ++i)
+    v.push_back(V2{32, 32} + Polar(i * 360.0f / n + rng.Range(-15, 15), rng.Range(14, 24)));
   Shape piece = Grow(Poly(v), 1.5f);
   FillSolid(cv, Grow(piece, 2.5f), InkOf(steel));
   Fill(cv, piece, Steel(k == 3 ? Hsv(44, 0.85f, 1.0f) : steel, 6, 70 + k));
@@ -151,7 +155,8 @@ void Puff(const Canvas& cv) {
   FillOpt o;
   o.feather = 6;
   Paint lit = Lit(Rgb(0xf4f1f8), 24, 0.2f);
-  Fill(cv, cloud, [=](const Px& p) { return WithA(lit(p), 0.92f); }, o);
+  Fill(
+      cv, cloud, [=](const Px& p) { return WithA(lit(p), 0.92f); }, o);
 }
 
 void Dropping(const Canvas& cv) {
@@ -178,7 +183,8 @@ void Magnet(const Canvas& flat) {
   const Canvas cv = flat.Through({{64 - 64 * 0.95f, 64 - 64 * 0.95f}, 0.95f});
   V2 c{64, 58};
   Shape u = Minus(Circle(c, 44), Circle(c, 20));
-  u = Union(Minus(u, RBox(c + V2{0, 30}, {50, 30}, 0)), Union(RBox(c + V2{-32, 34}, {12, 20}, 0), RBox(c + V2{32, 34}, {12, 20}, 0)));
+  u = Union(Minus(u, RBox(c + V2{0, 30}, {50, 30}, 0)),
+            Union(RBox(c + V2{-32, 34}, {12, 20}, 0), RBox(c + V2{32, 34}, {12, 20}, 0)));
   Shape ur = Grow(u, 1);
   Shape tips = Inter(ur, RBox(c + V2{0, 46}, {50, 10}, 0));
   Shape body = Minus(ur, RBox(c + V2{0, 46}, {50, 10}, 0));
@@ -189,7 +195,8 @@ void Magnet(const Canvas& flat) {
   Gloss(cv, body, c + V2{-26, -26}, {8, 16}, 40, 0.5f);
   for (int s = -1; s <= 1; s += 2)
     for (int i = -1; i <= 1; ++i)
-      FillSolid(cv, Capsule(c + V2{s * 32.0f + i * 9, 66}, c + V2{s * 32.0f + i * 12, 74}, 2), Hsv(50, 0.7f, 1.0f));
+      FillSolid(cv, Capsule(c + V2{s * 32.0f + i * 9, 66}, c + V2{s * 32.0f + i * 12, 74}, 2),
+                Hsv(50, 0.7f, 1.0f));
 }
 
 // Wide soft rays around the centre (turned behind the discovery card).
@@ -233,7 +240,8 @@ void GroundGrass(const Canvas& cv) {
       for (int oy = -1; oy <= 1; ++oy) {
         V2 r = root + V2{ox * static_cast<float>(n), oy * static_cast<float>(n)};
         if (r.x < -30 || r.x > n + 30 || r.y < -30 || r.y > n + 30) continue;
-        Shape blade = Tube(r, r + V2{lean * 0.2f, -len * 0.4f}, r + V2{lean * 0.7f, -len * 0.8f}, r + V2{lean, -len}, 1.8f, 0.3f, 4);
+        Shape blade = Tube(r, r + V2{lean * 0.2f, -len * 0.4f}, r + V2{lean * 0.7f, -len * 0.8f},
+                           r + V2{lean, -len}, 1.8f, 0.3f, 4);
         FillSolid(cv, blade, c);
       }
   }
@@ -266,7 +274,9 @@ void ParticleStar(const Canvas& cv) {
   o.feather = 2;
   FillSolid(cv, Grow(Star({32, 33}, 5, 26, 11), 2), kWhite, o);
 }
-void ParticleConfetti(const Canvas& cv) { FillSolid(cv, RBox({16, 16}, {12, 6}, 2, 20), kWhite); }
+void ParticleConfetti(const Canvas& cv) {
+  FillSolid(cv, RBox({16, 16}, {12, 6}, 2, 20), kWhite);
+}
 
 }  // namespace
 
@@ -287,7 +297,8 @@ void Coin(const Canvas& cv, V2 c, float r) {
 void Cookie(const Canvas& cv, V2 c, float r) {
   Col dough = Hsv(34, 0.62f, 0.9f);
   Col choc = Hsv(18, 0.7f, 0.32f);
-  Shape bite = Union({Circle(c + V2{r * 0.95f, -r * 0.7f}, r * 0.3f), Circle(c + V2{r * 0.62f, -r * 0.98f}, r * 0.26f)});
+  Shape bite = Union(
+      {Circle(c + V2{r * 0.95f, -r * 0.7f}, r * 0.3f), Circle(c + V2{r * 0.62f, -r * 0.98f}, r * 0.26f)});
   std::vector<Shape> lumps;
   for (int i = 0; i < 14; ++i) lumps.push_back(Circle(c + Polar(i * 360.0f / 14, r * 0.9f), r * 0.16f));
   Shape cookie = Minus(Blend(Circle(c, r * 0.92f), Union(lumps), r * 0.1f), bite);
@@ -302,7 +313,8 @@ void Cookie(const Canvas& cv, V2 c, float r) {
   FillSolid(cv, Ring(cookie, r * 0.12f), Hsv(26, 0.7f, 0.6f), rim);
   Rng rng(33);
   for (int i = 0; i < 9; ++i) {
-    float a = i * 40.0f + rng.Range(-12, 12), d = (i % 3 == 0 ? 0.2f : 0.56f) * r + rng.Range(-0.06f, 0.06f) * r;
+    float a = i * 40.0f + rng.Range(-12, 12),
+          d = (i % 3 == 0 ? 0.2f : 0.56f) * r + rng.Range(-0.06f, 0.06f) * r;
     if (i == 8) d = 0;
     V2 q = c + Polar(a, d);
     Shape chip = Ellipse(q, {r * rng.Range(0.1f, 0.14f), r * rng.Range(0.08f, 0.1f)}, rng.Range(0, 180));
@@ -316,20 +328,25 @@ void AddProps(Assets& a) {
   AddFlat(a, "crate_wood.png", 256, 256, "wooden crate that falls onto an area", CrateWood);
   AddFlat(a, "crate_metal.png", 256, 256, "metal crate (lootbox of higher stages)", CrateMetal);
   for (int k = 0; k < 4; ++k)
-    AddFlat(a, "crate_wood_piece_" + std::to_string(k) + ".png", 64, 64, "broken wooden crate: flying plank piece", [k](const Canvas& cv) { WoodPiece(cv, k); });
+    AddFlat(a, "crate_wood_piece_" + std::to_string(k) + ".png", 64, 64,
+            "broken wooden crate: flying plank piece", [k](const Canvas& cv) { WoodPiece(cv, k); });
   for (int k = 0; k < 4; ++k)
-    AddFlat(a, "crate_metal_piece_" + std::to_string(k) + ".png", 64, 64, "broken metal crate: flying shard", [k](const Canvas& cv) { MetalPiece(cv, k); });
+    AddFlat(a, "crate_metal_piece_" + std::to_string(k) + ".png", 64, 64, "broken metal crate: flying shard",
+            [k](const Canvas& cv) { MetalPiece(cv, k); });
   AddFlat(a, "splinter.png", 64, 64, "wood splinter particle of a breaking crate", Splinter);
   AddFlat(a, "sparkle.png", 128, 128, "four-point sparkle flash (break, reveal, merge)", SparkleFx);
   AddFlat(a, "puff.png", 128, 128, "white smoke puff (break, merge, arrival)", Puff);
-  AddFlat(a, "coin.png", 128, 128, "gold coin (produced coins, flying coins)", [](const Canvas& cv) { Coin(cv, {64, 64}, 54); });
+  AddFlat(a, "coin.png", 128, 128, "gold coin (produced coins, flying coins)", [](const Canvas& cv) {
+    Coin(cv, {64, 64}, 54);
+  });
   AddFlat(a, "dropping.png", 128, 128, "the cute dropping a Pux leaves when it produces coins", Dropping);
   AddFlat(a, "cookie.png", 128, 128, "cookie power item", [](const Canvas& cv) { Cookie(cv, {64, 66}, 56); });
   AddFlat(a, "magnet.png", 128, 128, "magnet power item", Magnet);
   AddFlat(a, "god_rays.png", 512, 512, "wide radial rays behind the discovery card (rotated)", GodRays);
   AddFlat(a, "ground_grass.png", 256, 256, "tileable grass texture of the area ground plane", GroundGrass);
   AddFlat(a, "shadow.png", 128, 64, "soft shadow blob under Puxes and crates", ShadowBlob);
-  AddFlat(a, "particle_dot.png", 32, 32, "soft white particle dot (tinted by the particle system)", ParticleDot);
+  AddFlat(a, "particle_dot.png", 32, 32, "soft white particle dot (tinted by the particle system)",
+          ParticleDot);
   AddFlat(a, "particle_star.png", 64, 64, "white star particle (tinted)", ParticleStar);
   AddFlat(a, "particle_confetti.png", 32, 32, "white confetti strip particle (tinted)", ParticleConfetti);
 }

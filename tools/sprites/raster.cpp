@@ -16,8 +16,12 @@ namespace {
 Box Unite(Box a, Box b) {
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
-Box GrowBox(Box b, float r) { return {b.x0 - r, b.y0 - r, b.x1 + r, b.y1 + r}; }
-Box Around(V2 c, float r) { return {c.x - r, c.y - r, c.x + r, c.y + r}; }
+Box GrowBox(Box b, float r) {
+  return {b.x0 - r, b.y0 - r, b.x1 + r, b.y1 + r};
+}
+Box Around(V2 c, float r) {
+  return {c.x - r, c.y - r, c.x + r, c.y + r};
+}
 
 std::vector<V2> StarPoints(V2 c, int n, float ro, float ri, float deg) {
   std::vector<V2> v;
@@ -57,7 +61,9 @@ void Blur(Img& im, int radius) {
   auto pass = [&](bool horizontal) {
     int n = horizontal ? im.w : im.h, lines = horizontal ? im.h : im.w;
     for (int l = 0; l < lines; ++l) {
-      auto idx = [&](int i) { return horizontal ? static_cast<size_t>(l * im.w + i) : static_cast<size_t>(i * im.w + l); };
+      auto idx = [&](int i) {
+        return horizontal ? static_cast<size_t>(l * im.w + i) : static_cast<size_t>(i * im.w + l);
+      };
       Col acc{0, 0, 0, 0};
       for (int i = -radius; i <= radius; ++i) {
         if (i < 0 || i >= n) continue;
@@ -150,14 +156,16 @@ Shape Poly(std::vector<V2> v) {
               V2 e = v[j] - v[i], w = p - v[i];
               V2 q = w - e * Clamp01(Dot(w, e) / std::max(Dot(e, e), 1e-9f));
               d = std::min(d, Dot(q, q));
-              bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+              bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
               if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
             }
             return s * std::sqrt(d);
           },
           b};
 }
-Shape Star(V2 c, int n, float ro, float ri, float deg) { return Poly(StarPoints(c, n, ro, ri, deg)); }
+Shape Star(V2 c, int n, float ro, float ri, float deg) {
+  return Poly(StarPoints(c, n, ro, ri, deg));
+}
 
 // --- operators ---
 Shape Grow(const Shape& a, float r) {
@@ -188,7 +196,8 @@ Shape Minus(const Shape& a, const Shape& b) {
 }
 Shape Inter(const Shape& a, const Shape& b) {
   Field fa = a.f, fb = b.f;
-  Box bb{std::max(a.b.x0, b.b.x0), std::max(a.b.y0, b.b.y0), std::min(a.b.x1, b.b.x1), std::min(a.b.y1, b.b.y1)};
+  Box bb{std::max(a.b.x0, b.b.x0), std::max(a.b.y0, b.b.y0), std::min(a.b.x1, b.b.x1),
+         std::min(a.b.y1, b.b.y1)};
   return {[fa, fb](V2 p) { return std::max(fa(p), fb(p)); }, bb};
 }
 Shape Ring(const Shape& a, float w) {
@@ -252,7 +261,9 @@ void Fill(const Canvas& cv, const Shape& sh, const Paint& paint, FillOpt o) {
     }
   }
 }
-void FillSolid(const Canvas& cv, const Shape& sh, Col c, FillOpt o) { Fill(cv, sh, Solid(c), o); }
+void FillSolid(const Canvas& cv, const Shape& sh, Col c, FillOpt o) {
+  Fill(cv, sh, Solid(c), o);
+}
 
 void Over(Img& dst, const Img& src, float opacity) {
   for (size_t i = 0; i < dst.px.size(); ++i) {
@@ -268,7 +279,8 @@ void Over(Img& dst, const Img& src, float opacity) {
 
 Img Halo(const Img& src, Col c, int radius, float strength) {
   Img g(src.w, src.h);
-  for (size_t i = 0; i < src.px.size(); ++i) g.px[i] = {c.r * src.px[i].a, c.g * src.px[i].a, c.b * src.px[i].a, src.px[i].a};
+  for (size_t i = 0; i < src.px.size(); ++i)
+    g.px[i] = {c.r * src.px[i].a, c.g * src.px[i].a, c.b * src.px[i].a, src.px[i].a};
   Blur(g, radius);
   for (Col& p : g.px) {
     float a = std::min(1.0f, p.a * strength);

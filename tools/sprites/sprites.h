@@ -34,14 +34,30 @@ constexpr float kPi = 3.14159265358979f;
 struct V2 {
   float x = 0, y = 0;
 };
-inline V2 operator+(V2 a, V2 b) { return {a.x + b.x, a.y + b.y}; }
-inline V2 operator-(V2 a, V2 b) { return {a.x - b.x, a.y - b.y}; }
-inline V2 operator*(V2 a, float k) { return {a.x * k, a.y * k}; }
-inline V2 operator/(V2 a, float k) { return {a.x / k, a.y / k}; }
-inline V2 Mul(V2 a, V2 b) { return {a.x * b.x, a.y * b.y}; }
-inline V2 Div(V2 a, V2 b) { return {a.x / b.x, a.y / b.y}; }
-inline float Dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
-inline float Len(V2 a) { return std::sqrt(a.x * a.x + a.y * a.y); }
+inline V2 operator+(V2 a, V2 b) {
+  return {a.x + b.x, a.y + b.y};
+}
+inline V2 operator-(V2 a, V2 b) {
+  return {a.x - b.x, a.y - b.y};
+}
+inline V2 operator*(V2 a, float k) {
+  return {a.x * k, a.y * k};
+}
+inline V2 operator/(V2 a, float k) {
+  return {a.x / k, a.y / k};
+}
+inline V2 Mul(V2 a, V2 b) {
+  return {a.x * b.x, a.y * b.y};
+}
+inline V2 Div(V2 a, V2 b) {
+  return {a.x / b.x, a.y / b.y};
+}
+inline float Dot(V2 a, V2 b) {
+  return a.x * b.x + a.y * b.y;
+}
+inline float Len(V2 a) {
+  return std::sqrt(a.x * a.x + a.y * a.y);
+}
 inline V2 Norm(V2 a) {
   float l = Len(a);
   return l > 1e-9f ? a / l : V2{0, -1};
@@ -50,12 +66,22 @@ inline V2 Rot(V2 p, float deg) {
   float r = deg * kPi / 180.0f, c = std::cos(r), s = std::sin(r);
   return {p.x * c - p.y * s, p.x * s + p.y * c};
 }
-inline V2 Polar(float deg, float r) { return Rot({r, 0}, deg); }
-inline V2 Lerp(V2 a, V2 b, float t) { return a + (b - a) * t; }
-inline V2 MirrorX(V2 p, float cx = 128) { return {2 * cx - p.x, p.y}; }
+inline V2 Polar(float deg, float r) {
+  return Rot({r, 0}, deg);
+}
+inline V2 Lerp(V2 a, V2 b, float t) {
+  return a + (b - a) * t;
+}
+inline V2 MirrorX(V2 p, float cx = 128) {
+  return {2 * cx - p.x, p.y};
+}
 
-inline float Clamp01(float x) { return x < 0 ? 0 : (x > 1 ? 1 : x); }
-inline float Mix(float a, float b, float t) { return a + (b - a) * t; }
+inline float Clamp01(float x) {
+  return x < 0 ? 0 : (x > 1 ? 1 : x);
+}
+inline float Mix(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 inline float Smooth(float e0, float e1, float x) {
   float t = Clamp01((x - e0) / (e1 - e0));
   return t * t * (3 - 2 * t);
@@ -72,9 +98,15 @@ void ToHsv(Col c, float& h, float& s, float& v);
 inline Col MixC(Col a, Col b, float t) {
   return {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t), Mix(a.a, b.a, t)};
 }
-inline Col Scale(Col c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-inline Col Lighten(Col c, float t) { return MixC(c, {1, 1, 1, c.a}, t); }
-inline Col WithA(Col c, float a) { return {c.r, c.g, c.b, a}; }
+inline Col Scale(Col c, float k) {
+  return {c.r * k, c.g * k, c.b * k, c.a};
+}
+inline Col Lighten(Col c, float t) {
+  return MixC(c, {1, 1, 1, c.a}, t);
+}
+inline Col WithA(Col c, float a) {
+  return {c.r, c.g, c.b, a};
+}
 // The ink of a part: same hue, darker and a little more saturated.
 Col InkOf(Col c);
 
@@ -106,7 +138,8 @@ struct Rng {
 struct Img {
   int w = 0, h = 0;
   std::vector<Col> px;
-  Img(int width, int height) : w(width), h(height), px(static_cast<size_t>(width * height), Col{0, 0, 0, 0}) {}
+  Img(int width, int height)
+      : w(width), h(height), px(static_cast<size_t>(width * height), Col{0, 0, 0, 0}) {}
   Col& At(int x, int y) { return px[static_cast<size_t>(y * w + x)]; }
   const Col& At(int x, int y) const { return px[static_cast<size_t>(y * w + x)]; }
 };
@@ -161,7 +194,9 @@ Shape Inter(const Shape& a, const Shape& b);
 // Outline ring of a shape (the band |d| < w/2).
 Shape Ring(const Shape& a, float w);
 Shape Mirror(const Shape& a, float cx = 128);
-inline Shape Both(const Shape& a, float cx = 128) { return Union(a, Mirror(a, cx)); }
+inline Shape Both(const Shape& a, float cx = 128) {
+  return Union(a, Mirror(a, cx));
+}
 
 // A tapered tube along a cubic curve (horns, tails, whiskers, hair).
 Shape Tube(V2 a, V2 b, V2 c, V2 d, float r0, float r1, int segs = 10);
@@ -244,7 +279,8 @@ struct Asset {
 using Assets = std::vector<Asset>;
 
 // A picture drawn at design size (one unit a pixel) with the usual outline width.
-void AddFlat(Assets& out, std::string file, int w, int h, std::string use, std::function<void(const Canvas&)> draw);
+void AddFlat(Assets& out, std::string file, int w, int h, std::string use,
+             std::function<void(const Canvas&)> draw);
 
 void AddCreatures(Assets& out);  // creatures.cpp
 void AddProps(Assets& out);      // props.cpp

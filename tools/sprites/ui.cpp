@@ -19,8 +19,12 @@ Shape Sector(V2 c, float r, float a0, float a1) {
   return Poly(v);
 }
 
-void IconCoin(const Canvas& cv) { Coin(cv, {64, 64}, 52); }
-void IconCookie(const Canvas& cv) { Cookie(cv, {64, 66}, 54); }
+void IconCoin(const Canvas& cv) {
+  Coin(cv, {64, 64}, 52);
+}
+void IconCookie(const Canvas& cv) {
+  Cookie(cv, {64, 66}, 54);
+}
 
 void IconDiamond(const Canvas& cv) {
   Col gem = Hsv(192, 0.75f, 1.0f);
@@ -33,8 +37,13 @@ void IconDiamond(const Canvas& cv) {
   Fill(cv, Poly({{8, 50}, {44, 50}, {64, 116}}), Solid(WithA(Scale(gem, 0.82f), 0.8f)));
   Fill(cv, Poly({{84, 50}, {120, 50}, {64, 116}}), Solid(WithA(Scale(gem, 0.68f), 0.85f)));
   Fill(cv, Poly({{44, 50}, {84, 50}, {64, 116}}), Solid(WithA(Lighten(gem, 0.15f), 0.6f)));
-  for (auto [a, b] : std::vector<std::pair<V2, V2>>{{{8, 50}, {120, 50}}, {{44, 50}, {64, 116}}, {{84, 50}, {64, 116}},
-                                                    {{30, 26}, {44, 50}}, {{98, 26}, {84, 50}}, {{64, 26}, {44, 50}}, {{64, 26}, {84, 50}}})
+  for (auto [a, b] : std::vector<std::pair<V2, V2>>{{{8, 50}, {120, 50}},
+                                                    {{44, 50}, {64, 116}},
+                                                    {{84, 50}, {64, 116}},
+                                                    {{30, 26}, {44, 50}},
+                                                    {{98, 26}, {84, 50}},
+                                                    {{64, 26}, {44, 50}},
+                                                    {{64, 26}, {84, 50}}})
     FillSolid(cv, Capsule(a, b, 1.1f), WithA(InkOf(gem), 0.45f), {0, &d});
   Sparkle(cv, {36, 36}, 12);
 }
@@ -95,7 +104,8 @@ void IconUpgrades(const Canvas& cv) {
 
 void IconAchievements(const Canvas& cv) {
   Col gold = Hsv(44, 0.85f, 1.0f);
-  for (int s = -1; s <= 1; s += 2) Part(cv, Ring(Circle({64 + s * 38.0f, 44}, 15), 7), Scale(gold, 0.9f), 4, 3);
+  for (int s = -1; s <= 1; s += 2)
+    Part(cv, Ring(Circle({64 + s * 38.0f, 44}, 15), 7), Scale(gold, 0.9f), 4, 3);
   Shape cup = Inter(Circle({64, 22}, 48), RBox({64, 50}, {60, 36}, 0));
   cup = Blend(cup, RBox({64, 20}, {40, 8}, 4), 4);
   Part(cv, Cone({64, 70}, {64, 92}, 8, 13), Scale(gold, 0.85f), 6, 3.5f);
@@ -109,7 +119,8 @@ void IconAchievements(const Canvas& cv) {
 void IconSettings(const Canvas& cv) {
   Col g = Hsv(210, 0.35f, 0.8f);
   std::vector<Shape> teeth{Circle({64, 64}, 40)};
-  for (int i = 0; i < 8; ++i) teeth.push_back(RBox(V2{64, 64} + Polar(i * 45.0f, 44), {12, 11}, 4, i * 45.0f));
+  for (int i = 0; i < 8; ++i)
+    teeth.push_back(RBox(V2{64, 64} + Polar(i * 45.0f, 44), {12, 11}, 4, i * 45.0f));
   Shape gear = Minus(Union(teeth), Circle({64, 64}, 17));
   Part(cv, gear, g, 16, 4.5f);
   Fill(cv, Ring(Circle({64, 64}, 26), 4), Solid(WithA(Scale(g, 0.75f), 0.8f)));
@@ -125,7 +136,8 @@ void IconRoulette(const Canvas& cv) {
     Shape seg = Inter(Sector(c, 48, -90 + i * 45.0f, -90 + (i + 1) * 45.0f), Circle(c, 42));
     Fill(cv, seg, Lit(Hsv(hues[i], 0.72f, 0.98f), 30, 0.3f));
   }
-  for (int i = 0; i < 8; ++i) FillSolid(cv, Capsule(c, c + Polar(-90 + i * 45.0f, 42), 1.4f), WithA(kWhite, 0.9f));
+  for (int i = 0; i < 8; ++i)
+    FillSolid(cv, Capsule(c, c + Polar(-90 + i * 45.0f, 42), 1.4f), WithA(kWhite, 0.9f));
   for (int i = 0; i < 8; ++i) FillSolid(cv, Circle(c + Polar(-67.5f + i * 45.0f, 46), 2.2f), kWhite);
   Part(cv, Circle(c, 10), Hsv(44, 0.85f, 1.0f), 6, 3);
   Part(cv, Grow(Poly({{54, 6}, {74, 6}, {64, 28}}), 2), Hsv(356, 0.85f, 0.95f), 6, 3);
@@ -134,7 +146,8 @@ void IconRoulette(const Canvas& cv) {
 
 void IconCustomization(const Canvas& cv) {
   Col wood = Hsv(34, 0.5f, 0.96f);
-  Shape pal = Minus(Ellipse({60, 66}, {52, 44}, -10), Union(Circle({78, 92}, 11), Ellipse({106, 96}, {22, 14})));
+  Shape pal =
+      Minus(Ellipse({60, 66}, {52, 44}, -10), Union(Circle({78, 92}, 11), Ellipse({106, 96}, {22, 14})));
   Part(cv, pal, wood, 20, 4);
   const V2 dots[] = {{32, 60}, {46, 40}, {70, 36}, {92, 50}, {46, 84}};
   const float hues[] = {0, 48, 120, 205, 290};
@@ -256,7 +269,10 @@ void CardFrame(const Canvas& cv) {
   for (int i = 0; i < 12; ++i) {
     FillOpt o{8, &inner, Mode::Over, 0.16f};
     float a = i * 30.0f;
-    FillSolid(cv, Poly({V2{192, 210} + Polar(a - 5, 10), V2{192, 210} + Polar(a, 320), V2{192, 210} + Polar(a + 5, 10)}), kWhite, o);
+    FillSolid(cv,
+              Poly({V2{192, 210} + Polar(a - 5, 10), V2{192, 210} + Polar(a, 320),
+                    V2{192, 210} + Polar(a + 5, 10)}),
+              kWhite, o);
   }
   // Corner gems and the name plate.
   for (int k = 0; k < 4; ++k) {
@@ -282,10 +298,12 @@ void CardBack(const Canvas& cv) {
   Rng rng(77);
   for (int i = 0; i < 40; ++i) {
     V2 p{rng.Range(40, 344), rng.Range(40, 472)};
-    FillSolid(cv, Star(p, 4, rng.Range(3, 8), 1.4f, rng.Range(0, 45)), WithA(kWhite, rng.Range(0.3f, 0.8f)), {0, &inner});
+    FillSolid(cv, Star(p, 4, rng.Range(3, 8), 1.4f, rng.Range(0, 45)), WithA(kWhite, rng.Range(0.3f, 0.8f)),
+              {0, &inner});
   }
-  Shape q = Union(Minus(Minus(Ring(Circle({192, 210}, 52), 30), RBox({150, 250}, {44, 40}, 0)), Circle({-999, 0}, 1)),
-                  Capsule({192, 262}, {192, 292}, 15));
+  Shape q = Union(
+      Minus(Minus(Ring(Circle({192, 210}, 52), 30), RBox({150, 250}, {44, 40}, 0)), Circle({-999, 0}, 1)),
+      Capsule({192, 262}, {192, 292}, 15));
   q = Union(q, Circle({192, 342}, 18));
   Part(cv, q, gold, 12, 5);
   Gloss(cv, Minus(outer, inner), {80, 22}, {70, 8}, -3, 0.45f);
@@ -306,25 +324,33 @@ void AddInterface(Assets& a) {
   AddFlat(a, "icon_roulette.png", 128, 128, "button icon: daily reward wheel", IconRoulette);
   AddFlat(a, "icon_customization.png", 128, 128, "button icon: customization", IconCustomization);
   AddFlat(a, "icon_close.png", 128, 128, "button icon: close a window", IconClose);
-  AddFlat(a, "icon_arrow_left.png", 128, 128, "button icon: previous / left", [](const Canvas& cv) { IconArrow(cv, false); });
-  AddFlat(a, "icon_arrow_right.png", 128, 128, "button icon: next / right", [](const Canvas& cv) { IconArrow(cv, true); });
+  AddFlat(a, "icon_arrow_left.png", 128, 128, "button icon: previous / left",
+          [](const Canvas& cv) { IconArrow(cv, false); });
+  AddFlat(a, "icon_arrow_right.png", 128, 128, "button icon: next / right",
+          [](const Canvas& cv) { IconArrow(cv, true); });
   AddFlat(a, "icon_video_ad.png", 128, 128, "button icon: watch a video ad (play)", IconVideoAd);
   AddFlat(a, "icon_lock.png", 128, 128, "locked item / area", IconLock);
   AddFlat(a, "icon_check.png", 128, 128, "done / claimed / confirm", IconCheck);
   AddFlat(a, "panel.png", 128, 128, "window background; 9-slice border 40 px on every side", Panel);
-  AddFlat(a, "panel_inner.png", 128, 128, "inset area inside a window (lists, rows); 9-slice border 24 px", PanelInner);
+  AddFlat(a, "panel_inner.png", 128, 128, "inset area inside a window (lists, rows); 9-slice border 24 px",
+          PanelInner);
   const std::vector<std::pair<std::string, Col>> buttons = {
-      {"green", Hsv(110, 0.72f, 0.85f)}, {"blue", Hsv(205, 0.75f, 0.92f)}, {"orange", Hsv(32, 0.85f, 1.0f)},
-      {"red", Hsv(356, 0.78f, 0.92f)}, {"purple", Hsv(272, 0.6f, 0.85f)}, {"grey", Hsv(220, 0.1f, 0.72f)}};
+      {"green", Hsv(110, 0.72f, 0.85f)}, {"blue", Hsv(205, 0.75f, 0.92f)},  {"orange", Hsv(32, 0.85f, 1.0f)},
+      {"red", Hsv(356, 0.78f, 0.92f)},   {"purple", Hsv(272, 0.6f, 0.85f)}, {"grey", Hsv(220, 0.1f, 0.72f)}};
   for (const auto& [name, col] : buttons) {
     Col c = col;
     AddFlat(a, "button_" + name + ".png", 128, 88,
-        "button background (" + name + (name == "grey" ? ", disabled" : "") + "); 9-slice border 32 px on every side",
-        [c](const Canvas& cv) { Button(cv, c); });
+            "button background (" + name + (name == "grey" ? ", disabled" : "") +
+                "); 9-slice border 32 px on every side",
+            [c](const Canvas& cv) { Button(cv, c); });
   }
-  AddFlat(a, "progress_bar_bg.png", 128, 40, "progress bar background; 9-slice border 18 px on every side", BarBack);
-  AddFlat(a, "progress_bar_fill.png", 128, 40, "progress bar fill (same inset as the background); 9-slice border 18 px", BarFill);
-  AddFlat(a, "card_frame.png", 384, 512, "discovery card: frame, spotlight window (Pux at about 192,210) and name plate (about 192,420)", CardFrame);
+  AddFlat(a, "progress_bar_bg.png", 128, 40, "progress bar background; 9-slice border 18 px on every side",
+          BarBack);
+  AddFlat(a, "progress_bar_fill.png", 128, 40,
+          "progress bar fill (same inset as the background); 9-slice border 18 px", BarFill);
+  AddFlat(a, "card_frame.png", 384, 512,
+          "discovery card: frame, spotlight window (Pux at about 192,210) and name plate (about 192,420)",
+          CardFrame);
   AddFlat(a, "card_back.png", 384, 512, "discovery card still hidden (back side)", CardBack);
 }
 
