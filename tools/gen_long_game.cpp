@@ -49,7 +49,9 @@ std::string ReadAll(const fs::path& path) {
   return s.str();
 }
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+std::string Quote(const std::string& s) {
+  return "'" + s + "'";
+}
 
 class Player {
  public:
@@ -74,8 +76,8 @@ class Player {
                Quote(work_ / "dump.json") + " >/dev/null 2>" + Quote(work_ / "stderr.txt");
     int status = std::system(command.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      std::fprintf(stderr, "gen_long_game: the run failed:\n%s\n--- script ---\n%s", ReadAll(work_ / "stderr.txt").c_str(),
-                   script.c_str());
+      std::fprintf(stderr, "gen_long_game: the run failed:\n%s\n--- script ---\n%s",
+                   ReadAll(work_ / "stderr.txt").c_str(), script.c_str());
       std::exit(1);
     }
     ++runs_;
@@ -163,7 +165,8 @@ class Player {
     if (Clickable(d, "UpgradesWindowClose")) {
       std::string buy;
       const long long diamondPrice = Number(d, "UpgradeDiamondPricecoinRecolector");
-      if (!collectorBought_ && diamondPrice >= 0 && diamondPrice <= d["currencies"]["diamonds"].get<long long>() &&
+      if (!collectorBought_ && diamondPrice >= 0 &&
+          diamondPrice <= d["currencies"]["diamonds"].get<long long>() &&
           Clickable(d, "UpgradeBuyDiamondcoinRecolector")) {
         collectorBought_ = true;
         buy = ClickThen("UpgradeBuyDiamondcoinRecolector");
@@ -274,10 +277,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "gen_long_game: session %zu ends differently on a second run\n", i + 1);
       return 1;
     }
-    std::ofstream(golden / s.script) << "# Written by scripts/update-golden (tools/gen_long_game.cpp); do not edit.\n"
-                                     << script;
+    std::ofstream(golden / s.script)
+        << "# Written by scripts/update-golden (tools/gen_long_game.cpp); do not edit.\n"
+        << script;
     out["runs"].push_back({{"args", Player::Args(s)}, {"script", s.script}, {"dump", dump}});
-    std::printf("session %zu: %.1f s of game, %zu script lines, %lld coins\n", i + 1, dump["time"].get<double>(),
+    std::printf("session %zu: %.1f s of game, %zu script lines, %lld coins\n", i + 1,
+                dump["time"].get<double>(),
                 static_cast<size_t>(std::count(script.begin(), script.end(), '\n')),
                 std::stoll(dump["currencies"]["coins"].get<std::string>()));
     start = end;

@@ -37,8 +37,8 @@ std::string Differences(const json& expected, const json& actual) {
     }
     const std::string path = op["path"];
     const json::json_pointer at(path);
-    out += "  " + path + ": expected " + (expected.contains(at) ? expected[at].dump() : "(nothing)") + ", got " +
-           (actual.contains(at) ? actual[at].dump() : "(nothing)") + "\n";
+    out += "  " + path + ": expected " + (expected.contains(at) ? expected[at].dump() : "(nothing)") +
+           ", got " + (actual.contains(at) ? actual[at].dump() : "(nothing)") + "\n";
   }
   return out;
 }
@@ -62,7 +62,8 @@ TEST(LongGame, TheCommittedSessionsReplayToTheCommittedDumps) {
         << "scripts/update-golden if that is meant):\n"
         << ReadAll(dir / "stderr.txt");
     const json dump = json::parse(ReadAll(dir / "dump.json"));
-    ASSERT_TRUE(dump == run["dump"]) << "session " << session << " ends differently from the golden dump; run "
+    ASSERT_TRUE(dump == run["dump"]) << "session " << session
+                                     << " ends differently from the golden dump; run "
                                      << "scripts/update-golden if the change is meant:\n"
                                      << Differences(run["dump"], dump);
   }
