@@ -9,7 +9,9 @@ void OfferedStages::OnEnable() {
   Refresh();
 }
 
-void OfferedStages::OnDisable() { GameManager::OnEvolutionReached.Remove(token_); }
+void OfferedStages::OnDisable() {
+  GameManager::OnEvolutionReached.Remove(token_);
+}
 
 void OfferedStages::Refresh() {
   const int last = GameManager::Instance ? GameManager::Instance->lastEvolutionDiscovered : 1;

@@ -61,14 +61,14 @@ void MergeEffect(host::GameObject& go) {
 }
 
 void OffAreaNotice(host::GameObject& go) {
-  go.AddComponentWith<host::ui::RectTransform>([](host::ui::RectTransform& r) {
-    r.sizeDelta = kOffAreaNoticeSize;
-  });
+  go.AddComponentWith<host::ui::RectTransform>(
+      [](host::ui::RectTransform& r) { r.sizeDelta = kOffAreaNoticeSize; });
   host::GameObject* glow = Stretch(*go.scene(), "NoticeGlow", &go);
   AddImage(glow, "sprites/sparkle.png", kNoticeGlow);
   auto* picture = AddImage(Stretch(*go.scene(), "NoticePicture", &go), nullptr);
   host::GameObject* arrow =
-      Rect(*go.scene(), "NoticeArrow", &go, {{1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.5f}, {0, 0}, {kNoticeArrowSize, kNoticeArrowSize}});
+      Rect(*go.scene(), "NoticeArrow", &go,
+           {{1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.5f}, {0, 0}, {kNoticeArrowSize, kNoticeArrowSize}});
   AddImage(arrow, "sprites/icon_arrow_right.png");
   auto* pooled = go.AddComponent<GenericObject>();
   auto* animator = go.AddComponentWith<host::SpriteAnimator>([](host::SpriteAnimator& a) {
@@ -147,7 +147,8 @@ void AddEtherealPux(host::GameObject& go, const EtherealStageContent& stage, int
       Rect(scene, "EtherealBar", canvas, OverBottom(kEtherealBarHeight, kEtherealBarSize));
   AddImage(panel, "sprites/progress_bar_bg.png");
   host::GameObject* fill =
-      Rect(scene, "EtherealBarFill", panel, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * kEtherealFillInset, -2 * kEtherealFillInset}});
+      Rect(scene, "EtherealBarFill", panel,
+           {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * kEtherealFillInset, -2 * kEtherealFillInset}});
   AddImage(fill, "sprites/progress_bar_fill.png");
   host::ui::Text* text = AddText(Stretch(scene, "EtherealProgressText", panel), "", kEtherealTextSize);
   auto* slider = panel->AddComponentWith<host::ui::Slider>([&](host::ui::Slider& s) {

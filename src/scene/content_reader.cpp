@@ -30,8 +30,8 @@ bool ContentReader::Parse(const std::string& text, json& root) {
   return true;
 }
 
-const ContentReader::json* ContentReader::Get(const json& obj, const std::string& key, const std::string& field,
-                                              bool required) {
+const ContentReader::json* ContentReader::Get(const json& obj, const std::string& key,
+                                              const std::string& field, bool required) {
   if (!ok()) return nullptr;
   auto it = obj.is_object() ? obj.find(key) : obj.end();
   if (!obj.is_object() || it == obj.end()) {
@@ -41,13 +41,14 @@ const ContentReader::json* ContentReader::Get(const json& obj, const std::string
   return &*it;
 }
 
-bool ContentReader::Int(const json& obj, const std::string& key, const std::string& field, int& out, int lo, int hi,
-                        bool required) {
+bool ContentReader::Int(const json& obj, const std::string& key, const std::string& field, int& out, int lo,
+                        int hi, bool required) {
   const json* v = Get(obj, key, field, required);
   if (!v) return ok();
   if (!v->is_number_integer()) return Fail(field, "expected a whole number");
   int64_t n = v->get<int64_t>();
-  if (v->is_number_unsigned() && v->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+  if (v->is_number_unsigned() &&
+      v->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
     n = std::numeric_limits<int64_t>::max();
   if (n < lo || n > hi)
     return Fail(field, "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
@@ -55,8 +56,8 @@ bool ContentReader::Int(const json& obj, const std::string& key, const std::stri
   return true;
 }
 
-bool ContentReader::Float(const json& obj, const std::string& key, const std::string& field, float& out, float lo,
-                          float hi, bool required) {
+bool ContentReader::Float(const json& obj, const std::string& key, const std::string& field, float& out,
+                          float lo, float hi, bool required) {
   const json* v = Get(obj, key, field, required);
   if (!v) return ok();
   if (!v->is_number()) return Fail(field, "expected a number");
@@ -80,16 +81,16 @@ bool ContentReader::Text(const json& obj, const std::string& key, const std::str
   return true;
 }
 
-bool ContentReader::AssetPath(const json& obj, const std::string& key, const std::string& field, std::string& out,
-                              bool required) {
+bool ContentReader::AssetPath(const json& obj, const std::string& key, const std::string& field,
+                              std::string& out, bool required) {
   if (!Text(obj, key, field, out, required, required) || out.empty()) return ok();
   if (out.front() == '/' || out.find("..") != std::string::npos || out.find('\\') != std::string::npos)
     return Fail(field, "expected a path inside the assets folder");
   return true;
 }
 
-bool ContentReader::Vec3(const json& obj, const std::string& key, const std::string& field, host::Vector3& out,
-                         bool required) {
+bool ContentReader::Vec3(const json& obj, const std::string& key, const std::string& field,
+                         host::Vector3& out, bool required) {
   const json* v = Get(obj, key, field, required);
   if (!v) return ok();
   if (!v->is_array() || v->size() != 3) return Fail(field, "expected three numbers [x, y, z]");
@@ -118,7 +119,8 @@ bool ContentReader::Numbers(const json& obj, const std::string& key, const std::
 bool ContentReader::Price(const json& value, const std::string& field, std::string& out) {
   if (!ok()) return false;
   uint64_t n = 0;
-  if (!value.is_string() || !ParseUInt64(value.get<std::string>(), n) || value.get<std::string>().front() == '+')
+  if (!value.is_string() || !ParseUInt64(value.get<std::string>(), n) ||
+      value.get<std::string>().front() == '+')
     return Fail(field, "expected a whole number as text, like \"150\"");
   out = value.get<std::string>();
   return true;
@@ -133,8 +135,9 @@ bool ContentReader::List(const json& obj, const std::string& key, const std::str
   return true;
 }
 
-const ContentReader::json* ContentReader::Objects(const json& obj, const std::string& key, const std::string& field,
-                                                  size_t minCount, size_t maxCount, bool required) {
+const ContentReader::json* ContentReader::Objects(const json& obj, const std::string& key,
+                                                  const std::string& field, size_t minCount, size_t maxCount,
+                                                  bool required) {
   const json* v = Get(obj, key, field, required);
   if (!v) return nullptr;
   if (!v->is_array()) {
@@ -142,8 +145,8 @@ const ContentReader::json* ContentReader::Objects(const json& obj, const std::st
     return nullptr;
   }
   if (v->size() < minCount || v->size() > maxCount) {
-    Fail(field, "expected from " + std::to_string(minCount) + " to " + std::to_string(maxCount) + " entries, found " +
-                    std::to_string(v->size()));
+    Fail(field, "expected from " + std::to_string(minCount) + " to " + std::to_string(maxCount) +
+                    " entries, found " + std::to_string(v->size()));
     return nullptr;
   }
   for (size_t i = 0; i < v->size(); ++i)
@@ -154,9 +157,12 @@ const ContentReader::json* ContentReader::Objects(const json& obj, const std::st
   return v;
 }
 
-std::string Index(const std::string& name, size_t i) { return name + "[" + std::to_string(i) + "]"; }
+std::string Index(const std::string& name, size_t i) {
+  return name + "[" + std::to_string(i) + "]";
+}
 
-bool ReadContentFile(const std::string& folder, const std::string& name, std::string& text, std::string& error) {
+bool ReadContentFile(const std::string& folder, const std::string& name, std::string& text,
+                     std::string& error) {
   std::optional<std::string> read = host::ReadFileText(folder + "/" + name);
   if (!read) {
     error = "content/" + name + ": cannot be read from " + folder;

@@ -39,10 +39,10 @@ class ContentReader {
   // Each read leaves out untouched when the field is optional and missing, and reports ok().
   bool Int(const json& obj, const std::string& key, const std::string& field, int& out, int lo, int hi,
            bool required = true);
-  bool Float(const json& obj, const std::string& key, const std::string& field, float& out, float lo, float hi,
-             bool required = true);
-  bool Text(const json& obj, const std::string& key, const std::string& field, std::string& out, bool nonEmpty,
-            bool required = true);
+  bool Float(const json& obj, const std::string& key, const std::string& field, float& out, float lo,
+             float hi, bool required = true);
+  bool Text(const json& obj, const std::string& key, const std::string& field, std::string& out,
+            bool nonEmpty, bool required = true);
   // A path inside the assets folder.
   bool AssetPath(const json& obj, const std::string& key, const std::string& field, std::string& out,
                  bool required = true);
@@ -55,7 +55,8 @@ class ContentReader {
   bool Price(const json& value, const std::string& field, std::string& out);
 
   // An array of at least minCount values.
-  bool List(const json& obj, const std::string& key, const std::string& field, const json*& out, size_t minCount);
+  bool List(const json& obj, const std::string& key, const std::string& field, const json*& out,
+            size_t minCount);
   // An array of minCount to maxCount objects; null when missing (and required) or of the wrong shape.
   const json* Objects(const json& obj, const std::string& key, const std::string& field, size_t minCount,
                       size_t maxCount, bool required = true);
@@ -69,6 +70,7 @@ class ContentReader {
 std::string Index(const std::string& name, size_t i);
 
 // The text of a file of the content folder; on failure error names it.
-bool ReadContentFile(const std::string& folder, const std::string& name, std::string& text, std::string& error);
+bool ReadContentFile(const std::string& folder, const std::string& name, std::string& text,
+                     std::string& error);
 
 }  // namespace scene

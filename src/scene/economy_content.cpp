@@ -27,14 +27,14 @@ bool ReadEconomy(const std::string& text, int stageCount, EconomyContent& e, std
       const json* rewards = nullptr;
       ok = c.List((*list)[s], "rewards", f + ".rewards", rewards, 1) &&
            c.Float((*list)[s], "secondsBetweenDrops", f + ".secondsBetweenDrops", st.secondsBetweenDrops,
-                    0.1f, 3600) &&
+                   0.1f, 3600) &&
            c.Float((*list)[s], "secondsBetweenCookieDrops", f + ".secondsBetweenCookieDrops",
-                    st.secondsBetweenCookieDrops, 0.1f, 3600);
+                   st.secondsBetweenCookieDrops, 0.1f, 3600);
       for (size_t i = 0; ok && i < rewards->size(); ++i) {
         const json& v = (*rewards)[i];
         if (!v.is_number_integer() || v.get<int64_t>() < 1 || v.get<int64_t>() > 1000000000)
           ok = c.Fail(f + ".rewards[" + std::to_string(i) + "]",
-                     "expected a whole number from 1 to 1000000000");
+                      "expected a whole number from 1 to 1000000000");
         else if (i > 0 && v.get<int>() < st.rewards.front())
           ok = c.Fail(f + ".rewards[" + std::to_string(i) + "]", "the first reward must be the smallest");
         else
@@ -72,7 +72,7 @@ bool ReadEconomy(const std::string& text, int stageCount, EconomyContent& e, std
       const size_t levels = out.holder.values.size() - 1;
       if (coins->size() != levels || diamonds->size() != levels) {
         ok = c.Fail(f + ".costInCoins",
-                   "expected one coin and one diamond price per level (" + std::to_string(levels) + ")");
+                    "expected one coin and one diamond price per level (" + std::to_string(levels) + ")");
         break;
       }
       for (size_t l = 0; ok && l < levels; ++l) {

@@ -14,8 +14,10 @@ namespace scene {
 GameScene BuildGameScene(host::Scene& scene, const Content& content) {
   GameScene game;
   scene.CreateObject("EventSystem")->AddComponent<host::ui::EventSystem>();
-  game.audioManager = scene.CreateObject("AudioManager")->AddComponentWith<AudioManagerUI>(
-      [&](AudioManagerUI& a) { a.soundFont = content.soundFont; });
+  game.audioManager =
+      scene.CreateObject("AudioManager")->AddComponentWith<AudioManagerUI>([&](AudioManagerUI& a) {
+        a.soundFont = content.soundFont;
+      });
   game.worldCameraPosition = BuildCameraRig(scene, content, game.mainCamera);
   game.randomPositionReturner = BuildAreas(scene, content);
   BuildPools(scene, content, game);

@@ -42,7 +42,8 @@ constexpr host::Color kRowTint{1.0f, 1.0f, 1.0f, 0.9f};
 
 }  // namespace
 
-host::GameObject* Rect(host::Scene& scene, const std::string& name, host::GameObject* parent, const Box& box) {
+host::GameObject* Rect(host::Scene& scene, const std::string& name, host::GameObject* parent,
+                       const Box& box) {
   host::GameObject* go = scene.CreateObject(name, parent ? parent->transform() : nullptr);
   go->AddComponentWith<host::ui::RectTransform>([&](host::ui::RectTransform& r) {
     r.anchorMin = box.anchorMin;
@@ -83,7 +84,8 @@ host::ui::Text* Label(host::Scene& scene, const std::string& name, host::GameObj
   return t;
 }
 
-host::GameObject* Canvas(host::Scene& scene, const std::string& name, host::GameObject* parent, CanvasLayer layer) {
+host::GameObject* Canvas(host::Scene& scene, const std::string& name, host::GameObject* parent,
+                         CanvasLayer layer) {
   host::GameObject* go = scene.CreateObject(name, parent ? parent->transform() : nullptr);
   go->AddComponentWith<host::ui::Canvas>([&](host::ui::Canvas& c) { c.sortingOrder = CanvasOrder(layer); });
   go->AddComponentWith<host::ui::CanvasScaler>([](host::ui::CanvasScaler& s) {
@@ -124,8 +126,8 @@ host::Sprite WhiteSprite() {
   return sprite;
 }
 
-host::ui::Button* AddButton(host::Scene& scene, const std::string& name, host::GameObject* parent, const Box& box,
-                            const char* picture, const std::string& caption, int captionSize,
+host::ui::Button* AddButton(host::Scene& scene, const std::string& name, host::GameObject* parent,
+                            const Box& box, const char* picture, const std::string& caption, int captionSize,
                             host::ui::Text** captionText) {
   host::GameObject* go = Rect(scene, name, parent, box);
   AddImage(go, picture)->raycastTarget = true;
@@ -138,8 +140,9 @@ host::ui::Button* AddButton(host::Scene& scene, const std::string& name, host::G
   return button;
 }
 
-Window AddWindow(host::Scene& scene, const std::string& rootName, const std::string& prefix, host::GameObject* canvas,
-                 const WindowLook& look, const std::string& title, const std::string& closeName) {
+Window AddWindow(host::Scene& scene, const std::string& rootName, const std::string& prefix,
+                 host::GameObject* canvas, const WindowLook& look, const std::string& title,
+                 const std::string& closeName) {
   Window w;
   w.root = Stretch(scene, rootName, canvas);
   host::GameObject* shade = Stretch(scene, prefix + "Shade", w.root);
@@ -161,11 +164,13 @@ Window AddWindow(host::Scene& scene, const std::string& rootName, const std::str
   return w;
 }
 
-host::GameObject* RowList(host::Scene& scene, const std::string& name, host::GameObject* panel, float spacing) {
+host::GameObject* RowList(host::Scene& scene, const std::string& name, host::GameObject* panel,
+                          float spacing) {
   host::GameObject* viewport =
       Rect(scene, name, panel, {{0, 0}, {1, 1}, {0.5f, 1}, {0, -kListTop}, {0, -kListTop - kListBottom}});
   AddImage(viewport, nullptr, {0, 0, 0, 0})->raycastTarget = true;  // drags on the gaps scroll too
-  host::GameObject* content = Rect(scene, name + "Content", viewport, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
+  host::GameObject* content =
+      Rect(scene, name + "Content", viewport, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
   viewport->AddComponentWith<host::ui::ScrollList>([&](host::ui::ScrollList& l) {
     l.content = content->GetComponent<host::ui::RectTransform>();
     l.spacing = spacing;
@@ -174,24 +179,26 @@ host::GameObject* RowList(host::Scene& scene, const std::string& name, host::Gam
 }
 
 host::GameObject* AddRow(host::Scene& scene, const std::string& name, host::GameObject* list, float height) {
-  host::GameObject* row =
-      Rect(scene, name, list, {{kRowInset, 1.0f}, {1.0f - kRowInset, 1.0f}, {0.5f, 1.0f}, {0, 0}, {0, height}});
+  host::GameObject* row = Rect(
+      scene, name, list, {{kRowInset, 1.0f}, {1.0f - kRowInset, 1.0f}, {0.5f, 1.0f}, {0, 0}, {0, height}});
   AddImage(row, "sprites/panel_inner.png", kRowTint);
   return row;
 }
 
-host::ui::Text* InkLabel(host::Scene& scene, const std::string& name, host::GameObject* parent, const Box& box,
-                         const std::string& text, int size) {
+host::ui::Text* InkLabel(host::Scene& scene, const std::string& name, host::GameObject* parent,
+                         const Box& box, const std::string& text, int size) {
   host::ui::Text* t = Label(scene, name, parent, box, text, size);
   t->color = kInk;
   return t;
 }
 
-PriceButton AddPriceButton(host::Scene& scene, const std::string& name, host::GameObject* parent, const Box& box,
-                           const char* picture, const std::string& priceName, const std::string& price, int size) {
+PriceButton AddPriceButton(host::Scene& scene, const std::string& name, host::GameObject* parent,
+                           const Box& box, const char* picture, const std::string& priceName,
+                           const std::string& price, int size) {
   PriceButton b;
   b.button = AddButton(scene, name, parent, box, picture);
-  b.price = Label(scene, priceName, b.button->gameObject(), kFill, price, size, host::ui::TextAnchor::MiddleCenter);
+  b.price =
+      Label(scene, priceName, b.button->gameObject(), kFill, price, size, host::ui::TextAnchor::MiddleCenter);
   return b;
 }
 

@@ -4,8 +4,8 @@
 // uses these and names its own layout numbers; nothing else makes interface objects.
 //
 //   host::GameObject* canvas = Canvas(scene, "ShopCanvas", parent, kCanvasOrder[CanvasLayer::windows]);
-//   Window w = AddWindow(scene, "ShopWindow", "ShopWindow", canvas, kListWindow, "TIENDA", "ShopWindowClose");
-//   host::GameObject* rows = RowList(scene, "ShopList", w.panel, 10.0f);
+//   Window w = AddWindow(scene, "ShopWindow", "ShopWindow", canvas, kListWindow, "TIENDA",
+//   "ShopWindowClose"); host::GameObject* rows = RowList(scene, "ShopList", w.panel, 10.0f);
 //   host::ui::Button* buy = AddButton(scene, "Buy", RowRect(scene, "Row0", rows, 120), box,
 //                                     "sprites/button_green.png", "240", 40);
 #include <string>
@@ -27,18 +27,18 @@ namespace scene {
 // Every root canvas of the game, bottom to top. One table, so a new screen finds its place here and
 // two canvases never tie (a tie would fall back to creation order).
 enum class CanvasLayer {
-  coinText,         // the amount over a rising coin, under every panel
-  currency,         // the currency chips, crate bars and the side buttons (hidden by the splash)
-  areaTabs,         // the row of area tabs
-  etherealBar,      // the ethereal Pux's progress bar
-  tutorial,         // the tutorial's own interface root
-  tutorialScreen,   // the tutorial's texts, hints and decoy buttons
-  windows,          // shop, upgrades and achievements
-  offAreaNotice,    // a bought Pux landing in another area: shown over the shop it was bought in
-  settings,         // the settings window
-  splash,           // the discovery splash's name and description, over every window but the pop-up
-  popUp,            // the message box, over everything the game shows
-  lootbox,          // the lootbox, opened from a pop-up or a crate
+  coinText,        // the amount over a rising coin, under every panel
+  currency,        // the currency chips, crate bars and the side buttons (hidden by the splash)
+  areaTabs,        // the row of area tabs
+  etherealBar,     // the ethereal Pux's progress bar
+  tutorial,        // the tutorial's own interface root
+  tutorialScreen,  // the tutorial's texts, hints and decoy buttons
+  windows,         // shop, upgrades and achievements
+  offAreaNotice,   // a bought Pux landing in another area: shown over the shop it was bought in
+  settings,        // the settings window
+  splash,          // the discovery splash's name and description, over every window but the pop-up
+  popUp,           // the message box, over everything the game shows
+  lootbox,         // the lootbox, opened from a pop-up or a crate
 };
 
 inline constexpr int CanvasOrder(CanvasLayer layer) {
@@ -83,7 +83,8 @@ host::ui::Text* Label(host::Scene& scene, const std::string& name, host::GameObj
                       const std::string& text, int size,
                       host::ui::TextAnchor align = host::ui::TextAnchor::MiddleLeft);
 // A root canvas scaled from the reference screen, drawn at the layer's order.
-host::GameObject* Canvas(host::Scene& scene, const std::string& name, host::GameObject* parent, CanvasLayer layer);
+host::GameObject* Canvas(host::Scene& scene, const std::string& name, host::GameObject* parent,
+                         CanvasLayer layer);
 // A rectangle filling its parent.
 host::GameObject* Stretch(host::Scene& scene, const std::string& name, host::GameObject* parent);
 // A rectangle over the screen's safe area (clear of notches and rounded corners) in a root canvas;
@@ -146,8 +147,9 @@ struct Window {
 
 // A window over the game in `canvas`: a shade that takes every touch, the panel with its title and
 // close button. Its parts are named prefix + "Shade", "Panel", "Title".
-Window AddWindow(host::Scene& scene, const std::string& rootName, const std::string& prefix, host::GameObject* canvas,
-                 const WindowLook& look, const std::string& title, const std::string& closeName);
+Window AddWindow(host::Scene& scene, const std::string& rootName, const std::string& prefix,
+                 host::GameObject* canvas, const WindowLook& look, const std::string& title,
+                 const std::string& closeName);
 
 // The rows of a window: a list under its title that scrolls when they do not fit; hidden rows
 // leave no gaps. Returns the object the rows go under.
@@ -157,15 +159,16 @@ host::GameObject* RowList(host::Scene& scene, const std::string& name, host::Gam
 // One row of a RowList on its light inner panel, `height` units tall, inset from the list's sides.
 host::GameObject* AddRow(host::Scene& scene, const std::string& name, host::GameObject* list, float height);
 // A text in the dark ink of the rows.
-host::ui::Text* InkLabel(host::Scene& scene, const std::string& name, host::GameObject* parent, const Box& box,
-                         const std::string& text, int size);
+host::ui::Text* InkLabel(host::Scene& scene, const std::string& name, host::GameObject* parent,
+                         const Box& box, const std::string& text, int size);
 
 // A buy button with its price centred over it, in a label named priceName.
 struct PriceButton {
   host::ui::Button* button = nullptr;
   host::ui::Text* price = nullptr;
 };
-PriceButton AddPriceButton(host::Scene& scene, const std::string& name, host::GameObject* parent, const Box& box,
-                           const char* picture, const std::string& priceName, const std::string& price, int size);
+PriceButton AddPriceButton(host::Scene& scene, const std::string& name, host::GameObject* parent,
+                           const Box& box, const char* picture, const std::string& priceName,
+                           const std::string& price, int size);
 
 }  // namespace scene

@@ -8,12 +8,15 @@ void AreaTabs::OnEnable() {
   Show(rig ? rig->GetAreaBeingWatched() : 0);
 }
 
-void AreaTabs::OnDisable() { WorldCameraPosition::OnWorldStartedMoving.Remove(token_); }
+void AreaTabs::OnDisable() {
+  WorldCameraPosition::OnWorldStartedMoving.Remove(token_);
+}
 
 void AreaTabs::Show(int view) {
   for (size_t i = 0; i < tabs.size(); ++i) {
     if (!tabs[i]) continue;
     const bool watched = static_cast<int>(i) == view;
-    tabs[i]->sprite = watched && highlighted ? highlighted : (i < normal.size() ? normal[i] : tabs[i]->sprite);
+    tabs[i]->sprite =
+        watched && highlighted ? highlighted : (i < normal.size() ? normal[i] : tabs[i]->sprite);
   }
 }

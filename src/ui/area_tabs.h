@@ -17,8 +17,8 @@ class WorldCameraPosition;
 class AreaTabs : public host::Component {
  public:
   WorldCameraPosition* rig = nullptr;
-  std::vector<host::ui::Image*> tabs;              // by view: areas 0..2, then the ethereal view
-  std::vector<const host::Texture*> normal;        // each tab's own picture
+  std::vector<host::ui::Image*> tabs;        // by view: areas 0..2, then the ethereal view
+  std::vector<const host::Texture*> normal;  // each tab's own picture
   const host::Texture* highlighted = nullptr;
 
   void Show(int view);

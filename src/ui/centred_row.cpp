@@ -36,7 +36,8 @@ void CentredRow::Layout() {
   }
   if (shown.empty()) return;
   const float gaps = spacing * static_cast<float>(shown.size() - 1);
-  const float width = std::max(0.0f, std::min(childWidth, (lastRoom_ - gaps) / static_cast<float>(shown.size())));
+  const float width =
+      std::max(0.0f, std::min(childWidth, (lastRoom_ - gaps) / static_cast<float>(shown.size())));
   // Children are anchored at the row's middle; the first starts half the row's width to the left.
   float x = -(width * static_cast<float>(shown.size()) + gaps) * 0.5f;
   for (host::ui::RectTransform* rect : shown) {

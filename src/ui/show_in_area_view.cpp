@@ -7,7 +7,9 @@ void ShowInAreaView::OnEnable() {
   _token = WorldCameraPosition::OnWorldStartedMoving.Add([this](int, int a) { Apply(a); });
 }
 
-void ShowInAreaView::OnDisable() { WorldCameraPosition::OnWorldStartedMoving.Remove(_token); }
+void ShowInAreaView::OnDisable() {
+  WorldCameraPosition::OnWorldStartedMoving.Remove(_token);
+}
 
 void ShowInAreaView::Apply(int watched) {
   if (target) target->SetActive(watched == area);

@@ -32,9 +32,11 @@ TEST_P(AreaOpening, TheFirstStageOfEachLaterAreaOpensIt) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, AreaOpening,
                          testing::Values(OpeningCase{"sixFirst", 6, 6, 1}, OpeningCase{"sixSecond", 6, 12, 2},
-                                         OpeningCase{"sixInside", 6, 7, 0}, OpeningCase{"sixPastLast", 6, 18, 0},
+                                         OpeningCase{"sixInside", 6, 7, 0},
+                                         OpeningCase{"sixPastLast", 6, 18, 0},
                                          OpeningCase{"sixStart", 6, 0, 0}, OpeningCase{"fourFirst", 4, 4, 1},
-                                         OpeningCase{"fourSecond", 4, 8, 2}, OpeningCase{"fourNotSix", 4, 6, 0}),
+                                         OpeningCase{"fourSecond", 4, 8, 2},
+                                         OpeningCase{"fourNotSix", 4, 6, 0}),
                          [](const testing::TestParamInfo<OpeningCase>& i) { return i.param.name; });
 
 TEST(AreaOpening, FourStagesPerAreaMoveTheViewAtStagesFourAndEight) {

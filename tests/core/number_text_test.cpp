@@ -34,13 +34,14 @@ constexpr auto kNone = std::nullopt;
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, NumberText,
-    testing::Values(TextCase{"42", 42.0, 42, 42u}, TextCase{"+42", 42.0, 42, 42u}, TextCase{"-3", -3.0, -3, kNone},
-                    TextCase{"2.5", 2.5, kNone, kNone}, TextCase{"1e3", 1000.0, kNone, kNone},
-                    TextCase{"", kNone, kNone, kNone}, TextCase{"+", kNone, kNone, kNone},
-                    TextCase{"++1", kNone, kNone, kNone}, TextCase{"+-1", kNone, kNone, kNone},
-                    TextCase{" 1", kNone, kNone, kNone}, TextCase{"1 ", kNone, kNone, kNone},
-                    TextCase{"12abc", kNone, kNone, kNone}, TextCase{"nan", kNone, kNone, kNone},
-                    TextCase{"inf", kNone, kNone, kNone}, TextCase{"1e400", kNone, kNone, kNone},
+    testing::Values(TextCase{"42", 42.0, 42, 42u}, TextCase{"+42", 42.0, 42, 42u},
+                    TextCase{"-3", -3.0, -3, kNone}, TextCase{"2.5", 2.5, kNone, kNone},
+                    TextCase{"1e3", 1000.0, kNone, kNone}, TextCase{"", kNone, kNone, kNone},
+                    TextCase{"+", kNone, kNone, kNone}, TextCase{"++1", kNone, kNone, kNone},
+                    TextCase{"+-1", kNone, kNone, kNone}, TextCase{" 1", kNone, kNone, kNone},
+                    TextCase{"1 ", kNone, kNone, kNone}, TextCase{"12abc", kNone, kNone, kNone},
+                    TextCase{"nan", kNone, kNone, kNone}, TextCase{"inf", kNone, kNone, kNone},
+                    TextCase{"1e400", kNone, kNone, kNone},
                     TextCase{"18446744073709551615", 18446744073709551615.0, kNone,
                              std::numeric_limits<uint64_t>::max()},
                     TextCase{"18446744073709551616", 18446744073709551616.0, kNone, kNone}));

@@ -49,11 +49,14 @@ TEST_P(ContentReaderCases, NamesTheFileAndTheFieldOfTheFirstProblem) {
 INSTANTIATE_TEST_SUITE_P(
     Files, ContentReaderCases,
     testing::Values(
-        ReadCase{"good", R"({"whole": 3, "name": "a", "sprite": "sprites/a.png", "price": "150", "at": [1, 2, 3]})", ""},
+        ReadCase{"good",
+                 R"({"whole": 3, "name": "a", "sprite": "sprites/a.png", "price": "150", "at": [1, 2, 3]})",
+                 ""},
         ReadCase{"notJson", "{", "content/sample.json: not valid JSON"},
         ReadCase{"notObject", "[1]", "content/sample.json: expected a JSON object"},
         ReadCase{"missing", R"({"name": "a"})", "content/sample.json: whole: missing"},
-        ReadCase{"notWhole", R"({"whole": 1.5, "name": "a"})", "content/sample.json: whole: expected a whole number"},
+        ReadCase{"notWhole", R"({"whole": 1.5, "name": "a"})",
+                 "content/sample.json: whole: expected a whole number"},
         ReadCase{"outOfRange", R"({"whole": 11, "name": "a"})",
                  "content/sample.json: whole: expected a whole number from 0 to 10"},
         ReadCase{"hugeWhole", R"({"whole": 18446744073709551615, "name": "a"})",

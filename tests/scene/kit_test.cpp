@@ -18,7 +18,8 @@ using scene::CanvasLayer;
 // Every canvas has its own order, in the table's order, so none ties with another.
 TEST(Kit, CanvasOrdersRiseThroughTheTable) {
   for (int l = static_cast<int>(CanvasLayer::coinText); l < static_cast<int>(CanvasLayer::lootbox); ++l)
-    EXPECT_LT(scene::CanvasOrder(static_cast<CanvasLayer>(l)), scene::CanvasOrder(static_cast<CanvasLayer>(l + 1)))
+    EXPECT_LT(scene::CanvasOrder(static_cast<CanvasLayer>(l)),
+              scene::CanvasOrder(static_cast<CanvasLayer>(l + 1)))
         << l;
   // The splash's texts cover the windows, and the pop-up covers the splash.
   EXPECT_LT(scene::CanvasOrder(CanvasLayer::windows), scene::CanvasOrder(CanvasLayer::splash));
@@ -31,10 +32,12 @@ TEST(Kit, EveryButtonKeepsItsTouchFromTheWorld) {
   host::GameObject* canvas = scene::Canvas(w.scene(), "Canvas", nullptr, CanvasLayer::windows);
   EXPECT_EQ(canvas->GetComponent<host::ui::Canvas>()->sortingOrder, scene::CanvasOrder(CanvasLayer::windows));
   host::ui::Text* caption = nullptr;
-  host::ui::Button* plain = scene::AddButton(w.scene(), "Plain", canvas, scene::kFill, "sprites/button_green.png");
+  host::ui::Button* plain =
+      scene::AddButton(w.scene(), "Plain", canvas, scene::kFill, "sprites/button_green.png");
   host::ui::Button* captioned = scene::AddButton(w.scene(), "Captioned", canvas, scene::kFill,
                                                  "sprites/button_green.png", "RECLAMAR", 48, &caption);
-  for (host::ui::Button* b : {plain, captioned}) EXPECT_NE(b->gameObject()->GetComponent<UITouchElement>(), nullptr);
+  for (host::ui::Button* b : {plain, captioned})
+    EXPECT_NE(b->gameObject()->GetComponent<UITouchElement>(), nullptr);
   EXPECT_EQ(w.scene().Find("PlainLabel"), nullptr);
   ASSERT_NE(caption, nullptr);
   EXPECT_EQ(caption->text(), "RECLAMAR");

@@ -31,46 +31,48 @@ constexpr int kDescriptionSize = 34, kProgressSize = 30, kRewardSize = 36, kClai
 
 AchievementManager* BuildAchievements(host::Scene& scene, const Content& content, host::GameObject* canvas) {
   const EconomyContent& e = *content.economy;
-  host::GameObject* panel = AddWindow(scene, "AchievementsWindow", "AchievementsWindow", canvas, kListWindow, "LOGROS",
-                                     "AchievementsWindowClose")
-                               .panel;
+  host::GameObject* panel = AddWindow(scene, "AchievementsWindow", "AchievementsWindow", canvas, kListWindow,
+                                      "LOGROS", "AchievementsWindowClose")
+                                .panel;
   host::GameObject* list = RowList(scene, "AchievementsList", panel);
   std::vector<const host::Texture*> coins = {LoadTexture("sprites/icon_coin.png"),
                                              LoadTexture("sprites/icon_diamond.png")};
   for (const AchievementRowContent& a : e.achievements) {
     const std::string n = std::string(AchievementName(a.kind)) + std::to_string(a.tier);
     host::GameObject* row = AddRow(scene, "Row" + n, list, kRowHeight);
-    host::ui::Image* cup =
-        AddImage(Rect(scene, "Cup" + n, row, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kInset, 0}, {kCupSize, kCupSize}}),
-                 "sprites/icon_achievements.png");
+    host::ui::Image* cup = AddImage(
+        Rect(scene, "Cup" + n, row, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kInset, 0}, {kCupSize, kCupSize}}),
+        "sprites/icon_achievements.png");
     host::ui::Text* desc = InkLabel(scene, "AchievementDescription" + n, row,
                                     {{0, 0.5f}, {kTextEnd, 1}, {0, 0.5f}, {kTextLeft, 0}, {-kTextLeft, 0}},
                                     a.description, kDescriptionSize);
-    host::ui::Text* progress = InkLabel(scene, "AchievementProgress" + n, row,
-                                        {{0, 0}, {kTextEnd, 0.5f}, {0, 0.5f}, {kTextLeft, 0}, {-kTextLeft, 0}}, "",
-                                        kProgressSize);
+    host::ui::Text* progress =
+        InkLabel(scene, "AchievementProgress" + n, row,
+                 {{0, 0}, {kTextEnd, 0.5f}, {0, 0.5f}, {kTextLeft, 0}, {-kTextLeft, 0}}, "", kProgressSize);
     host::GameObject* reference = Rect(scene, "AchievementReward" + n, row,
                                        {{kRewardFrom, 0}, {kRewardTo, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
-    host::ui::Image* refIcon = AddImage(Rect(scene, "AchievementRewardIcon" + n, reference,
-                                             {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {kCoinIconSize, kCoinIconSize}}),
-                                        nullptr);
+    host::ui::Image* refIcon =
+        AddImage(Rect(scene, "AchievementRewardIcon" + n, reference,
+                      {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {kCoinIconSize, kCoinIconSize}}),
+                 nullptr);
     host::ui::Text* rewardRef =
         InkLabel(scene, "AchievementRewardText" + n, reference,
-                 {{0, 0}, {1, 1}, {0, 0.5f}, {kCoinIconSize + kInset, 0}, {-kCoinIconSize - kInset, 0}}, a.reward,
-                 kRewardSize);
-    host::ui::Button* claim = AddButton(scene, "Claim" + n, row,
-                                        {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-kInset, 0}, kClaimButton},
-                                        "sprites/button_orange.png");
+                 {{0, 0}, {1, 1}, {0, 0.5f}, {kCoinIconSize + kInset, 0}, {-kCoinIconSize - kInset, 0}},
+                 a.reward, kRewardSize);
+    host::ui::Button* claim =
+        AddButton(scene, "Claim" + n, row, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-kInset, 0}, kClaimButton},
+                  "sprites/button_orange.png");
     host::ui::Image* claimIcon =
         AddImage(Rect(scene, "ClaimIcon" + n, claim->gameObject(),
                       {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kInset, 0}, {kCoinIconSize, kCoinIconSize}}),
                  nullptr);
     const float claimTextLeft = kCoinIconSize + 15.0f;
-    host::ui::Text* reward = Label(scene, "ClaimText" + n, claim->gameObject(),
-                                   {{0, 0}, {1, 1}, {0, 0.5f}, {claimTextLeft, 0}, {-claimTextLeft, 0}}, a.reward,
-                                   kClaimSize);
+    host::ui::Text* reward =
+        Label(scene, "ClaimText" + n, claim->gameObject(),
+              {{0, 0}, {1, 1}, {0, 0.5f}, {claimTextLeft, 0}, {-claimTextLeft, 0}}, a.reward, kClaimSize);
     host::GameObject* check =
-        Rect(scene, "Check" + n, row, {{kRewardTo, 0.5f}, {kRewardTo, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kCheckSize, kCheckSize}});
+        Rect(scene, "Check" + n, row,
+             {{kRewardTo, 0.5f}, {kRewardTo, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kCheckSize, kCheckSize}});
     AddImage(check, "sprites/icon_check.png");
     row->AddComponentWith<Achievement_Slot>([&](Achievement_Slot& s) {
       s.achievementType = a.kind;

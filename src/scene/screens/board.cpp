@@ -42,8 +42,8 @@ constexpr float kEtherealHue = 0.22f;  // green grass turned to a dreamy teal
 constexpr host::Vector2 kEtherealMeadowSize{120.0f, 240.0f};
 
 host::SpriteRenderer* AddGround(host::Scene& scene, host::GameObject* parent, const char* name,
-                                const host::Sprite& sprite, host::Vector3 offset, host::Vector2 size, host::Color tint,
-                                int order) {
+                                const host::Sprite& sprite, host::Vector3 offset, host::Vector2 size,
+                                host::Color tint, int order) {
   host::GameObject* ground = scene.CreateObject(name, parent->transform());
   ground->transform()->localPosition = offset;
   ground->transform()->localRotation = host::Euler({90.0f, 0.0f, 0.0f});  // lies on the x–z plane
@@ -67,7 +67,8 @@ WorldCameraPosition* BuildCameraRig(host::Scene& scene, const Content& content, 
   cameraObject->tag = "MainCamera";
   camera = cameraObject->AddComponentWith<host::Camera>([&](host::Camera& c) {
     c.fieldOfView = first.fov;
-    c.backgroundColor = {0.40f, 0.62f, 0.24f, 1.0f};  // the far meadow's, should anything slip past the backdrop
+    c.backgroundColor = {0.40f, 0.62f, 0.24f,
+                         1.0f};  // the far meadow's, should anything slip past the backdrop
   });
   WorldCameraPosition* position = rig->AddComponentWith<WorldCameraPosition>([&](WorldCameraPosition& w) {
     w.mainCamera = camera;
@@ -100,7 +101,8 @@ RandomPositionReturner* BuildAreas(host::Scene& scene, const Content& content) {
     std::string meadowPicture;
     for (size_t a = 0; a < world.areas.size(); ++a) {
       const AreaContent& area = world.areas[a];
-      host::GameObject* go = scene.CreateObject("World" + std::to_string(w) + "Area" + std::to_string(a), root->transform());
+      host::GameObject* go =
+          scene.CreateObject("World" + std::to_string(w) + "Area" + std::to_string(a), root->transform());
       go->layer = kAreaLayer;
       go->transform()->localPosition = area.center;
       areas.areaColliders.push_back(
@@ -112,15 +114,17 @@ RandomPositionReturner* BuildAreas(host::Scene& scene, const Content& content) {
       AddGround(scene, go, "Ground", grass, {0.0f, 0.0f, 0.0f}, {area.size.x + 1.5f, area.size.z + 1.5f},
                 host::Color::White(), -100);
       // A darker rim round the clearing, like trodden grass, so its edge reads at a glance.
-      AddGround(scene, go, "Edge", grass, {0.0f, 0.0f, 0.0f}, {area.size.x + 1.9f, area.size.z + 1.9f}, kEdgeTint,
-                -105);
+      AddGround(scene, go, "Edge", grass, {0.0f, 0.0f, 0.0f}, {area.size.x + 1.9f, area.size.z + 1.9f},
+                kEdgeTint, -105);
       AddGround(scene, go, "Meadow", grass, {0.0f, -0.01f, kMeadowOffsetZ}, kMeadowSize, kMeadowTint, -110);
     }
     if (!meadowPicture.empty()) {
-      host::GameObject* place = scene.CreateObject("World" + std::to_string(w) + "EtherealPlace", root->transform());
+      host::GameObject* place =
+          scene.CreateObject("World" + std::to_string(w) + "EtherealPlace", root->transform());
       place->transform()->localPosition = world.etherealPoint;
-      AddGround(scene, place, "Meadow", sprite(meadowPicture), {0.0f, -0.01f, kEtherealMeadowSize.y * 0.5f - 15.0f},
-                kEtherealMeadowSize, kEtherealTint, -115)
+      AddGround(scene, place, "Meadow", sprite(meadowPicture),
+                {0.0f, -0.01f, kEtherealMeadowSize.y * 0.5f - 15.0f}, kEtherealMeadowSize, kEtherealTint,
+                -115)
           ->material.SetFloat("_PuxColor", kEtherealHue);
     }
     worlds.push_back(std::move(areas));
@@ -145,13 +149,14 @@ void BuildPools(host::Scene& scene, const Content& content, GameScene& out) {
       p.objectsToPoolEthereal[e].maxPooledObjects = content.etherealPoolSize;
     }
   });
-  out.poolManagerProps = scene.CreateObject("PoolManagerProps")->AddComponentWith<PoolManagerProps>([&](PoolManagerProps& p) {
-    p.propsToPool.resize(content.props.size());
-    for (size_t i = 0; i < content.props.size(); ++i) {
-      p.propsToPool[i].objectToPool = PropPrefab(content, static_cast<int>(i));
-      p.propsToPool[i].maxPooledObjects = content.props[i].maxPooledObjects;
-    }
-  });
+  out.poolManagerProps =
+      scene.CreateObject("PoolManagerProps")->AddComponentWith<PoolManagerProps>([&](PoolManagerProps& p) {
+        p.propsToPool.resize(content.props.size());
+        for (size_t i = 0; i < content.props.size(); ++i) {
+          p.propsToPool[i].objectToPool = PropPrefab(content, static_cast<int>(i));
+          p.propsToPool[i].maxPooledObjects = content.props[i].maxPooledObjects;
+        }
+      });
 }
 
 void BuildAreaActivators(host::Scene& scene, const Content& content, const GameScene& game) {

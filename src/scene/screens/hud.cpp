@@ -18,15 +18,15 @@ namespace scene {
 namespace {
 
 // Layout of the heads-up display, in canvas units of the 1080-wide reference screen.
-constexpr float kMargin = 24.0f;         // from the safe area's edges
-constexpr float kChipHeight = 84.0f;     // currency counters
+constexpr float kMargin = 24.0f;      // from the safe area's edges
+constexpr float kChipHeight = 84.0f;  // currency counters
 constexpr float kChipGap = 16.0f;
 constexpr float kIconSize = 104.0f;
 constexpr float kBarTop = kMargin + kChipHeight + 44.0f;  // crate bars under the counters
 constexpr float kBarHeight = 58.0f;
 constexpr float kBarGap = 80.0f;
 constexpr float kBarIconSize = 110.0f;
-constexpr float kBarIconOverhang = 30.0f;  // of the crate picture, left of its bar
+constexpr float kBarIconOverhang = 30.0f;          // of the crate picture, left of its bar
 constexpr host::Vector2 kTabSize{236.0f, 116.0f};  // area buttons
 constexpr float kTabGap = 18.0f;
 constexpr host::Color kTextColour{1.0f, 0.98f, 0.92f, 1.0f};
@@ -43,7 +43,10 @@ host::ui::Text* CurrencyChip(host::Scene& scene, host::GameObject* row, const ch
                 {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {kIconSize * 0.3f, 0.0f}, {kIconSize, kIconSize}}),
            icon);
   host::GameObject* text = Rect(scene, name, chip,
-                                {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {kIconSize * 0.8f, 0.0f},
+                                {{0.0f, 0.0f},
+                                 {1.0f, 1.0f},
+                                 {0.0f, 0.5f},
+                                 {kIconSize * 0.8f, 0.0f},
                                  {-kIconSize * 0.8f - 16.0f, 0.0f}});
   host::ui::Text* t = AddText(text, "0", 50);
   t->color = kTextColour;
@@ -54,30 +57,43 @@ host::ui::Text* CurrencyChip(host::Scene& scene, host::GameObject* row, const ch
 void CrateBar(host::Scene& scene, host::GameObject* row, const std::string& name, float from, float to,
               const char* icon, host::ui::Image*& fill, host::GameObject*& full) {
   host::GameObject* bar = Rect(scene, name, row,
-                               {{from, 0.0f}, {to, 1.0f}, {0.5f, 0.5f}, {kBarIconOverhang * 0.5f, 0.0f},
+                               {{from, 0.0f},
+                                {to, 1.0f},
+                                {0.5f, 0.5f},
+                                {kBarIconOverhang * 0.5f, 0.0f},
                                 {-kBarGap - kBarIconOverhang, 0.0f}});
   AddImage(bar, "sprites/progress_bar_bg.png", kChipColour);
   // The fill starts right of the crate picture, so its first moments show.
   host::GameObject* fillObject = Rect(scene, name + "Fill", bar,
-                                      {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.5f}, {kBarIconSize * 0.45f, 0.0f},
+                                      {{0.0f, 0.0f},
+                                       {1.0f, 1.0f},
+                                       {0.0f, 0.5f},
+                                       {kBarIconSize * 0.45f, 0.0f},
                                        {-kBarIconSize * 0.45f - 10.0f, -14.0f}});
   fill = AddImage(fillObject, "sprites/progress_bar_fill.png");
   fill->fillMethod = host::ui::FillMethod::Horizontal;
   fill->fillAmount = 0.0f;
   AddImage(Rect(scene, name + "Icon", bar,
-                {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {kBarIconSize * 0.5f - kBarIconOverhang, 4.0f},
+                {{0.0f, 0.5f},
+                 {0.0f, 0.5f},
+                 {0.5f, 0.5f},
+                 {kBarIconSize * 0.5f - kBarIconOverhang, 4.0f},
                  {kBarIconSize, kBarIconSize}}),
            icon);
-  full = Rect(scene, name + "Full", bar, {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {kBarIconSize * 0.25f, 0.0f}, {0.0f, 0.0f}});
+  full = Rect(scene, name + "Full", bar,
+              {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {kBarIconSize * 0.25f, 0.0f}, {0.0f, 0.0f}});
   AddText(full, "LLENO", 38)->color = kTextColour;
   full->SetActive(false);
 }
 
 // A row across the top of the safe area, `top` units down, inset by the margins.
-host::GameObject* TopRow(host::Scene& scene, const std::string& name, host::GameObject* safe, float top, float height,
-                         float leftInset) {
+host::GameObject* TopRow(host::Scene& scene, const std::string& name, host::GameObject* safe, float top,
+                         float height, float leftInset) {
   return Rect(scene, name, safe,
-              {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {(leftInset - kMargin) * 0.5f, -top},
+              {{0.0f, 1.0f},
+               {1.0f, 1.0f},
+               {0.5f, 1.0f},
+               {(leftInset - kMargin) * 0.5f, -top},
                {-kMargin - leftInset, height}});
 }
 
@@ -97,8 +113,8 @@ Interface BuildHud(host::Scene& scene, WorldCameraPosition* cameraRig) {
   const float shares[5] = {0.0f, 0.31f, 0.54f, 0.77f, 1.0f};
   std::array<host::ui::Text*, 4> texts{};
   for (int i = 0; i < 4; ++i)
-    texts[static_cast<size_t>(i)] =
-        CurrencyChip(scene, bar, kCurrencyTextNames[static_cast<size_t>(i)], icons[i], shares[i], shares[i + 1]);
+    texts[static_cast<size_t>(i)] = CurrencyChip(scene, bar, kCurrencyTextNames[static_cast<size_t>(i)],
+                                                 icons[i], shares[i], shares[i + 1]);
   host::ui::Image* boxFill = nullptr;
   host::ui::Image* powerBoxFill = nullptr;
   host::GameObject* boxFull = nullptr;
@@ -109,16 +125,17 @@ Interface BuildHud(host::Scene& scene, WorldCameraPosition* cameraRig) {
 
   // ---- area buttons: one centred row over the bottom of the safe area
   host::GameObject* areaCanvas = Canvas(scene, "AreaCanvas", ui.gameInterface, CanvasLayer::areaTabs);
-  host::GameObject* row = Rect(scene, "AreaButtons", SafeArea(scene, areaCanvas),
-                               {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kMargin + 12.0f}, {0.0f, kTabSize.y}});
+  host::GameObject* row =
+      Rect(scene, "AreaButtons", SafeArea(scene, areaCanvas),
+           {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kMargin + 12.0f}, {0.0f, kTabSize.y}});
   row->AddComponentWith<CentredRow>([](CentredRow& r) {
     r.spacing = kTabGap;
     r.childWidth = kTabSize.x;
     r.padding = kMargin;
   });
   const char* labels[4] = {"Área 1", "Área 2", "Área 3", "Etéreo"};
-  const char* pictures[4] = {"sprites/button_green.png", "sprites/button_green.png", "sprites/button_green.png",
-                             "sprites/button_purple.png"};
+  const char* pictures[4] = {"sprites/button_green.png", "sprites/button_green.png",
+                             "sprites/button_green.png", "sprites/button_purple.png"};
   std::vector<host::ui::Image*> tabImages;
   std::vector<const host::Texture*> tabPictures;
   for (int a = 0; a < 4; ++a) {
@@ -130,7 +147,8 @@ Interface BuildHud(host::Scene& scene, WorldCameraPosition* cameraRig) {
     b->onClick.Add([cameraRig, a] {
       if (cameraRig) cameraRig->ChangeWorld0View(a);
     });
-    AddText(Stretch(scene, std::string(kAreaButtonNames[static_cast<size_t>(a)]) + "Label", button), labels[a], 46)
+    AddText(Stretch(scene, std::string(kAreaButtonNames[static_cast<size_t>(a)]) + "Label", button),
+            labels[a], 46)
         ->color = kTextColour;
     ui.areaButtons.push_back(b);
     tabImages.push_back(image);
@@ -147,14 +165,15 @@ Interface BuildHud(host::Scene& scene, WorldCameraPosition* cameraRig) {
   Canvas(scene, "TutorialCanvas", ui.tutorialInterface, CanvasLayer::tutorial);
   ui.tutorialInterface->SetActive(false);
 
-  ui.dataDisplayer = scene.CreateObject("DataDisplayer")->AddComponentWith<DataDisplayer>([&](DataDisplayer& d) {
-    d.displayText = texts;
-    d.fillbar_box = boxFill;
-    d.fillbar_powerbox = powerBoxFill;
-    d.fullBox = boxFull;
-    d.fullPowerBox = powerBoxFull;
-    d.allCanvas = {currencyCanvas, areaCanvas};
-  });
+  ui.dataDisplayer =
+      scene.CreateObject("DataDisplayer")->AddComponentWith<DataDisplayer>([&](DataDisplayer& d) {
+        d.displayText = texts;
+        d.fillbar_box = boxFill;
+        d.fillbar_powerbox = powerBoxFill;
+        d.fullBox = boxFull;
+        d.fullPowerBox = powerBoxFull;
+        d.allCanvas = {currencyCanvas, areaCanvas};
+      });
   ui.gameplayCanvas = currencyCanvas;
   return ui;
 }

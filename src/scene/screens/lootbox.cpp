@@ -24,7 +24,6 @@ constexpr int kClaimSize = 48, kEvolveSize = 44;  // "EVOLUCIONAR" is the longer
 
 }  // namespace
 
-
 void BuildLootbox(host::Scene& scene, const Content& content) {
   host::GameObject* canvas = Canvas(scene, "LootboxCanvas", nullptr, CanvasLayer::lootbox);
   host::GameObject* panel = Stretch(scene, "LootboxWindow", canvas);
@@ -33,15 +32,17 @@ void BuildLootbox(host::Scene& scene, const Content& content) {
   AddImage(glow, "sprites/god_rays.png");
   host::GameObject* box = Rect(scene, "LootboxBox", panel, Centred({0, 0}, kBoxSize));
   AddImage(box, "sprites/crate_metal.png");
-  host::ui::Image* preview = AddImage(Rect(scene, "LootboxPux", panel, Centred({0, kPuxRise}, kPuxSize)), nullptr);
+  host::ui::Image* preview =
+      AddImage(Rect(scene, "LootboxPux", panel, Centred({0, kPuxRise}, kPuxSize)), nullptr);
   host::GameObject* buttons = Rect(scene, "LootboxButtons", panel, OverBottom(kButtonsHeight, kButtonRow));
-  host::ui::Button* claim = AddButton(scene, "LootboxClaimButton", buttons,
-                                      {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, kButton}, "sprites/button_green.png",
-                                      "RECLAMAR", kClaimSize);
-  host::ui::Button* evolve = AddButton(scene, "LootboxEvolveButton", buttons,
-                                       {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, kButton}, "sprites/button_purple.png",
-                                       "EVOLUCIONAR", kEvolveSize);
-  AddImage(Rect(scene, "LootboxEvolveIcon", evolve->gameObject(), {{0, 1}, {0, 1}, {0.5f, 0.5f}, {10, -10}, kAdIconSize}),
+  host::ui::Button* claim =
+      AddButton(scene, "LootboxClaimButton", buttons, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, kButton},
+                "sprites/button_green.png", "RECLAMAR", kClaimSize);
+  host::ui::Button* evolve =
+      AddButton(scene, "LootboxEvolveButton", buttons, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, kButton},
+                "sprites/button_purple.png", "EVOLUCIONAR", kEvolveSize);
+  AddImage(Rect(scene, "LootboxEvolveIcon", evolve->gameObject(),
+                {{0, 1}, {0, 1}, {0.5f, 0.5f}, {10, -10}, kAdIconSize}),
            "sprites/icon_video_ad.png");
   std::vector<const host::Texture*> pictures;
   for (const StageContent& s : content.stages) pictures.push_back(LoadTexture(s.sprite));

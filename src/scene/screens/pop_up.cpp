@@ -30,20 +30,19 @@ void BuildPopUp(host::Scene& scene) {
   host::ui::Text* title = w.title;
   title->fontSize = kTitleSize;  // the longest title, "DIAMANTES INSUFICIENTES!", fits the panel
   host::ui::Text* message = AddText(
-      Rect(scene, "PopUpMessage", panel, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, kMessageRise}, -kMessageInset}), "",
-      kMessageSize);
+      Rect(scene, "PopUpMessage", panel, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, kMessageRise}, -kMessageInset}),
+      "", kMessageSize);
   message->horizontalOverflow = host::ui::HorizontalWrapMode::Wrap;
   host::ui::Text* normalCaption = nullptr;
   host::ui::Text* adCaption = nullptr;
   const Box main = OverBottom(kButtonHeight, kButtonSize);
-  host::ui::Button* normal =
-      AddButton(scene, "PopUpButton", panel, main, "sprites/button_green.png", "", kCaptionSize, &normalCaption);
-  host::ui::Button* ad =
-      AddButton(scene, "PopUpAdButton", panel, main, "sprites/button_orange.png", "", kCaptionSize, &adCaption);
-  AddImage(
-      Rect(scene, "PopUpAdIcon", ad->gameObject(),
-           {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kAdIconInset, 0}, {kAdIconSize, kAdIconSize}}),
-      "sprites/icon_video_ad.png");
+  host::ui::Button* normal = AddButton(scene, "PopUpButton", panel, main, "sprites/button_green.png", "",
+                                       kCaptionSize, &normalCaption);
+  host::ui::Button* ad = AddButton(scene, "PopUpAdButton", panel, main, "sprites/button_orange.png", "",
+                                   kCaptionSize, &adCaption);
+  AddImage(Rect(scene, "PopUpAdIcon", ad->gameObject(),
+                {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kAdIconInset, 0}, {kAdIconSize, kAdIconSize}}),
+           "sprites/icon_video_ad.png");
   // The caption of the ad look keeps clear of its icon.
   if (auto* r = adCaption->gameObject()->GetComponent<host::ui::RectTransform>()) {
     r->anchoredPosition = {kAdIconSize * 0.5f, 0.0f};

@@ -35,10 +35,11 @@ void BuildSettings(host::Scene& scene, const GameScene& game) {
   host::GameObject* window = w.root;
   host::GameObject* panel = w.panel;
   auto toggle = [&](const std::string& name, const std::string& label, float y) {
-    host::GameObject* row =
-        Rect(scene, name + "Row", panel, {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, y}, {-2 * kRowInset, kRowHeight}});
-    host::ui::Text* text = AddText(
-        Rect(scene, name + "Label", row, {{0, 0}, {0.7f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}), label, kLabelSize);
+    host::GameObject* row = Rect(scene, name + "Row", panel,
+                                 {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, y}, {-2 * kRowInset, kRowHeight}});
+    host::ui::Text* text =
+        AddText(Rect(scene, name + "Label", row, {{0, 0}, {0.7f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}), label,
+                kLabelSize);
     text->alignment = host::ui::TextAnchor::MiddleLeft;
     host::GameObject* boxObject =
         Rect(scene, name, row, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {kBoxSize, kBoxSize}});
@@ -60,8 +61,8 @@ void BuildSettings(host::Scene& scene, const GameScene& game) {
                                    ? game.dataDisplayer->allCanvas[0]
                                    : canvas;
   host::ui::Button* open =
-      AddButton(scene, "SettingsButton", SafeArea(scene, gameplay), {{1, 1}, {1, 1}, {1, 1}, kGearAt, {kGearSize, kGearSize}},
-                "sprites/icon_settings.png");
+      AddButton(scene, "SettingsButton", SafeArea(scene, gameplay),
+                {{1, 1}, {1, 1}, {1, 1}, kGearAt, {kGearSize, kGearSize}}, "sprites/icon_settings.png");
   open->onClick.Add([window] { window->SetActive(true); });
 }
 

@@ -19,14 +19,16 @@ namespace {
 // A row: the stage's picture and name on the left, its coin and diamond prices on the right.
 constexpr float kRowHeight = 120.0f;
 constexpr float kPictureSize = 110.0f;
-constexpr float kInset = 10.0f;                          // of the picture, from the row's left end
-constexpr float kNameLeft = kPictureSize + 2 * kInset;   // the name starts right of the picture
-constexpr float kNameEnd = 0.45f;                        // share of the row the name may use
-constexpr float kCoinAt = 0.47f, kDiamondAt = 0.76f;     // where the price buttons start
+constexpr float kInset = 10.0f;                         // of the picture, from the row's left end
+constexpr float kNameLeft = kPictureSize + 2 * kInset;  // the name starts right of the picture
+constexpr float kNameEnd = 0.45f;                       // share of the row the name may use
+constexpr float kCoinAt = 0.47f, kDiamondAt = 0.76f;    // where the price buttons start
 constexpr host::Vector2 kCoinButton{260, 96}, kDiamondButton{200, 96};
 constexpr int kNameSize = 36, kPriceSize = 40;
 
-Box PriceBox(float at, host::Vector2 size) { return {{at, 0.5f}, {at, 0.5f}, {0, 0.5f}, {0, 0}, size}; }
+Box PriceBox(float at, host::Vector2 size) {
+  return {{at, 0.5f}, {at, 0.5f}, {0, 0.5f}, {0, 0}, size};
+}
 
 }  // namespace
 
@@ -44,12 +46,15 @@ PuxBuyPrices* BuildShop(host::Scene& scene, const Content& content, host::GameOb
     AddImage(Rect(scene, "ShopPicture" + n, row,
                   {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kInset, 0}, {kPictureSize, kPictureSize}}),
              stage.sprite.c_str());
-    host::ui::Text* name = InkLabel(scene, "ShopName" + n, row,
-                                    {{0, 0}, {kNameEnd, 1}, {0, 0.5f}, {kNameLeft, 0}, {-kNameLeft, 0}}, "", kNameSize);
-    PriceButton coin = AddPriceButton(scene, "ShopBuyCoin" + n, row, PriceBox(kCoinAt, kCoinButton),
-                                      "sprites/button_green.png", "ShopCoinPrice" + n, r.coinPrice, kPriceSize);
-    PriceButton gem = AddPriceButton(scene, "ShopBuyDiamond" + n, row, PriceBox(kDiamondAt, kDiamondButton),
-                                     "sprites/button_blue.png", "ShopDiamondPrice" + n, r.diamondPrice, kPriceSize);
+    host::ui::Text* name =
+        InkLabel(scene, "ShopName" + n, row,
+                 {{0, 0}, {kNameEnd, 1}, {0, 0.5f}, {kNameLeft, 0}, {-kNameLeft, 0}}, "", kNameSize);
+    PriceButton coin =
+        AddPriceButton(scene, "ShopBuyCoin" + n, row, PriceBox(kCoinAt, kCoinButton),
+                       "sprites/button_green.png", "ShopCoinPrice" + n, r.coinPrice, kPriceSize);
+    PriceButton gem =
+        AddPriceButton(scene, "ShopBuyDiamond" + n, row, PriceBox(kDiamondAt, kDiamondButton),
+                       "sprites/button_blue.png", "ShopDiamondPrice" + n, r.diamondPrice, kPriceSize);
     slots.push_back(row->AddComponentWith<BuyPux_Slot>([&](BuyPux_Slot& s) {
       s.puxPrefName = stage.name;
       s.puxToSpawn = r.stage;

@@ -19,9 +19,10 @@ struct SideButton {
   const char* window;
   const char* icon;
 };
-constexpr SideButton kSideButtons[] = {{kShopButton, "ShopWindow", "sprites/icon_shop.png"},
-                                       {kUpgradesButton, "UpgradesWindow", "sprites/icon_upgrades.png"},
-                                       {kAchievementsButton, "AchievementsWindow", "sprites/icon_achievements.png"}};
+constexpr SideButton kSideButtons[] = {
+    {kShopButton, "ShopWindow", "sprites/icon_shop.png"},
+    {kUpgradesButton, "UpgradesWindow", "sprites/icon_upgrades.png"},
+    {kAchievementsButton, "AchievementsWindow", "sprites/icon_achievements.png"}};
 
 }  // namespace
 
@@ -30,8 +31,9 @@ void BuildSideButtons(host::Scene& scene, host::GameObject* gameplayCanvas) {
   host::GameObject* side = SafeArea(scene, gameplayCanvas);
   float y = kFirstY;
   for (const SideButton& s : kSideButtons) {
-    host::ui::Button* b = AddButton(scene, s.name, side, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-kEdgeGap, y}, {kSize, kSize}},
-                                    "sprites/button_blue.png");
+    host::ui::Button* b =
+        AddButton(scene, s.name, side, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-kEdgeGap, y}, {kSize, kSize}},
+                  "sprites/button_blue.png");
     AddImage(Stretch(scene, std::string(s.name) + "Icon", b->gameObject()), s.icon);
     host::GameObject* window = scene.Find(s.window);
     b->onClick.Add([window] {

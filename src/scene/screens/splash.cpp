@@ -1,9 +1,9 @@
 // The discovery splash: a shade, god rays, the card that turns to show the new stage, and its name and
 // description; the card starts at the merge.
+#include "creatures/evolution_splash_manager.h"
 #include "host/camera.h"
 #include "host/sprite_renderer.h"
 #include "host/ui/text.h"
-#include "creatures/evolution_splash_manager.h"
 #include "scene/kit.h"
 #include "scene/screens.h"
 #include "ui/tween_rotate_in_center.h"
@@ -13,13 +13,13 @@ namespace {
 
 // In world units in front of the camera: the shade farthest, then the rays, then the card.
 constexpr float kFadeDistance = 7.0f, kRaysDistance = 6.6f, kCardDistance = 6.0f;
-constexpr float kCardRise = 0.5f;            // above the view's centre
-constexpr float kProvisionalDrop = -5.0f;    // where the card waits, below the view
+constexpr float kCardRise = 0.5f;                 // above the view's centre
+constexpr float kProvisionalDrop = -5.0f;         // where the card waits, below the view
 constexpr host::Vector2 kFadeSize{14.0f, 20.0f};  // wider and taller than any view
 constexpr host::Vector2 kRaysSize{6.0f, 6.0f};
 constexpr host::Vector2 kCardSize{2.6f, 3.4f};
 constexpr host::Vector2 kPictureSize{2.0f, 2.0f};
-constexpr float kPictureRise = 0.15f;        // on the card, above its middle
+constexpr float kPictureRise = 0.15f;  // on the card, above its middle
 constexpr host::Color kFadeColour{0.05f, 0.03f, 0.12f, 0.85f};
 constexpr host::Color kRaysColour{1.0f, 0.92f, 0.6f, 0.9f};
 constexpr float kRaysDegreesPerSecond = 9.0f;
@@ -63,11 +63,12 @@ EvolutionSplashManager* BuildSplash(host::Scene& scene, host::Camera* camera) {
     s.sprite = LoadSprite("sprites/card_frame.png");
     s.size = kCardSize;
   });
-  host::GameObject* picture = place("SplashPicture", card, {0, kPictureRise, -0.01f});  // just in front of the frame
-  auto* puxSprite = picture->AddComponentWith<host::SpriteRenderer>([](host::SpriteRenderer& s) {
-    s.size = kPictureSize;
-  });
-  host::GameObject* cover = place("SplashCardHide", card, {0, 0, -0.02f});  // in front of the picture until it turns
+  host::GameObject* picture =
+      place("SplashPicture", card, {0, kPictureRise, -0.01f});  // just in front of the frame
+  auto* puxSprite =
+      picture->AddComponentWith<host::SpriteRenderer>([](host::SpriteRenderer& s) { s.size = kPictureSize; });
+  host::GameObject* cover =
+      place("SplashCardHide", card, {0, 0, -0.02f});  // in front of the picture until it turns
   cover->AddComponentWith<host::SpriteRenderer>([](host::SpriteRenderer& s) {
     s.sprite = LoadSprite("sprites/card_back.png");
     s.size = kCardSize;
@@ -76,11 +77,11 @@ EvolutionSplashManager* BuildSplash(host::Scene& scene, host::Camera* camera) {
   host::GameObject* provisional = place("SplashProvisionalCard", root, {0, kProvisionalDrop, kCardDistance});
 
   host::GameObject* canvas = Canvas(scene, "SplashCanvas", parentSplash, CanvasLayer::splash);
-  host::ui::Text* name = AddText(
-      Rect(scene, "SplashName", canvas, OverBottom(kNameHeight, kNameSize)), "", kNameTextSize);
-  host::ui::Text* description = AddText(
-      Rect(scene, "SplashDescription", canvas, OverBottom(kDescriptionHeight, kDescriptionSize)), "",
-      kDescriptionTextSize);
+  host::ui::Text* name =
+      AddText(Rect(scene, "SplashName", canvas, OverBottom(kNameHeight, kNameSize)), "", kNameTextSize);
+  host::ui::Text* description =
+      AddText(Rect(scene, "SplashDescription", canvas, OverBottom(kDescriptionHeight, kDescriptionSize)), "",
+              kDescriptionTextSize);
   description->horizontalOverflow = host::ui::HorizontalWrapMode::Wrap;
   return root->AddComponentWith<EvolutionSplashManager>([&](EvolutionSplashManager& s) {
     s.parentSplash = parentSplash;

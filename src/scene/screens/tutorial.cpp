@@ -43,8 +43,7 @@ constexpr int kDecoyTextSize = 46, kTextSize = 40, kBuyNameSize = 38, kPriceSize
 TutorialDecoyButton_General* GeneralDecoy(host::Scene& scene, const std::string& name,
                                           host::GameObject* parent, const std::string& label,
                                           std::function<void()> action) {
-  host::GameObject* holder =
-      Rect(scene, name, parent, OverBottom(kDecoyHeight, kDecoySize));
+  host::GameObject* holder = Rect(scene, name, parent, OverBottom(kDecoyHeight, kDecoySize));
   host::ui::Button* button =
       AddButton(scene, name + "Button", holder, kFill, "sprites/button_orange.png", label, kDecoyTextSize);
   if (action) button->onClick.Add(std::move(action));
@@ -56,7 +55,8 @@ TutorialDecoyButton_General* GeneralDecoy(host::Scene& scene, const std::string&
 
 void BuildTutorial(host::Scene& scene, const Content& content, GameScene& game, BoxSender* sender) {
   const EconomyContent& e = *content.economy;
-  host::GameObject* canvas = Canvas(scene, "TutorialEconomyCanvas", game.tutorialInterface, CanvasLayer::tutorialScreen);
+  host::GameObject* canvas =
+      Canvas(scene, "TutorialEconomyCanvas", game.tutorialInterface, CanvasLayer::tutorialScreen);
   std::map<std::string, host::GameObject*> objects;
   // The currency labels.
   host::GameObject* bar =
@@ -78,18 +78,19 @@ void BuildTutorial(host::Scene& scene, const Content& content, GameScene& game, 
   bar->SetActive(false);
   objects["TutorialCurrency"] = bar;
   host::GameObject* textBox =
-      Rect(scene, "TutorialTextBox", canvas, {{0.05f, 1}, {0.95f, 1}, {0.5f, 1}, {0, -kTextBoxTop}, {0, kTextBoxHeight}});
+      Rect(scene, "TutorialTextBox", canvas,
+           {{0.05f, 1}, {0.95f, 1}, {0.5f, 1}, {0, -kTextBoxTop}, {0, kTextBoxHeight}});
   AddImage(textBox, "sprites/panel.png", kTextBoxTint);
   // Inside the frame of the box.
-  host::ui::Text* text = AddText(
-      Rect(scene, "TutorialText", textBox, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-120, -40}}), "", kTextSize);
+  host::ui::Text* text =
+      AddText(Rect(scene, "TutorialText", textBox, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-120, -40}}), "",
+              kTextSize);
   text->horizontalOverflow = host::ui::HorizontalWrapMode::Wrap;
   text->color = kInk;
   // A hint for each tutorial crate (a step hides the objects of the others).
   for (int i = 0; i < 2; ++i) {
     const std::string name = "TutorialCrateHint" + std::to_string(i);
-    host::GameObject* hint =
-        Rect(scene, name, canvas, Centred({0, 330}, {kHintSize, kHintSize}));
+    host::GameObject* hint = Rect(scene, name, canvas, Centred({0, 330}, {kHintSize, kHintSize}));
     AddImage(hint, "sprites/icon_arrow_right.png")->transform()->SetLocalEulerAngles({0, 0, -90});
     // Points down at its crate from just above it.
     hint->AddComponentWith<FollowWorldPoint>([&](FollowWorldPoint& f) {
@@ -100,20 +101,18 @@ void BuildTutorial(host::Scene& scene, const Content& content, GameScene& game, 
     objects[name] = hint;
   }
   // Buying the first Pux.
-  host::GameObject* buyRow =
-      Rect(scene, "TutorialBuyPux", canvas, OverBottom(kDecoyHeight, kBuyRowSize));
+  host::GameObject* buyRow = Rect(scene, "TutorialBuyPux", canvas, OverBottom(kDecoyHeight, kBuyRowSize));
   AddImage(buyRow, "sprites/panel_inner.png");
-  AddImage(
-      Rect(scene, "TutorialBuyPuxPicture", buyRow,
-           {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kInset, 0}, {kBuyPictureSize, kBuyPictureSize}}),
-      content.stages[static_cast<size_t>(e.tutorialPuxStage)].sprite.c_str());
+  AddImage(Rect(scene, "TutorialBuyPuxPicture", buyRow,
+                {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kInset, 0}, {kBuyPictureSize, kBuyPictureSize}}),
+           content.stages[static_cast<size_t>(e.tutorialPuxStage)].sprite.c_str());
   const float nameLeft = kBuyPictureSize + 2 * kInset;
-  host::ui::Text* buyName =
-      InkLabel(scene, "TutorialBuyPuxName", buyRow, {{0, 0}, {0.6f, 1}, {0, 0.5f}, {nameLeft, 0}, {-nameLeft, 0}},
-               content.stages[static_cast<size_t>(e.tutorialPuxStage)].name, kBuyNameSize);
-  PriceButton buy = AddPriceButton(scene, "TutorialBuyPuxButton", buyRow,
-                                   {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-kInset, 0}, kBuyButton},
-                                   "sprites/button_green.png", "TutorialBuyPuxPrice", e.tutorialPuxPrice, kPriceSize);
+  host::ui::Text* buyName = InkLabel(
+      scene, "TutorialBuyPuxName", buyRow, {{0, 0}, {0.6f, 1}, {0, 0.5f}, {nameLeft, 0}, {-nameLeft, 0}},
+      content.stages[static_cast<size_t>(e.tutorialPuxStage)].name, kBuyNameSize);
+  PriceButton buy = AddPriceButton(
+      scene, "TutorialBuyPuxButton", buyRow, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-kInset, 0}, kBuyButton},
+      "sprites/button_green.png", "TutorialBuyPuxPrice", e.tutorialPuxPrice, kPriceSize);
   host::ui::Button* buyButton = buy.button;
   host::ui::Text* price = buy.price;
   buyRow->AddComponentWith<TutorialDecoyButton>([&](TutorialDecoyButton& d) {
