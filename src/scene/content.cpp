@@ -45,8 +45,9 @@ bool ReadStages(const std::string& text, Content& c, std::string& error) {
         r.Int(s, "area", f + ".area", stage.area, 0, c.numberOfAreas - 1);
         const int home = static_cast<int>(i) / c.puxPerArea;
         if (r.ok() && stage.area != home)
-          r.Fail(f + ".area", "stage " + std::to_string(i) + " lives in area " + std::to_string(home) + " (puxPerArea " +
-                                  std::to_string(c.puxPerArea) + "), not " + std::to_string(stage.area));
+          r.Fail(f + ".area", "stage " + std::to_string(i) + " lives in area " + std::to_string(home) +
+                                  " (puxPerArea " + std::to_string(c.puxPerArea) + "), not " +
+                                  std::to_string(stage.area));
         c.stages.push_back(stage);
       }
     }
@@ -145,8 +146,8 @@ bool ParseContent(const std::string& stagesJson, const std::string& worldJson, c
                   const std::string& poolsJson, Content& out, std::string& error) {
   Content c;
   // Limits first: the other files are checked against them.
-  if (!ReadLimits(limitsJson, c, error) || !ReadStages(stagesJson, c, error) || !ReadWorld(worldJson, c, error) ||
-      !ReadPools(poolsJson, c, error))
+  if (!ReadLimits(limitsJson, c, error) || !ReadStages(stagesJson, c, error) ||
+      !ReadWorld(worldJson, c, error) || !ReadPools(poolsJson, c, error))
     return false;
   out = std::move(c);
   return true;
