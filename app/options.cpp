@@ -73,6 +73,18 @@ ParseResult ParseOptions(std::span<const std::string_view> args) {
       flag(o.headless);
     } else if (name == "--showcase") {
       flag(o.showcase);
+    } else if (name == "--offline") {
+      flag(o.offline);
+    } else if (name == "--realtime") {
+      flag(o.realtime);
+    } else if (name == "--services-url") {
+      if (auto v = value()) {
+        if (v->empty()) p.Fail("--services-url needs an address");
+        o.servicesUrl = std::string(*v);
+      }
+    } else if (name == "--services-file") {
+      std::string f;
+      if (file(f)) o.servicesFile = f;
     } else if (name == "--help" || name == "-h") {
       flag(o.help);
     } else if (name == "--data-dir") {
@@ -127,6 +139,10 @@ ParseResult ParseOptions(std::span<const std::string_view> args) {
 
   if (p.error.empty()) {
     if (o.seconds && o.frames) p.Fail("--seconds and --frames cannot both be given");
+    else if (o.offline && (o.servicesUrl || o.servicesFile))
+      p.Fail("--offline cannot be given with --services-url or --services-file");
+    else if (!o.headless && o.realtime)
+      p.Fail("--realtime needs --headless (a window always runs on the real clock)");
     else if (!o.headless && p.seen.end() != std::find(p.seen.begin(), p.seen.end(), "--dt"))
       p.Fail("--dt needs --headless (a window runs on the real clock)");
     else if (o.headless && !o.seconds && !o.frames && o.script.empty() && !o.help && !o.showcase)
@@ -150,6 +166,7 @@ std::string UsageText() {
   return "usage: pux [--headless] [--data-dir DIR] [--seed N] [--seconds S | --frames N] [--dt DT]\n"
          "           [--script FILE] [--dump FILE.json] [--screenshot FILE.png] [--size WxH]\n"
          "           [--safe-area x,y,w,h] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--showcase]\n"
+         "           [--services-url URL | --services-file FILE | --offline] [--realtime]\n"
          "\n"
          "  --headless         no window: a fixed step of 1/60 s (or --dt), ends after --frames,\n"
          "                     --seconds or the script\n"
@@ -164,7 +181,12 @@ std::string UsageText() {
          "  --size WxH         screen size in pixels (default 540x960)\n"
          "  --safe-area RECT   the part of the screen free of notches, x,y,w,h in pixels\n"
          "  --clock TIME       start the wall clock at TIME; it then moves with the run\n"
-         "  --showcase         the interface showcase instead of the game\n";
+         "  --showcase         the interface showcase instead of the game\n"
+         "  --services-url URL every online service at this server (else $PUX_SERVICES_URL;\n"
+         "                     none: the game starts its own on 127.0.0.1)\n"
+         "  --services-file F  service addresses from a JSON file like content/services.json\n"
+         "  --offline          no network at all (also $PUX_OFFLINE=1)\n"
+         "  --realtime         headless frames keep pace with the wall clock\n";
 }
 
 }  // namespace app

@@ -26,6 +26,13 @@ struct Options {
   std::optional<host::Rect> safeArea;
   std::optional<std::string> clock;  // "YYYY-MM-DD HH:MM:SS": pins the wall clock, which then moves with the run
   bool showcase = false;
+  // Online services: one server for every address, a settings file, or no network at all.
+  std::optional<std::string> servicesUrl;
+  std::optional<std::string> servicesFile;
+  bool offline = false;
+  // Headless frames keep pace with the wall clock, so replies of real servers arrive in the frames
+  // they would in play.
+  bool realtime = false;
   bool help = false;
 };
 

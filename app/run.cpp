@@ -1,6 +1,8 @@
 #include "run.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -18,6 +20,7 @@
 #include "host/settings_store.h"
 #include "host/strings.h"
 #include "host/time.h"
+#include "online.h"
 #include "scene/game_scene.h"
 #include "script.h"
 
@@ -64,11 +67,13 @@ void RunLoop(const Options& o, host::Platform& platform, host::FrameLoop& loop, 
     return;
   }
   int limit = o.frames ? *o.frames : o.seconds ? FramesFor(*o.seconds, o.dt) : -1;
+  auto start = std::chrono::steady_clock::now();
   for (int ran = 0;; ++ran) {
     if (runner ? !runner->BeforeFrame() : ran >= limit) break;
     if (limit >= 0 && ran >= limit) break;
     if (!platform.PumpEvents()) break;
     loop.Frame(o.dt);
+    if (o.realtime) std::this_thread::sleep_until(start + std::chrono::duration<double>((ran + 1) * double(o.dt)));
   }
 }
 
@@ -91,6 +96,12 @@ int Run(const Options& o) {
   }
   host::Log::Info("data folder: " + host::DataFolder::Path());
   host::Prefs::OpenInDataFolder();
+  OnlineServices online;
+  if (std::string error; !online.Start(o, error)) {
+    Report(error);
+    host::Prefs::Close();
+    return kExitUsage;
+  }
 
   DumpContext context;
   context.seed = ChooseSeed(o);
@@ -143,6 +154,8 @@ int Run(const Options& o) {
       code = kExitFailed;
     } else {
       RunLoop(o, *platform, loop, runner.get());
+      // The last reports of the run (fire and forget) still get a moment to reach the server.
+      OnlineServices::Drain(1.0);
     }
     if (runner && runner->failed()) {
       Report(runner->error());

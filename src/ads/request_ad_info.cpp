@@ -19,6 +19,11 @@ bool IsSafeId(const std::string& id) {
 
 }  // namespace
 
+std::string RequestAdInfo::Address(const std::string& path) const {
+  // Unconfigured stays empty, so the fetch fails with that reason rather than a made-up address.
+  return baseUrl.empty() ? std::string() : baseUrl + path;
+}
+
 void RequestAdInfo::Awake() {
   if (instance && instance != this) {
     gameObject()->scene()->Destroy(gameObject());
@@ -71,7 +76,7 @@ void RequestAdInfo::ReadAdKeys() {
 
 host::Routine RequestAdInfo::RequestBasicInfo() {
   RequestServerInfo values;
-  co_await values.RequestInfoFromWeb(baseUrl + GameTag + "/AdData.csv", -1);
+  co_await values.RequestInfoFromWeb(Address(GameTag + "/AdData.csv"), -1);
   if (!values.success) {
     host::Log::Error("Failed to get info");
     co_return;
@@ -81,7 +86,7 @@ host::Routine RequestAdInfo::RequestBasicInfo() {
   ReadAdKeys();
 
   RequestServerInfo ecpm;
-  co_await ecpm.RequestInfoFromWeb(baseUrl + "plydata/cpm_report.csv", -1);
+  co_await ecpm.RequestInfoFromWeb(Address("plydata/cpm_report.csv"), -1);
   if (ecpm.success) {
     host::Log::Info("Successfully got ecpm info");
     for (const AdEntry& e : ReadCpmReport(ecpm.data, GameTag))
@@ -95,7 +100,7 @@ host::Routine RequestAdInfo::RequestBasicInfo() {
   if (known) {
     if (!Add("country", code)) co_return;
     RequestServerInfo countryEcpm;
-    co_await countryEcpm.RequestInfoFromWeb(baseUrl + "plydata/country_cpm_report.csv", -1);
+    co_await countryEcpm.RequestInfoFromWeb(Address("plydata/country_cpm_report.csv"), -1);
     if (countryEcpm.success) {
       host::Log::Info("Successfully got country ecpm info");
       for (const AdEntry& e : ReadCountryCpmReport(countryEcpm.data, GameTag, code))

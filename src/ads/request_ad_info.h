@@ -36,4 +36,5 @@ class RequestAdInfo : public host::Component {
   // Adds only an absent key; a repeated one is a data error that ends the loading.
   bool Add(const std::string& key, const std::string& value);
   void ReadAdKeys();
+  std::string Address(const std::string& path) const;
 };

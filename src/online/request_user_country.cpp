@@ -9,6 +9,9 @@
 
 namespace {
 constexpr int32_t kServiceTimeoutSeconds = 5;
+
+// A service's address: its host and the request path; empty while the host is not configured.
+std::string At(const std::string& host, const char* path) { return host.empty() ? std::string() : host + path; }
 }  // namespace
 
 bool ParseGeoLocationReply(std::string_view body, std::string_view member, std::string& value,
@@ -60,16 +63,16 @@ host::Routine RequestUserCountry::RequestCountry() {
 }
 
 host::Routine RequestUserCountry::RequestFromApiCountryIs() {
-  return RequestFrom(ServiceSettings::Current().apiCountryIsUrl + "/", GeoLocationResponseApiCountryIs::member);
+  return RequestFrom(At(ServiceSettings::Current().apiCountryIsUrl, "/"), GeoLocationResponseApiCountryIs::member);
 }
 host::Routine RequestUserCountry::RequestFromFreeIPApi() {
-  return RequestFrom(ServiceSettings::Current().freeIPApiUrl + "/api/json", GeoLocationResponseFreeIPApi::member);
+  return RequestFrom(At(ServiceSettings::Current().freeIPApiUrl, "/api/json"), GeoLocationResponseFreeIPApi::member);
 }
 host::Routine RequestUserCountry::RequestFromIpWhoIs() {
-  return RequestFrom(ServiceSettings::Current().ipWhoIsUrl + "/", GeoLocationResponseIpWhoIs::member);
+  return RequestFrom(At(ServiceSettings::Current().ipWhoIsUrl, "/"), GeoLocationResponseIpWhoIs::member);
 }
 host::Routine RequestUserCountry::RequestFromIpApiCo() {
-  return RequestFrom(ServiceSettings::Current().ipApiCoUrl + "/json", GeoLocationResponseIpWhoIs::member);
+  return RequestFrom(At(ServiceSettings::Current().ipApiCoUrl, "/json"), GeoLocationResponseIpWhoIs::member);
 }
 
 host::Routine RequestUserCountry::RequestFrom(std::string address, const char* member) {

@@ -25,6 +25,7 @@ constexpr Member kMembers[] = {
     {"freeIPApiUrl", &ServiceSettings::freeIPApiUrl}, {"ipWhoIsUrl", &ServiceSettings::ipWhoIsUrl},
     {"ipApiCoUrl", &ServiceSettings::ipApiCoUrl},     {"androidLink", &ServiceSettings::androidLink},
     {"iosLink", &ServiceSettings::iosLink},           {"bundleVer", &ServiceSettings::bundleVer},
+    {"embeddedCountry", &ServiceSettings::embeddedCountry},
 };
 
 // The addresses the game fetches from (the store links are opened by the system, not fetched).

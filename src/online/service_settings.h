@@ -28,6 +28,7 @@ struct ServiceSettings {
   std::string androidLink;  // store page of the Android build
   std::string iosLink;
   std::string bundleVer;    // the installed build's version number
+  std::string embeddedCountry = "AR";  // what the embedded geolocation stand-ins answer
   bool offline = false;     // no request leaves the device
 
   // True when any service address is set (so no embedded server is wanted).

@@ -1,0 +1,84 @@
+// pux-services on its own: the game's data files, the geolocation stand-ins and the analytics
+// endpoint for a real deployment (see README "Online services").
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "services/services_server.h"
+
+namespace {
+
+services::ServicesServer* running = nullptr;
+
+void OnSignal(int) {
+  // Stop() joins threads: leave that to a thread of its own, not the handler.
+  if (running) std::thread([] { running->Stop(); }).detach();
+}
+
+const char* kUsage =
+    "usage: pux-services [--data DIR] [--db FILE] [--host ADDRESS] [--port N] [--country CC]\n"
+    "                    [--max-event-bytes N]\n"
+    "  --data DIR         the files to serve (default: services/ of the source tree)\n"
+    "  --db FILE          the analytics store (default: pux-analytics.sqlite3)\n"
+    "  --host ADDRESS     where to listen (default 127.0.0.1; 0.0.0.0 for every interface)\n"
+    "  --port N           0 picks a free port (default 8080)\n"
+    "  --country CC       what the geolocation stand-ins answer (default AR)\n"
+    "Prints \"listening on http://HOST:PORT\" once it serves.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  services::ServerConfig config;
+  config.dataDir = std::string(PUX_SOURCE_DIR) + "/services";
+  config.databasePath = "pux-analytics.sqlite3";
+  config.port = 8080;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto next = [&]() -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "pux-services: %s needs a value\n\n%s", argv[i], kUsage);
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    auto number = [&](const char* v) {
+      char* end = nullptr;
+      long n = std::strtol(v, &end, 10);
+      if (!*v || *end || n < 0 || n > 1 << 30) {
+        std::fprintf(stderr, "pux-services: %s wants a whole number, not '%s'\n", std::string(a).c_str(), v);
+        std::exit(2);
+      }
+      return static_cast<int>(n);
+    };
+    if (a == "--data") config.dataDir = next();
+    else if (a == "--db") config.databasePath = next();
+    else if (a == "--host") config.host = next();
+    else if (a == "--port") config.port = number(next());
+    else if (a == "--country") config.country = next();
+    else if (a == "--max-event-bytes") config.maxEventBytes = static_cast<size_t>(number(next()));
+    else if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else {
+      std::fprintf(stderr, "pux-services: unknown option %s\n\n%s", argv[i], kUsage);
+      return 2;
+    }
+  }
+  services::ServicesServer server(config);
+  std::string error;
+  if (!server.Start(error)) {
+    std::fprintf(stderr, "pux-services: %s\n", error.c_str());
+    return 1;
+  }
+  running = &server;
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  std::printf("listening on %s\n", server.baseUrl().c_str());
+  std::fflush(stdout);
+  server.Wait();
+  running = nullptr;
+  return 0;
+}
