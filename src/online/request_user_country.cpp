@@ -8,8 +8,6 @@
 #include "online/service_settings.h"
 
 namespace {
-constexpr int32_t kServiceTimeoutSeconds = 5;
-
 // A service's address: its host and the request path; empty while the host is not configured.
 std::string At(const std::string& host, const char* path) { return host.empty() ? std::string() : host + path; }
 }  // namespace
@@ -77,7 +75,7 @@ host::Routine RequestUserCountry::RequestFromIpApiCo() {
 
 host::Routine RequestUserCountry::RequestFrom(std::string address, const char* member) {
   RequestServerInfo fetch;
-  co_await fetch.RequestInfoFromWeb(std::move(address), kServiceTimeoutSeconds);
+  co_await fetch.RequestInfoFromWeb(std::move(address), serviceTimeoutSeconds);
   if (!fetch.success) {
     host::Log::Info("Failed to get info");
     set_country_code(NOT_SET);

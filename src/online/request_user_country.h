@@ -4,6 +4,7 @@
 //
 //   co_await RequestUserCountry::RequestCountry();
 //   auto [known, code] = RequestUserCountry::GetCountryCode();
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +32,8 @@ bool IsCountryCode(std::string_view code);
 class RequestUserCountry {
  public:
   static constexpr const char* NOT_SET = "NOT_SET";
+  // Each service's time-out; tests shorten it.
+  static inline int32_t serviceTimeoutSeconds = 5;
 
   static std::string country_code();  // "CC", default "NOT_SET"
   static void set_country_code(const std::string& code);
