@@ -1,6 +1,5 @@
 #include "ads/ad_info_tables.h"
 
-#include "host/ui/text_field.h"
 
 namespace {
 constexpr int kEcpmChars = 5;
@@ -34,7 +33,27 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
   }
 }
 
-std::string CutEcpm(std::string_view value) { return std::string(host::ui::TruncateUtf8(value, kEcpmChars)); }
+namespace {
+
+// Bytes of the character at the front of text (at least 1).
+size_t CharacterLength(std::string_view text) {
+  auto c = static_cast<unsigned char>(text[0]);
+  size_t need = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
+  if (need == 0 || text.size() <= need) return 1;
+  for (size_t i = 1; i <= need; ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 1;
+  return need + 1;
+}
+
+}  // namespace
+
+std::string_view CutCharacters(std::string_view text, int n) {
+  size_t at = 0;
+  for (int kept = 0; kept < n && at < text.size(); ++kept) at += CharacterLength(text.substr(at));
+  return text.substr(0, at);
+}
+
+std::string CutEcpm(std::string_view value) { return std::string(CutCharacters(value, kEcpmChars)); }
 
 std::vector<AdEntry> ReadAdData(std::string_view text) {
   std::vector<AdEntry> entries;

@@ -18,6 +18,10 @@ std::vector<std::string_view> SplitLines(std::string_view text);
 // Split at every comma.
 std::vector<std::string_view> SplitFields(std::string_view line);
 
+// The first n characters: each a whole UTF-8 sequence, or one byte that is not part of a valid one
+// (as a decoder would make it one replacement character).
+std::string_view CutCharacters(std::string_view text, int n);
+
 // The first 5 characters (code points; the whole text when shorter): 12.3456 → "12.34".
 std::string CutEcpm(std::string_view value);
 

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "ads/ad_info_tables.h"
-#include "host/ui/text_field.h"
 
 std::string CodeData::GetRewardString() const {
   switch (type) {
@@ -22,7 +21,7 @@ std::string CodeData::GetRewardString() const {
 namespace {
 
 std::string Shown(std::string_view text) {
-  std::string s(host::ui::TruncateUtf8(text, 40));
+  std::string s(CutCharacters(text, 40));
   for (char& c : s)
     if (static_cast<unsigned char>(c) < 0x20) c = ' ';
   return s;
@@ -60,7 +59,7 @@ CodeListRead ReadCodeList(std::string_view text) {
   return r;
 }
 
-std::string CutCodeInput(std::string_view typed) { return std::string(host::ui::TruncateUtf8(typed, kCodeMaxLength)); }
+std::string CutCodeInput(std::string_view typed) { return std::string(CutCharacters(typed, kCodeMaxLength)); }
 
 std::string NormalizeCode(std::string_view typed) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };

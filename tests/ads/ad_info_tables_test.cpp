@@ -20,6 +20,9 @@ TEST(AdInfoTables, EcpmIsCutToFiveCharactersWithoutRounding) {
       {"1.5", "1.5"},       {"", ""},             {"ñañañaña", "ñañañ"},
   };
   for (auto [in, out] : cases) EXPECT_EQ(CutEcpm(in), out) << in;
+  // A byte that starts no valid sequence is one character, and does not swallow the next ones.
+  EXPECT_EQ(CutEcpm(std::string("14\xf1\0al", 6)), std::string("14\xf1\0a", 5));
+  EXPECT_EQ(CutEcpm("\xc3\xb1\xe2\x82"), "\xc3\xb1\xe2\x82");
 }
 
 TEST(AdInfoTables, LinesEndAtLfCrOrBoth) {
