@@ -57,7 +57,7 @@ bool OnlineServices::Start(const Options& options, std::string& error) {
     config.dataDir = ServicesDataDir();
     config.databasePath = host::DataFolder::FullPath("embedded-analytics.sqlite3");
     config.country = settings.embeddedCountry;
-    config.threads = 4;
+    config.threads = 16;  // each kept-alive connection of the game holds one
     auto server = std::make_unique<services::ServicesServer>(config);
     std::string why;
     if (server->Start(why)) {

@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 struct Embedded {
   std::filesystem::path dir;
   std::unique_ptr<services::ServicesServer> server;
-  explicit Embedded(int threads) {
+  explicit Embedded(int threads, bool syncEveryCommit = true) {
     dir = std::filesystem::temp_directory_path() / ("pux-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::filesystem::remove(dir / "events.sqlite3");
@@ -36,6 +36,7 @@ struct Embedded {
     c.dataDir = PUX_SOURCE_DIR "/services";
     c.databasePath = (dir / "events.sqlite3").string();
     c.threads = threads;
+    c.syncEveryCommit = syncEveryCommit;
     server = std::make_unique<services::ServicesServer>(c);
     std::string error;
     if (!server->Start(error)) std::fprintf(stderr, "bench: %s\n", error.c_str());
@@ -90,7 +91,7 @@ BENCHMARK(BM_StartToRemoteValuesReady)->Iterations(30)->Unit(benchmark::kMillise
 void BM_AnalyticsUnder64Clients(benchmark::State& state) {
   constexpr int kClients = 64;
   const int perClient = static_cast<int>(state.range(0));
-  Embedded services(kClients + 8);
+  Embedded services(kClients + 8, state.range(1) != 0);
   int port = services.server->port();
   double seconds = 0;
   std::vector<double> latencies;
@@ -104,6 +105,7 @@ void BM_AnalyticsUnder64Clients(benchmark::State& state) {
       threads.emplace_back([&, c] {
         httplib::Client client("127.0.0.1", port);
         client.set_keep_alive(true);
+        client.set_tcp_nodelay(true);  // as curl (the game's client) does
         std::string body = "{\"playerID\":\"" + std::to_string(c) +
                            "\",\"gameName\":\"pux\",\"platform\":\"Android\",\"adType\":\"Rewarded\"}";
         lat[c].reserve(perClient);
@@ -111,7 +113,11 @@ void BM_AnalyticsUnder64Clients(benchmark::State& state) {
           auto t0 = Clock::now();
           auto r = client.Post("/Interact/PlayerWatchedAd", body, "application/json");
           lat[c].push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-          if (!r || r->status != 200) ++errors;
+          if (!r || r->status != 200) {
+            if (errors++ == 0)
+              std::fprintf(stderr, "bench: a post failed: %s\n",
+                           r ? std::to_string(r->status).c_str() : httplib::to_string(r.error()).c_str());
+          }
         }
       });
     }
@@ -126,9 +132,11 @@ void BM_AnalyticsUnder64Clients(benchmark::State& state) {
   state.counters["p50_ms"] = latencies[latencies.size() / 2];
   state.counters["p99_ms"] = latencies[latencies.size() * 99 / 100];
   state.counters["failed"] = static_cast<double>(failed);
+  state.counters["events_per_commit"] = static_cast<double>(sent) / static_cast<double>(services.server->batches());
   state.counters["lost"] = static_cast<double>(sent - failed - services.Stored());
 }
-BENCHMARK(BM_AnalyticsUnder64Clients)->Arg(250)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Args: events per client, and 1 to sync every commit (--sync full) or 0 (--sync normal).
+BENCHMARK(BM_AnalyticsUnder64Clients)->Args({250, 1})->Args({250, 0})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Frames while 32 fetches of a slow server (each answered after 50 ms) are always in flight.
 void BM_FrameWhileFetching(benchmark::State& state) {

@@ -59,11 +59,13 @@ bool OpenConnection(const std::string& path, int flags, sqlite3*& db, std::strin
 
 AnalyticsStore::~AnalyticsStore() { Close(); }
 
-bool AnalyticsStore::Open(const std::string& path, std::string& error) {
+bool AnalyticsStore::Open(const std::string& path, std::string& error, bool syncEveryCommit) {
   Close();
   if (!OpenConnection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, writer_, error)) return false;
-  // FULL: a commit is synced before anyone is told it is stored (WAL keeps that one sync per batch).
-  if (!Exec(writer_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", error) || !Exec(writer_, kSchema, error) ||
+  // FULL: a commit is synced before anyone is told it is stored (one sync per batch, not per event).
+  const char* pragmas = syncEveryCommit ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                                        : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
+  if (!Exec(writer_, pragmas, error) || !Exec(writer_, kSchema, error) ||
       !OpenConnection(path, SQLITE_OPEN_READONLY, reader_, error)) {
     error = path + ": " + error;
     Close();
@@ -113,6 +115,7 @@ void AnalyticsStore::WriterLoop() {
     }
     std::string error;
     bool ok = CommitBatch(batch, error);
+    ++batches_;
     {
       std::lock_guard lock(mutex_);
       for (Pending& p : batch) {

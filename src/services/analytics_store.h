@@ -7,6 +7,7 @@
 //   AnalyticsStore store;
 //   if (!store.Open("events.sqlite3", error)) ...
 //   store.Store("Welcome", R"({"playerID":"..."})", error);   // blocks until durable
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -40,7 +41,9 @@ class AnalyticsStore {
   AnalyticsStore(const AnalyticsStore&) = delete;
   AnalyticsStore& operator=(const AnalyticsStore&) = delete;
 
-  bool Open(const std::string& path, std::string& error);
+  // syncEveryCommit: each commit waits for the disk (survives a power cut); otherwise it reaches the
+  // operating system (survives a crash of the server, not of the machine).
+  bool Open(const std::string& path, std::string& error, bool syncEveryCommit = true);
   void Close();
 
   // The event's JSON text as received; player is its playerID when it has one. False with the
@@ -48,6 +51,8 @@ class AnalyticsStore {
   bool Store(const std::string& endpoint, const std::string& body, const std::string& player, std::string& error);
 
   bool Stats(AnalyticsStats& out, std::string& error);
+  // Transactions committed so far (each holds every event that queued up meanwhile).
+  uint64_t batches() const { return batches_; }
 
  private:
   struct Outcome {
@@ -72,6 +77,7 @@ class AnalyticsStore {
   std::condition_variable committed_; // callers wait for their outcome
   std::deque<Pending> queue_;
   bool stopping_ = false;
+  std::atomic<uint64_t> batches_{0};
   std::thread writer_thread_;
 };
 

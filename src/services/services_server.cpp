@@ -1,6 +1,7 @@
 #include "services/services_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <filesystem>
@@ -15,6 +16,8 @@ namespace services {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr int kListenBacklog = 1024;
 
 constexpr const char* kEndpoints[] = {"Welcome", "PlayerEnteredGame", "PlayerWatchedAd"};
 
@@ -77,19 +80,29 @@ bool ServicesServer::Start(std::string& error) {
   }
   dataRoot_ = root.string();
   store_ = std::make_unique<AnalyticsStore>();
-  if (!store_->Open(config_.databasePath, error)) return false;
+  if (!store_->Open(config_.databasePath, error, config_.syncEveryCommit)) return false;
 
   server_ = std::make_unique<httplib::Server>();
   int threads = config_.threads;
   server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
   server_->set_payload_max_length(config_.maxEventBytes);
   server_->set_keep_alive_max_count(100000);
+  // Replies go out in two writes (head, body): without this the client waits out a delayed ACK.
+  server_->set_tcp_nodelay(true);
   server_->set_read_timeout(10, 0);
   server_->set_write_timeout(10, 0);
   Routes();
 
+  // The library listens with a backlog of 5: a burst of new clients would see dropped connections
+  // and one-second retries. Its socket is caught here and given a real backlog once bound.
+  int listening = -1;
+  server_->set_socket_options([&listening](socket_t sock) {
+    httplib::default_socket_options(sock);
+    listening = sock;
+  });
   port_ = config_.port == 0 ? server_->bind_to_any_port(config_.host)
                             : (server_->bind_to_port(config_.host, config_.port) ? config_.port : -1);
+  if (port_ > 0 && listening >= 0) ::listen(listening, kListenBacklog);
   if (port_ <= 0) {
     error = "cannot listen on " + config_.host + ":" + std::to_string(config_.port);
     port_ = 0;
@@ -110,6 +123,8 @@ void ServicesServer::Stop() {
   server_.reset();
   store_.reset();
 }
+
+uint64_t ServicesServer::batches() const { return store_ ? store_->batches() : 0; }
 
 void ServicesServer::Wait() {
   if (thread_.joinable()) thread_.join();

@@ -32,6 +32,7 @@ struct ServerConfig {
   std::string country = "AR"; // what the geolocation stand-ins answer
   size_t maxEventBytes = 4096;
   int threads = 96;           // keep-alive clients each hold one
+  bool syncEveryCommit = true; // false: stored means handed to the OS (survives a server crash only)
 };
 
 // The analytics endpoints the game posts to.
@@ -51,6 +52,8 @@ class ServicesServer {
   void Wait();
 
   int port() const { return port_; }
+  // Analytics transactions committed since the start.
+  uint64_t batches() const;
   std::string baseUrl() const;
 
  private:

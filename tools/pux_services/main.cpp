@@ -20,12 +20,14 @@ void OnSignal(int) {
 
 const char* kUsage =
     "usage: pux-services [--data DIR] [--db FILE] [--host ADDRESS] [--port N] [--country CC]\n"
-    "                    [--max-event-bytes N]\n"
+    "                    [--max-event-bytes N] [--sync full|normal]\n"
     "  --data DIR         the files to serve (default: services/ of the source tree)\n"
     "  --db FILE          the analytics store (default: pux-analytics.sqlite3)\n"
     "  --host ADDRESS     where to listen (default 127.0.0.1; 0.0.0.0 for every interface)\n"
     "  --port N           0 picks a free port (default 8080)\n"
     "  --country CC       what the geolocation stand-ins answer (default AR)\n"
+    "  --sync full        an event is answered once it is on disk (default)\n"
+    "  --sync normal      once the system holds it: survives a crash of pux-services, not of the machine\n"
     "Prints \"listening on http://HOST:PORT\" once it serves.\n";
 
 }  // namespace
@@ -59,6 +61,14 @@ int main(int argc, char** argv) {
     else if (a == "--port") config.port = number(next());
     else if (a == "--country") config.country = next();
     else if (a == "--max-event-bytes") config.maxEventBytes = static_cast<size_t>(number(next()));
+    else if (a == "--sync") {
+      std::string_view v = next();
+      if (v != "full" && v != "normal") {
+        std::fprintf(stderr, "pux-services: --sync wants full or normal\n");
+        return 2;
+      }
+      config.syncEveryCommit = v == "full";
+    }
     else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
