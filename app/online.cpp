@@ -43,11 +43,13 @@ bool OnlineServices::Start(const Options& options, std::string& error) {
   commandLine.url = options.servicesUrl;
   commandLine.file = options.servicesFile;
   commandLine.offline = options.offline;
-  ServiceOverrides environment = ServiceOverridesFromEnvironment([](const char* n) { return std::getenv(n); });
+  ServiceOverrides environment =
+      ServiceOverridesFromEnvironment([](const char* n) { return std::getenv(n); });
   // The command line wins: naming a server there overrides an offline environment.
   if (options.servicesUrl || options.servicesFile) environment.offline = false;
   ServiceSettings settings;
-  if (!ResolveServiceSettings(scene::ContentDir() + "/services.json", environment, commandLine, settings, error))
+  if (!ResolveServiceSettings(scene::ContentDir() + "/services.json", environment, commandLine, settings,
+                              error))
     return false;
 
   if (settings.offline) {

@@ -132,11 +132,17 @@ void BM_AnalyticsUnder64Clients(benchmark::State& state) {
   state.counters["p50_ms"] = latencies[latencies.size() / 2];
   state.counters["p99_ms"] = latencies[latencies.size() * 99 / 100];
   state.counters["failed"] = static_cast<double>(failed);
-  state.counters["events_per_commit"] = static_cast<double>(sent) / static_cast<double>(services.server->batches());
+  state.counters["events_per_commit"] =
+      static_cast<double>(sent) / static_cast<double>(services.server->batches());
   state.counters["lost"] = static_cast<double>(sent - failed - services.Stored());
 }
 // Args: events per client, and 1 to sync every commit (--sync full) or 0 (--sync normal).
-BENCHMARK(BM_AnalyticsUnder64Clients)->Args({250, 1})->Args({250, 0})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AnalyticsUnder64Clients)
+    ->Args({250, 1})
+    ->Args({250, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Frames while 32 fetches of a slow server (each answered after 50 ms) are always in flight.
 void BM_FrameWhileFetching(benchmark::State& state) {

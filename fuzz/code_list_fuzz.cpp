@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string code = NormalizeCode(text);
   fuzz::Check(NormalizeCode(code) == code, "a looked-up code stays the same when looked up again", code);
-  fuzz::Check(code.empty() || (code.front() != ' ' && code.back() != ' '), "no blanks around a looked-up code");
+  fuzz::Check(code.empty() || (code.front() != ' ' && code.back() != ' '),
+              "no blanks around a looked-up code");
   for (char c : code) fuzz::Check(!(c >= 'a' && c <= 'z'), "no lower-case letter in a looked-up code", code);
   return 0;
 }

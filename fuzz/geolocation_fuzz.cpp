@@ -1,7 +1,7 @@
 // Geolocation replies from any bytes: the reader never throws, and a member it reads is exactly the
 // string a JSON parser finds there; only two ASCII letters count as a country code.
-#include <nlohmann/json.hpp>
 #include <cctype>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "fuzz_support.h"

@@ -1,6 +1,5 @@
 #include "ads/ad_info_tables.h"
 
-
 namespace {
 constexpr int kEcpmChars = 5;
 constexpr std::string_view kPlatform = "ANDROID";
@@ -53,7 +52,9 @@ std::string_view CutCharacters(std::string_view text, int n) {
   return text.substr(0, at);
 }
 
-std::string CutEcpm(std::string_view value) { return std::string(CutCharacters(value, kEcpmChars)); }
+std::string CutEcpm(std::string_view value) {
+  return std::string(CutCharacters(value, kEcpmChars));
+}
 
 std::vector<AdEntry> ReadAdData(std::string_view text) {
   std::vector<AdEntry> entries;

@@ -35,7 +35,9 @@ void RequestAdInfo::Awake() {
   StartRoutine(RequestBasicInfo());
 }
 
-void RequestAdInfo::OnDestroy() { host::RetractInstance(instance, this); }
+void RequestAdInfo::OnDestroy() {
+  host::RetractInstance(instance, this);
+}
 
 bool RequestAdInfo::RequestValue(const std::string& key, std::string& result) const {
   if (!initialized) return false;
@@ -69,8 +71,10 @@ void RequestAdInfo::ReadAdKeys() {
     std::string id(list.substr(0, semi));
     list = semi == std::string_view::npos ? std::string_view{} : list.substr(semi + 1);
     if (id.empty()) continue;
-    if (IsSafeId(id)) adKeys.push_back(id);
-    else host::Log::Error("House ad id '" + id.substr(0, 64) + "' dropped: only letters, digits, '-' and '_'");
+    if (IsSafeId(id))
+      adKeys.push_back(id);
+    else
+      host::Log::Error("House ad id '" + id.substr(0, 64) + "' dropped: only letters, digits, '-' and '_'");
   }
 }
 

@@ -3,9 +3,8 @@
 // country eCPM tables, loaded one after the other when the object is created. Readers wait for
 // `initialized` and then ask RequestValue; nothing is cached or written back.
 //
-//   co_await host::Wait::Until([] { return RequestAdInfo::instance && RequestAdInfo::instance->initialized; });
-//   std::string v;
-//   if (RequestAdInfo::instance->RequestValue("CurrentVer", v)) ...
+//   co_await host::Wait::Until([] { return RequestAdInfo::instance && RequestAdInfo::instance->initialized;
+//   }); std::string v; if (RequestAdInfo::instance->RequestValue("CurrentVer", v)) ...
 #include <map>
 #include <string>
 #include <vector>

@@ -20,8 +20,11 @@ void CheckVersion::OnVersionResult(VerResult verResult) {
 
 void CheckVersion::ShowPopUp() {
   if (!PopUpManager::Instance) return;
-  PopUpManager::Instance->ShowPopUp("VERSION ANTIGUA!", "Por favor actualiza la aplicación para poder seguir jugando.",
-                                    "Actualizar", "error", [this] { GoToPlaystore(); }, nullptr, false, false);
+  PopUpManager::Instance->ShowPopUp(
+      "VERSION ANTIGUA!", "Por favor actualiza la aplicación para poder seguir jugando.", "Actualizar",
+      "error", [this] { GoToPlaystore(); }, nullptr, false, false);
 }
 
-void CheckVersion::GoToPlaystore() { host::Device::OpenURL(androidLink); }
+void CheckVersion::GoToPlaystore() {
+  host::Device::OpenURL(androidLink);
+}

@@ -59,10 +59,14 @@ CodeListRead ReadCodeList(std::string_view text) {
   return r;
 }
 
-std::string CutCodeInput(std::string_view typed) { return std::string(CutCharacters(typed, kCodeMaxLength)); }
+std::string CutCodeInput(std::string_view typed) {
+  return std::string(CutCharacters(typed, kCodeMaxLength));
+}
 
 std::string NormalizeCode(std::string_view typed) {
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+  auto blank = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  };
   while (!typed.empty() && blank(typed.front())) typed.remove_prefix(1);
   while (!typed.empty() && blank(typed.back())) typed.remove_suffix(1);
   std::string s(typed);

@@ -25,6 +25,8 @@ host::Routine InternetChecker::Probe() {
   // The request is released when this frame ends, also when the owner goes first.
   host::HttpResult r = co_await host::Http::Head(probeUrl);
   IsConnected = r.ok;
-  if (IsConnected) host::Log::Info("Internet connection is available.");
-  else host::Log::Info("<color=red>No internet connection available.</color>");
+  if (IsConnected)
+    host::Log::Info("Internet connection is available.");
+  else
+    host::Log::Info("<color=red>No internet connection available.</color>");
 }

@@ -7,7 +7,9 @@ bool NewsCheckNewVer::hasOpenedForFirstTime() {
   return host::Prefs::GetInt("firstOpenNEWS", 0) == 1 && host::Prefs::GetInt("Tutorial", 0) == 1;
 }
 
-std::string NewsCheckNewVer::GetBundleVersion() { return std::to_string(host::Prefs::GetInt("NewsVersion", -1)); }
+std::string NewsCheckNewVer::GetBundleVersion() {
+  return std::to_string(host::Prefs::GetInt("NewsVersion", -1));
+}
 
 void NewsCheckNewVer::OnVersionResult(VerResult verResult) {
   if (verResult.result != VersionResult::LessThanInternet) {

@@ -3,7 +3,9 @@
 #include "host/device.h"
 #include "online/service_settings.h"
 
-void OpenLink::OpenURL() { host::Device::OpenURL(url); }
+void OpenLink::OpenURL() {
+  host::Device::OpenURL(url);
+}
 
 void OpenLinkByPlatform::OpenURL() {
   host::Device::OpenURL(androidLink.empty() ? ServiceSettings::Current().androidLink : androidLink);

@@ -24,7 +24,8 @@ bool Quantity(const CodeData& codeInfo, std::string& out) {
   const std::string& d = codeInfo.data;
   auto [ptr, ec] = std::from_chars(d.data(), d.data() + d.size(), n);
   if (ec != std::errc() || ptr != d.data() + d.size() || d.empty()) {
-    host::Log::Error("Code " + codeInfo.code + ": the quantity '" + d.substr(0, 20) + "' is not a whole number");
+    host::Log::Error("Code " + codeInfo.code + ": the quantity '" + d.substr(0, 20) +
+                     "' is not a whole number");
     return false;
   }
   out = std::to_string(n);
@@ -76,9 +77,9 @@ bool PuxCodeAsk::RedeemCode(const std::string& code) {
     return false;
   }
   if (PopUpManager::Instance)
-    PopUpManager::Instance->ShowPopUp("CODIGO ENCONTRADO!", "Canjea " + found.GetRewardString() + " ahora!",
-                                      "CANJEAR!", "newevolutionshow", [this, code] { ShowAdToRedeem(code); },
-                                      [] {}, true, true);
+    PopUpManager::Instance->ShowPopUp(
+        "CODIGO ENCONTRADO!", "Canjea " + found.GetRewardString() + " ahora!", "CANJEAR!", "newevolutionshow",
+        [this, code] { ShowAdToRedeem(code); }, [] {}, true, true);
   return true;
 }
 
@@ -109,6 +110,12 @@ void PuxCodeAsk::ShowAdToRedeem(const std::string& code) {
       [] {});
 }
 
-void PuxCodeAsk::MoneyRedeem(const CodeData& codeInfo) { Grant(codeInfo, coinType::Diamond); }
-void PuxCodeAsk::TicketsRedeem(const CodeData& codeInfo) { Grant(codeInfo, coinType::Ticket); }
-void PuxCodeAsk::SkippersRedeem(const CodeData& codeInfo) { Grant(codeInfo, coinType::Skipper); }
+void PuxCodeAsk::MoneyRedeem(const CodeData& codeInfo) {
+  Grant(codeInfo, coinType::Diamond);
+}
+void PuxCodeAsk::TicketsRedeem(const CodeData& codeInfo) {
+  Grant(codeInfo, coinType::Ticket);
+}
+void PuxCodeAsk::SkippersRedeem(const CodeData& codeInfo) {
+  Grant(codeInfo, coinType::Skipper);
+}

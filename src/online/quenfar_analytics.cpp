@@ -51,7 +51,9 @@ void QuenfarAnalytics::Awake() {
   }
 }
 
-void QuenfarAnalytics::OnDestroy() { host::RetractInstance(instance, this); }
+void QuenfarAnalytics::OnDestroy() {
+  host::RetractInstance(instance, this);
+}
 
 std::optional<std::string> QuenfarAnalytics::gameName() const {
   if (!RequestAdInfo::instance || RequestAdInfo::instance->GameTag.empty()) return std::nullopt;
@@ -85,10 +87,13 @@ std::string QuenfarAnalytics::PlayerWatchedAdRecord(const std::string& playerID,
   return Compact(j);
 }
 
-void QuenfarAnalytics::SendFirstTimePlayer() { StartRoutine(SendPostRequest("Welcome", WelcomeRecord(playerID))); }
+void QuenfarAnalytics::SendFirstTimePlayer() {
+  StartRoutine(SendPostRequest("Welcome", WelcomeRecord(playerID)));
+}
 
 void QuenfarAnalytics::PlayerEnteredGame() {
-  StartRoutine(SendPostRequest("PlayerEnteredGame", PlayerEnteredGameRecord(playerID, gameName(), platform())));
+  StartRoutine(
+      SendPostRequest("PlayerEnteredGame", PlayerEnteredGameRecord(playerID, gameName(), platform())));
 }
 
 void QuenfarAnalytics::PlayerWatchedAd(const std::string& adType) {
@@ -99,6 +104,8 @@ void QuenfarAnalytics::PlayerWatchedAd(const std::string& adType) {
 host::Routine QuenfarAnalytics::SendPostRequest(std::string endpoint, std::string data) {
   std::string url = BASE_URL.empty() ? std::string() : BASE_URL + endpoint;
   host::HttpResult r = co_await host::Http::PostJson(std::move(url), std::move(data));
-  if (r.ok) host::Log::Info("Success (" + endpoint + "): " + r.body);
-  else host::Log::Error("Error (" + endpoint + "): " + r.error);
+  if (r.ok)
+    host::Log::Info("Success (" + endpoint + "): " + r.body);
+  else
+    host::Log::Error("Error (" + endpoint + "): " + r.error);
 }

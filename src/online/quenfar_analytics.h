@@ -32,9 +32,11 @@ class QuenfarAnalytics : public host::Component {
 
   // The records, members in this order, all strings (a missing value is null).
   static std::string WelcomeRecord(const std::string& playerID);
-  static std::string PlayerEnteredGameRecord(const std::string& playerID, const std::optional<std::string>& gameName,
+  static std::string PlayerEnteredGameRecord(const std::string& playerID,
+                                             const std::optional<std::string>& gameName,
                                              const std::string& platform);
-  static std::string PlayerWatchedAdRecord(const std::string& playerID, const std::optional<std::string>& gameName,
+  static std::string PlayerWatchedAdRecord(const std::string& playerID,
+                                           const std::optional<std::string>& gameName,
                                            const std::string& platform, const std::string& adType);
 
  protected:

@@ -14,7 +14,9 @@ void RequestCodes::Awake() {
   StartRoutine(RequestBasicInfo());
 }
 
-void RequestCodes::OnDestroy() { host::RetractInstance(instance, this); }
+void RequestCodes::OnDestroy() {
+  host::RetractInstance(instance, this);
+}
 
 bool RequestCodes::RequestValue(const std::string& key, CodeData& result) const {
   if (!initialized) return false;

@@ -9,7 +9,9 @@
 
 namespace {
 // A service's address: its host and the request path; empty while the host is not configured.
-std::string At(const std::string& host, const char* path) { return host.empty() ? std::string() : host + path; }
+std::string At(const std::string& host, const char* path) {
+  return host.empty() ? std::string() : host + path;
+}
 }  // namespace
 
 bool ParseGeoLocationReply(std::string_view body, std::string_view member, std::string& value,
@@ -41,8 +43,12 @@ bool IsCountryCode(std::string_view code) {
   return code.size() == 2 && letter(code[0]) && letter(code[1]);
 }
 
-std::string RequestUserCountry::country_code() { return host::Prefs::GetString("CC", NOT_SET); }
-void RequestUserCountry::set_country_code(const std::string& code) { host::Prefs::SetString("CC", code); }
+std::string RequestUserCountry::country_code() {
+  return host::Prefs::GetString("CC", NOT_SET);
+}
+void RequestUserCountry::set_country_code(const std::string& code) {
+  host::Prefs::SetString("CC", code);
+}
 
 std::pair<bool, std::string> RequestUserCountry::GetCountryCode() {
   std::string code = country_code();
@@ -61,10 +67,12 @@ host::Routine RequestUserCountry::RequestCountry() {
 }
 
 host::Routine RequestUserCountry::RequestFromApiCountryIs() {
-  return RequestFrom(At(ServiceSettings::Current().apiCountryIsUrl, "/"), GeoLocationResponseApiCountryIs::member);
+  return RequestFrom(At(ServiceSettings::Current().apiCountryIsUrl, "/"),
+                     GeoLocationResponseApiCountryIs::member);
 }
 host::Routine RequestUserCountry::RequestFromFreeIPApi() {
-  return RequestFrom(At(ServiceSettings::Current().freeIPApiUrl, "/api/json"), GeoLocationResponseFreeIPApi::member);
+  return RequestFrom(At(ServiceSettings::Current().freeIPApiUrl, "/api/json"),
+                     GeoLocationResponseFreeIPApi::member);
 }
 host::Routine RequestUserCountry::RequestFromIpWhoIs() {
   return RequestFrom(At(ServiceSettings::Current().ipWhoIsUrl, "/"), GeoLocationResponseIpWhoIs::member);

@@ -19,20 +19,26 @@ struct Member {
 };
 
 constexpr Member kMembers[] = {
-    {"gameDataUrl", &ServiceSettings::gameDataUrl},   {"GameTag", &ServiceSettings::GameTag},
-    {"codesUrl", &ServiceSettings::codesUrl},         {"analyticsUrl", &ServiceSettings::analyticsUrl},
-    {"probeUrl", &ServiceSettings::probeUrl},         {"apiCountryIsUrl", &ServiceSettings::apiCountryIsUrl},
-    {"freeIPApiUrl", &ServiceSettings::freeIPApiUrl}, {"ipWhoIsUrl", &ServiceSettings::ipWhoIsUrl},
-    {"ipApiCoUrl", &ServiceSettings::ipApiCoUrl},     {"androidLink", &ServiceSettings::androidLink},
-    {"iosLink", &ServiceSettings::iosLink},           {"bundleVer", &ServiceSettings::bundleVer},
+    {"gameDataUrl", &ServiceSettings::gameDataUrl},
+    {"GameTag", &ServiceSettings::GameTag},
+    {"codesUrl", &ServiceSettings::codesUrl},
+    {"analyticsUrl", &ServiceSettings::analyticsUrl},
+    {"probeUrl", &ServiceSettings::probeUrl},
+    {"apiCountryIsUrl", &ServiceSettings::apiCountryIsUrl},
+    {"freeIPApiUrl", &ServiceSettings::freeIPApiUrl},
+    {"ipWhoIsUrl", &ServiceSettings::ipWhoIsUrl},
+    {"ipApiCoUrl", &ServiceSettings::ipApiCoUrl},
+    {"androidLink", &ServiceSettings::androidLink},
+    {"iosLink", &ServiceSettings::iosLink},
+    {"bundleVer", &ServiceSettings::bundleVer},
     {"embeddedCountry", &ServiceSettings::embeddedCountry},
 };
 
 // The addresses the game fetches from (the store links are opened by the system, not fetched).
 constexpr std::string ServiceSettings::*kAddresses[] = {
-    &ServiceSettings::gameDataUrl,     &ServiceSettings::codesUrl,     &ServiceSettings::analyticsUrl,
-    &ServiceSettings::probeUrl,        &ServiceSettings::apiCountryIsUrl, &ServiceSettings::freeIPApiUrl,
-    &ServiceSettings::ipWhoIsUrl,      &ServiceSettings::ipApiCoUrl,
+    &ServiceSettings::gameDataUrl, &ServiceSettings::codesUrl,        &ServiceSettings::analyticsUrl,
+    &ServiceSettings::probeUrl,    &ServiceSettings::apiCountryIsUrl, &ServiceSettings::freeIPApiUrl,
+    &ServiceSettings::ipWhoIsUrl,  &ServiceSettings::ipApiCoUrl,
 };
 
 }  // namespace
@@ -61,8 +67,12 @@ void ServiceSettings::GoOffline() {
   for (auto field : kAddresses) (this->*field).clear();
 }
 
-const ServiceSettings& ServiceSettings::Current() { return Slot(); }
-void ServiceSettings::SetCurrent(ServiceSettings settings) { Slot() = std::move(settings); }
+const ServiceSettings& ServiceSettings::Current() {
+  return Slot();
+}
+void ServiceSettings::SetCurrent(ServiceSettings settings) {
+  Slot() = std::move(settings);
+}
 
 bool ParseServiceSettings(std::string_view text, ServiceSettings& into, std::string& error) {
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);

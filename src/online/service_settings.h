@@ -15,11 +15,11 @@
 #include <string_view>
 
 struct ServiceSettings {
-  std::string gameDataUrl;  // game-data server base, ending in "/"
-  std::string GameTag;      // the game's folder there, its rows in the eCPM reports, its analytics name
-  std::string codesUrl;     // the gift-code list
-  std::string analyticsUrl; // analytics backend base; "/Interact/<name>" is added
-  std::string probeUrl;     // connectivity probe (HEAD)
+  std::string gameDataUrl;   // game-data server base, ending in "/"
+  std::string GameTag;       // the game's folder there, its rows in the eCPM reports, its analytics name
+  std::string codesUrl;      // the gift-code list
+  std::string analyticsUrl;  // analytics backend base; "/Interact/<name>" is added
+  std::string probeUrl;      // connectivity probe (HEAD)
   // The four geolocation services, by host; each request adds its service's own path.
   std::string apiCountryIsUrl;
   std::string freeIPApiUrl;
@@ -27,9 +27,9 @@ struct ServiceSettings {
   std::string ipApiCoUrl;
   std::string androidLink;  // store page of the Android build
   std::string iosLink;
-  std::string bundleVer;    // the installed build's version number
+  std::string bundleVer;               // the installed build's version number
   std::string embeddedCountry = "AR";  // what the embedded geolocation stand-ins answer
-  bool offline = false;     // no request leaves the device
+  bool offline = false;                // no request leaves the device
 
   // True when any service address is set (so no embedded server is wanted).
   bool anyAddress() const;

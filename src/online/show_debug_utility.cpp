@@ -4,7 +4,9 @@
 #include "host/log.h"
 #include "online/internet_checker.h"
 
-void ShowDebugUtility::Start() { StartRoutine(Check()); }
+void ShowDebugUtility::Start() {
+  StartRoutine(Check());
+}
 
 bool ShowDebugUtility::DebugUtilityGone() const {
   if (!debugUtility) return true;

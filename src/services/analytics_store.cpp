@@ -40,7 +40,8 @@ bool Exec(sqlite3* db, const char* sql, std::string& error) {
 }
 
 int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
@@ -57,7 +58,9 @@ bool OpenConnection(const std::string& path, int flags, sqlite3*& db, std::strin
 
 }  // namespace
 
-AnalyticsStore::~AnalyticsStore() { Close(); }
+AnalyticsStore::~AnalyticsStore() {
+  Close();
+}
 
 bool AnalyticsStore::Open(const std::string& path, std::string& error, bool syncEveryCommit) {
   Close();
@@ -140,8 +143,10 @@ bool AnalyticsStore::CommitBatch(std::vector<Pending>& batch, std::string& error
   for (const Pending& p : batch) {
     sqlite3_bind_text(insert.get(), 1, p.endpoint.data(), static_cast<int>(p.endpoint.size()), SQLITE_STATIC);
     sqlite3_bind_int64(insert.get(), 2, p.receivedMs);
-    if (p.player.empty()) sqlite3_bind_null(insert.get(), 3);
-    else sqlite3_bind_text(insert.get(), 3, p.player.data(), static_cast<int>(p.player.size()), SQLITE_STATIC);
+    if (p.player.empty())
+      sqlite3_bind_null(insert.get(), 3);
+    else
+      sqlite3_bind_text(insert.get(), 3, p.player.data(), static_cast<int>(p.player.size()), SQLITE_STATIC);
     sqlite3_bind_text(insert.get(), 4, p.body.data(), static_cast<int>(p.body.size()), SQLITE_STATIC);
     int rc = sqlite3_step(insert.get());
     sqlite3_reset(insert.get());

@@ -48,7 +48,8 @@ class AnalyticsStore {
 
   // The event's JSON text as received; player is its playerID when it has one. False with the
   // reason when it could not be made durable.
-  bool Store(const std::string& endpoint, const std::string& body, const std::string& player, std::string& error);
+  bool Store(const std::string& endpoint, const std::string& body, const std::string& player,
+             std::string& error);
 
   bool Stats(AnalyticsStats& out, std::string& error);
   // Transactions committed so far (each holds every event that queued up meanwhile).
@@ -73,8 +74,8 @@ class AnalyticsStore {
   std::mutex readMutex_;
 
   std::mutex mutex_;
-  std::condition_variable queued_;    // the writer waits for work
-  std::condition_variable committed_; // callers wait for their outcome
+  std::condition_variable queued_;     // the writer waits for work
+  std::condition_variable committed_;  // callers wait for their outcome
   std::deque<Pending> queue_;
   bool stopping_ = false;
   std::atomic<uint64_t> batches_{0};

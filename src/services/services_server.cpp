@@ -41,8 +41,8 @@ std::string ContentType(const fs::path& file) {
 bool SafeSegment(const std::string& s) {
   if (s.empty() || s.front() == '.') return false;
   for (char c : s)
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-          c == '.'))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+          c == '_' || c == '.'))
       return false;
   return true;
 }
@@ -64,7 +64,9 @@ bool IsKnownEndpoint(const std::string& name) {
 
 ServicesServer::ServicesServer(ServerConfig config) : config_(std::move(config)) {}
 
-ServicesServer::~ServicesServer() { Stop(); }
+ServicesServer::~ServicesServer() {
+  Stop();
+}
 
 std::string ServicesServer::baseUrl() const {
   std::string host = config_.host == "0.0.0.0" ? "127.0.0.1" : config_.host;
@@ -124,7 +126,9 @@ void ServicesServer::Stop() {
   store_.reset();
 }
 
-uint64_t ServicesServer::batches() const { return store_ ? store_->batches() : 0; }
+uint64_t ServicesServer::batches() const {
+  return store_ ? store_->batches() : 0;
+}
 
 void ServicesServer::Wait() {
   if (thread_.joinable()) thread_.join();
@@ -134,7 +138,9 @@ void ServicesServer::Routes() {
   httplib::Server& s = *server_;
 
   // HEAD reaches this too: the probe only needs the status.
-  s.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("pux-services\n", "text/plain"); });
+  s.Get("/", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("pux-services\n", "text/plain");
+  });
 
   s.Get("/status", [this](const httplib::Request&, httplib::Response& res) {
     AnalyticsStats stats;
@@ -158,7 +164,8 @@ void ServicesServer::Routes() {
 
   s.Post(R"(/Interact/([^/]*))", [this](const httplib::Request& req, httplib::Response& res) {
     std::string name = req.matches[1];
-    if (!IsKnownEndpoint(name)) return Fail(res, 404, "unknown analytics endpoint '" + name.substr(0, 64) + "'");
+    if (!IsKnownEndpoint(name))
+      return Fail(res, 404, "unknown analytics endpoint '" + name.substr(0, 64) + "'");
     if (req.body.size() > config_.maxEventBytes)
       return Fail(res, 413, "the event is larger than " + std::to_string(config_.maxEventBytes) + " bytes");
     nlohmann::json j = nlohmann::json::parse(req.body, nullptr, false);
@@ -198,8 +205,10 @@ void ServicesServer::Routes() {
 
   s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (!res.body.empty()) return;
-    if (res.status == 413) Fail(res, 413, "the request body is too large");
-    else Fail(res, res.status, "request refused (" + std::to_string(res.status) + ")");
+    if (res.status == 413)
+      Fail(res, 413, "the request body is too large");
+    else
+      Fail(res, res.status, "request refused (" + std::to_string(res.status) + ")");
   });
 }
 

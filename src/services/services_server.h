@@ -28,11 +28,11 @@ struct ServerConfig {
   std::string dataDir;       // the files served
   std::string databasePath;  // the analytics store
   std::string host = "127.0.0.1";
-  int port = 0;               // 0: any free port
-  std::string country = "AR"; // what the geolocation stand-ins answer
+  int port = 0;                // 0: any free port
+  std::string country = "AR";  // what the geolocation stand-ins answer
   size_t maxEventBytes = 4096;
-  int threads = 96;           // keep-alive clients each hold one
-  bool syncEveryCommit = true; // false: stored means handed to the OS (survives a server crash only)
+  int threads = 96;             // keep-alive clients each hold one
+  bool syncEveryCommit = true;  // false: stored means handed to the OS (survives a server crash only)
 };
 
 // The analytics endpoints the game posts to.

@@ -16,8 +16,9 @@ Entries Flat(const std::vector<AdEntry>& v) {
 
 TEST(AdInfoTables, EcpmIsCutToFiveCharactersWithoutRounding) {
   const std::pair<const char*, const char*> cases[] = {
-      {"3.14159", "3.141"}, {"12.3456", "12.34"}, {"0.123456", "0.123"}, {"1234567.5", "12345"},
-      {"1.5", "1.5"},       {"", ""},             {"ñañañaña", "ñañañ"},
+      {"3.14159", "3.141"},   {"12.3456", "12.34"}, {"0.123456", "0.123"},
+      {"1234567.5", "12345"}, {"1.5", "1.5"},       {"", ""},
+      {"ñañañaña", "ñañañ"},
   };
   for (auto [in, out] : cases) EXPECT_EQ(CutEcpm(in), out) << in;
   // A byte that starts no valid sequence is one character, and does not swallow the next ones.
@@ -38,14 +39,15 @@ TEST(AdInfoTables, GameValuesNeedTwoFieldsAndIgnoreTheRest) {
 
 TEST(AdInfoTables, GlobalReportKeepsOnlyThisGameOnAndroidWithSixFields) {
   const char* text =
-      "game,platform,type,ecpm,a,b\n"       // a header is a line like any other: another game
+      "game,platform,type,ecpm,a,b\n"  // a header is a line like any other: another game
       "pux,ANDROID,rewarded,3.14159,1,2\n"
       "other,ANDROID,interstitial,9,1,2\n"  // another game
       "pux,IOS,interstitial,9,1,2\n"        // another platform
       "pux,android,interstitial,9,1,2\n"    // compared exactly
       "pux,ANDROID,interstitial,4.2,1\n"    // five fields
       "pux,ANDROID,interstitial,12.3456,1,2,3\n";
-  EXPECT_EQ(Flat(ReadCpmReport(text, "pux")), (Entries{{"rewarded_ecpm", "3.141"}, {"interstitial_ecpm", "12.34"}}));
+  EXPECT_EQ(Flat(ReadCpmReport(text, "pux")),
+            (Entries{{"rewarded_ecpm", "3.141"}, {"interstitial_ecpm", "12.34"}}));
 }
 
 TEST(AdInfoTables, CountryReportKeepsOnlyThePlayersCountry) {

@@ -14,7 +14,8 @@ class RemoteValues : public test::OnlineTest {
  protected:
   RequestAdInfo* Load() { return w.Create("RequestAdInfo")->AddComponent<RequestAdInfo>(); }
   bool Settled(RequestAdInfo* info) {
-    return RunUntil([&] { return info->initialized || log.HasError("Failed to get info") || log.HasError("same key"); });
+    return RunUntil(
+        [&] { return info->initialized || log.HasError("Failed to get info") || log.HasError("same key"); });
   }
   int Posts(const std::string& path) {
     int n = 0;
@@ -30,7 +31,7 @@ TEST_F(RemoteValues, ReadsGameValuesBothReportsAndTheCountryThenReportsTheEntry)
   EXPECT_FALSE(info->RequestValue("FakeAdFrequency", v));  // not ready yet
   ASSERT_TRUE(RunUntil([&] { return info->initialized; }));
   const std::pair<const char*, const char*> expected[] = {
-      {"FakeAdFrequency", "5"}, {"CurrentVer", "13"}, {"rewarded_ecpm", "3.141"},
+      {"FakeAdFrequency", "5"}, {"CurrentVer", "13"},        {"rewarded_ecpm", "3.141"},
       {"country", "AR"},        {"rewarded_AR_ecpm", "1.5"},
   };
   for (auto [key, value] : expected) {

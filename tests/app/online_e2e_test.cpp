@@ -83,9 +83,12 @@ std::vector<std::string> Column(const std::string& db, const std::string& sql) {
 
 class OnlineGame : public ::testing::Test {
  protected:
-  OnlineGame() { std::filesystem::copy(PUX_SOURCE_DIR "/services", data, std::filesystem::copy_options::recursive); }
+  OnlineGame() {
+    std::filesystem::copy(PUX_SOURCE_DIR "/services", data, std::filesystem::copy_options::recursive);
+  }
   int RunPux(const std::string& args) {
-    std::string command = "env -u PUX_DATA_DIR -u PUX_SERVICES_URL -u PUX_OFFLINE " PUX_BINARY_DIR "/pux --headless --data-dir " +
+    std::string command = "env -u PUX_DATA_DIR -u PUX_SERVICES_URL -u PUX_OFFLINE " PUX_BINARY_DIR
+                          "/pux --headless --data-dir " +
                           dir.path() + "/player " + args + " >/dev/null 2>" + (dir / "stderr.txt");
     int status = std::system(command.c_str());
     err = ReadAll(dir / "stderr.txt");
@@ -120,13 +123,15 @@ TEST_F(OnlineGame, ANewerPublishedVersionShowsTheOldVersionBox) {
   values.replace(values.find("CurrentVer,13"), 13, "CurrentVer,14");
   std::ofstream(data + "/pux/AdData.csv") << values;
   ServicesProcess services(data, db);
-  ASSERT_EQ(RunPux("--realtime --seconds 2.5 --services-url " + services.url() + " --dump " + (dir / "d.json")), 0)
+  ASSERT_EQ(
+      RunPux("--realtime --seconds 2.5 --services-url " + services.url() + " --dump " + (dir / "d.json")), 0)
       << err;
   nlohmann::json d = nlohmann::json::parse(ReadAll(dir / "d.json"));
   std::string shown = d["texts"].dump();
   EXPECT_NE(shown.find("VERSION ANTIGUA!"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Por favor actualiza la aplicación para poder seguir jugando."), std::string::npos);
-  EXPECT_NE(err.find("Version mismatch, installed version is less than the one in the server."), std::string::npos);
+  EXPECT_NE(err.find("Version mismatch, installed version is less than the one in the server."),
+            std::string::npos);
 }
 
 TEST_F(OnlineGame, OfflineAndUnreachableGamesPlayOn) {
@@ -159,8 +164,8 @@ TEST_F(OnlineGame, ASigkillUnderLoadLosesNoAcknowledgedEvent) {
       client.set_read_timeout(2);
       for (int i = 0; !stop; ++i) {
         std::string id = std::to_string(c) + "-" + std::to_string(i);
-        auto r = client.Post("/Interact/PlayerWatchedAd", "{\"playerID\":\"" + id + "\",\"adType\":\"Rewarded\"}",
-                             "application/json");
+        auto r = client.Post("/Interact/PlayerWatchedAd",
+                             "{\"playerID\":\"" + id + "\",\"adType\":\"Rewarded\"}", "application/json");
         if (!r) break;  // the server is gone
         if (r->status == 200) {
           acked[c].insert(id);

@@ -51,8 +51,9 @@ TEST_F(Analytics, AWatchedAdSendsItsFourMembersInOrder) {
   w.Create("RequestAdInfo")->AddComponent<RequestAdInfo>();
   QuenfarAnalytics::Instance()->PlayerWatchedAd("Rewarded");
   ASSERT_TRUE(RunUntil([&] { return PostsTo("PlayerWatchedAd").size() == 1; }));
-  EXPECT_EQ(PostsTo("PlayerWatchedAd")[0].body,
-            R"({"playerID":"00000000000000000000000000000abc","gameName":"pux","platform":"Android","adType":"Rewarded"})");
+  EXPECT_EQ(
+      PostsTo("PlayerWatchedAd")[0].body,
+      R"({"playerID":"00000000000000000000000000000abc","gameName":"pux","platform":"Android","adType":"Rewarded"})");
 }
 
 TEST_F(Analytics, AMissingGameTagIsSentAsNull) {

@@ -58,7 +58,8 @@ TEST_F(WebFetch, ATimeOutEndsAFetchOfAServerThatNeverAnswers) {
   server.Hang("/slow");
   Fetcher* f = Fetch("/slow", 1);
   EXPECT_FALSE(f->info.success);
-  EXPECT_TRUE(log.HasError("imeout") || log.HasError("timed out")) << (log.lines().empty() ? "" : log.lines().back().text);
+  EXPECT_TRUE(log.HasError("imeout") || log.HasError("timed out"))
+      << (log.lines().empty() ? "" : log.lines().back().text);
 }
 
 }  // namespace

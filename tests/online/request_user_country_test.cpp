@@ -108,9 +108,12 @@ TEST(GeoLocationReply, ParsesOnlyAStringMemberOfAnObject) {
     const char* value;
   };
   const Case cases[] = {
-      {R"({"country":"AR"})", true, "AR"},  {R"({"country":"ar","x":[1,2]})", true, "ar"},
-      {R"({"country":null})", false, ""},   {"", false, ""},
-      {"{\"country\":\"A", false, ""},      {"\xff\xfe", false, ""},
+      {R"({"country":"AR"})", true, "AR"},
+      {R"({"country":"ar","x":[1,2]})", true, "ar"},
+      {R"({"country":null})", false, ""},
+      {"", false, ""},
+      {"{\"country\":\"A", false, ""},
+      {"\xff\xfe", false, ""},
       {"42", false, ""},
   };
   for (const Case& c : cases) {

@@ -25,8 +25,8 @@ TEST_F(Settings, TheFileSetsEveryMemberAndRejectsWhatItDoesNotKnow) {
   ServiceSettings s;
   std::string error;
   ASSERT_TRUE(ParseServiceSettings(
-      R"({"_comment":"x","gameDataUrl":"https://data.example.com","GameTag":"pux","bundleVer":"13","offline":false})", s,
-      error))
+      R"({"_comment":"x","gameDataUrl":"https://data.example.com","GameTag":"pux","bundleVer":"13","offline":false})",
+      s, error))
       << error;
   EXPECT_EQ(s.gameDataUrl, "https://data.example.com/");  // the base always ends in "/"
   EXPECT_EQ(s.GameTag, "pux");
@@ -48,7 +48,8 @@ TEST_F(Settings, TheFileSetsEveryMemberAndRejectsWhatItDoesNotKnow) {
 
 TEST_F(Settings, CommandLineOverEnvironmentOverFile) {
   std::string defaults = Write("services.json", R"({"GameTag":"pux","bundleVer":"13"})");
-  std::string other = Write("other.json", R"({"codesUrl":"https://codes.example.com/list.txt","bundleVer":"20"})");
+  std::string other =
+      Write("other.json", R"({"codesUrl":"https://codes.example.com/list.txt","bundleVer":"20"})");
   std::map<std::string, std::string> env{{"PUX_SERVICES_FILE", other}, {"PUX_GAME_TAG", "puxbeta"}};
   ServiceOverrides fromEnv =
       ServiceOverridesFromEnvironment([&](const char* n) { return env.count(n) ? env[n].c_str() : nullptr; });
@@ -66,10 +67,10 @@ TEST_F(Settings, CommandLineOverEnvironmentOverFile) {
 }
 
 TEST_F(Settings, OfflineClearsEveryAddress) {
-  std::string defaults = Write("services.json", R"({"gameDataUrl":"https://data.example.com/","GameTag":"pux"})");
-  ServiceOverrides env = ServiceOverridesFromEnvironment([](const char* n) {
-    return std::string(n) == "PUX_OFFLINE" ? "1" : nullptr;
-  });
+  std::string defaults =
+      Write("services.json", R"({"gameDataUrl":"https://data.example.com/","GameTag":"pux"})");
+  ServiceOverrides env = ServiceOverridesFromEnvironment(
+      [](const char* n) { return std::string(n) == "PUX_OFFLINE" ? "1" : nullptr; });
   ServiceSettings s;
   std::string error;
   ASSERT_TRUE(ResolveServiceSettings(defaults, env, {}, s, error)) << error;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/request_ad_info.h"
-#include "online/open_link.h"
 #include "host/device.h"
+#include "online/open_link.h"
 #include "online_env.h"
 
 namespace {
@@ -70,14 +70,18 @@ TEST(Links, OpenTheirAddressAndThePlatformFilterHidesAndroidOnes) {
   s.androidLink = "market://details?id=games.pux";
   s.iosLink = "https://apps.example.com/pux/ios";
   ServiceSettings::SetCurrent(s);
-  w.Create("Link")->AddComponentWith<OpenLink>([](OpenLink& l) { l.url = "https://example.com/news"; })->OpenURL();
+  w.Create("Link")
+      ->AddComponentWith<OpenLink>([](OpenLink& l) { l.url = "https://example.com/news"; })
+      ->OpenURL();
   w.Create("Store")->AddComponent<OpenLinkByPlatform>()->OpenURL();
   EXPECT_EQ(host::Device::openedUrls(),
             (std::vector<std::string>{"https://example.com/news", "market://details?id=games.pux"}));
   host::GameObject* androidOnly = w.Create("A");
-  androidOnly->AddComponentWith<DisableInPlatform>([](DisableInPlatform& d) { d.disabledPlatform = Platform::Android; });
+  androidOnly->AddComponentWith<DisableInPlatform>(
+      [](DisableInPlatform& d) { d.disabledPlatform = Platform::Android; });
   host::GameObject* iosOnly = w.Create("I");
-  iosOnly->AddComponentWith<DisableInPlatform>([](DisableInPlatform& d) { d.disabledPlatform = Platform::iOS; });
+  iosOnly->AddComponentWith<DisableInPlatform>(
+      [](DisableInPlatform& d) { d.disabledPlatform = Platform::iOS; });
   EXPECT_FALSE(androidOnly->activeSelf());
   EXPECT_TRUE(iosOnly->activeSelf());
   ServiceSettings::SetCurrent({});

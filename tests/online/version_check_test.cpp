@@ -47,7 +47,9 @@ TEST_F(VersionGate, AnEqualOrNewerBuildSeesNothing) {
   for (const char* installed : {"13", "14"}) {
     SCOPED_TRACE(installed);
     StartGame(13);
-    w.Create("CheckVersion")->AddComponentWith<CheckVersion>([&](CheckVersion& c) { c.bundleVer = installed; });
+    w.Create("CheckVersion")->AddComponentWith<CheckVersion>([&](CheckVersion& c) {
+      c.bundleVer = installed;
+    });
     RunFor(1.3);
     EXPECT_FALSE(pop.box->activeSelf());
     EXPECT_FALSE(log.Has("Version mismatch"));

@@ -113,7 +113,8 @@ TEST_F(Services, TheStatusPageCountsPerEndpointAndDay) {
   Post("/Interact/Welcome", R"({"playerID":"a"})");
   Post("/Interact/Welcome", R"({"playerID":"b"})");
   Post("/Interact/PlayerEnteredGame", R"({"playerID":"a","gameName":"pux","platform":"Android"})");
-  Post("/Interact/PlayerWatchedAd", R"({"playerID":"a","gameName":"pux","platform":"Android","adType":"Rewarded"})");
+  Post("/Interact/PlayerWatchedAd",
+       R"({"playerID":"a","gameName":"pux","platform":"Android","adType":"Rewarded"})");
   auto r = client->Get("/status");
   ASSERT_TRUE(r);
   EXPECT_EQ(r->status, 200);

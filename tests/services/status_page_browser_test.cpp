@@ -43,16 +43,18 @@ class StatusPage : public ::testing::Test {
     for (int i = 0; i < 6; ++i)
       client.Post("/Interact/Welcome", "{\"playerID\":\"p" + std::to_string(i) + "\"}", "application/json");
     for (int i = 0; i < 3; ++i)
-      client.Post("/Interact/PlayerWatchedAd", R"({"playerID":"p0","adType":"Rewarded"})", "application/json");
+      client.Post("/Interact/PlayerWatchedAd", R"({"playerID":"p0","adType":"Rewarded"})",
+                  "application/json");
   }
   // Runs the browser on the page with the given extra arguments; its standard output.
   std::string Browse(const std::string& args) {
     std::string flags =
         " --headless --disable-gpu --disable-quic --no-first-run --disable-background-networking"
-        " --disable-component-update --disable-sync --user-data-dir=" + (folder / "profile");
+        " --disable-component-update --disable-sync --user-data-dir=" +
+        (folder / "profile");
     if (geteuid() == 0) flags += " --no-sandbox";  // chromium refuses to start as root otherwise
-    std::string command = browser + flags + " " + args + " " + server->baseUrl() + "/status >" + (folder / "out.txt") +
-                          " 2>" + (folder / "err.txt");
+    std::string command = browser + flags + " " + args + " " + server->baseUrl() + "/status >" +
+                          (folder / "out.txt") + " 2>" + (folder / "err.txt");
     int status = std::system(command.c_str());
     EXPECT_EQ(status, 0) << ReadAll(folder / "err.txt");
     return ReadAll(folder / "out.txt");
@@ -72,7 +74,8 @@ TEST_F(StatusPage, ABrowserShowsTheTotalsAndTheChart) {
   EXPECT_NE(dom.find("<svg"), std::string::npos);
   EXPECT_EQ(dom.find("<script"), std::string::npos);
   size_t bars = 0;
-  for (size_t at = dom.find("class=\"bar\""); at != std::string::npos; at = dom.find("class=\"bar\"", at + 1)) ++bars;
+  for (size_t at = dom.find("class=\"bar\""); at != std::string::npos; at = dom.find("class=\"bar\"", at + 1))
+    ++bars;
   EXPECT_EQ(bars, 2u);  // one day, two endpoints
 
   std::string png = folder / "shot.png";

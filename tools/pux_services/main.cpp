@@ -55,12 +55,18 @@ int main(int argc, char** argv) {
       }
       return static_cast<int>(n);
     };
-    if (a == "--data") config.dataDir = next();
-    else if (a == "--db") config.databasePath = next();
-    else if (a == "--host") config.host = next();
-    else if (a == "--port") config.port = number(next());
-    else if (a == "--country") config.country = next();
-    else if (a == "--max-event-bytes") config.maxEventBytes = static_cast<size_t>(number(next()));
+    if (a == "--data")
+      config.dataDir = next();
+    else if (a == "--db")
+      config.databasePath = next();
+    else if (a == "--host")
+      config.host = next();
+    else if (a == "--port")
+      config.port = number(next());
+    else if (a == "--country")
+      config.country = next();
+    else if (a == "--max-event-bytes")
+      config.maxEventBytes = static_cast<size_t>(number(next()));
     else if (a == "--sync") {
       std::string_view v = next();
       if (v != "full" && v != "normal") {
@@ -68,8 +74,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       config.syncEveryCommit = v == "full";
-    }
-    else if (a == "--help" || a == "-h") {
+    } else if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
     } else {
