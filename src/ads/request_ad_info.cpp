@@ -115,5 +115,5 @@ host::Routine RequestAdInfo::RequestBasicInfo() {
   }
 
   initialized = true;
-  QuenfarAnalytics::Instance()->PlayerEnteredGame();
+  if (QuenfarAnalytics* analytics = QuenfarAnalytics::Instance()) analytics->PlayerEnteredGame();
 }

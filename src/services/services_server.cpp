@@ -126,6 +126,10 @@ void ServicesServer::Stop() {
   store_.reset();
 }
 
+void ServicesServer::RequestStop() {
+  if (server_) server_->stop();
+}
+
 uint64_t ServicesServer::batches() const {
   return store_ ? store_->batches() : 0;
 }

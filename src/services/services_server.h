@@ -47,8 +47,12 @@ class ServicesServer {
 
   // Opens the store, binds and serves on a background thread. False with the reason.
   bool Start(std::string& error);
+  // Stops serving and joins the threads (not from a handler of this server, not while another
+  // thread is in Wait()).
   void Stop();
-  // Blocks until Stop() (from a signal handler's thread, say).
+  // Asks the server to stop; safe from any thread. Wait() then returns.
+  void RequestStop();
+  // Blocks until the server stops serving (RequestStop from another thread).
   void Wait();
 
   int port() const { return port_; }

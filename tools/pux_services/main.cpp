@@ -1,5 +1,7 @@
 // pux-services on its own: the game's data files, the geolocation stand-ins and the analytics
 // endpoint for a real deployment (see README "Online services").
+#include <pthread.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,13 +12,6 @@
 #include "services/services_server.h"
 
 namespace {
-
-services::ServicesServer* running = nullptr;
-
-void OnSignal(int) {
-  // Stop() joins threads: leave that to a thread of its own, not the handler.
-  if (running) std::thread([] { running->Stop(); }).detach();
-}
 
 const char* kUsage =
     "usage: pux-services [--data DIR] [--db FILE] [--host ADDRESS] [--port N] [--country CC]\n"
@@ -82,18 +77,29 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // SIGINT and SIGTERM are taken by one thread that stops the server (the server's threads inherit
+  // the mask, so no handler runs inside them).
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
   services::ServicesServer server(config);
   std::string error;
   if (!server.Start(error)) {
     std::fprintf(stderr, "pux-services: %s\n", error.c_str());
     return 1;
   }
-  running = &server;
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  std::thread stopper([&] {
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.RequestStop();
+  });
+  stopper.detach();
   std::printf("listening on %s\n", server.baseUrl().c_str());
   std::fflush(stdout);
   server.Wait();
-  running = nullptr;
+  server.Stop();
   return 0;
 }
