@@ -112,6 +112,8 @@ class GameManager : public host::Component {
   // ---- the ethereal line (creatures/game_manager_ethereal.cpp) ----
   // Feeds one merge into the current world's line; true when a new ethereal Pux was made (returned).
   bool AddProgressToEthereal(EtherealPux*& etherealPux);
+  // True when AddProgressToEthereal has somewhere to put two top-stage Puxes in the current world.
+  bool CanTakeEtherealProgress() const;
   EtherealPux* SpawnNewPuxEthereal(int world, int evolution);
   EtherealPux* SpawnEtherealPuxFromLoad(int world, int evolution, int progressEvo);
   void CreateEtherealPuxsFromWorldArea(GameData& loadedData, int world, int area);

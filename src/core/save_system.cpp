@@ -16,6 +16,37 @@ namespace {
 using SaveJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
                                       std::uint64_t, float>;
 
+// The writer prints a float that needs an exponent as 1e+20, without the decimal point that every float
+// of the file carries: 1.0e+20. Integers never take an exponent, so a number with one is a float.
+std::string WithDecimalPoints(std::string text) {
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+      continue;
+    }
+    if (c != '-' && (c < '0' || c > '9')) continue;
+    size_t end = i, exponent = std::string::npos;
+    bool point = false;
+    for (; end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos; ++end) {
+      if (text[end] == '.') point = true;
+      if ((text[end] == 'e' || text[end] == 'E') && exponent == std::string::npos) exponent = end;
+    }
+    if (exponent != std::string::npos && !point) {
+      text.insert(exponent, ".0");
+      end += 2;
+    }
+    i = end - 1;
+  }
+  return text;
+}
+
 // The save file's name inside the data folder (fileName carries its own leading slash).
 std::string_view FileNameInFolder() { return std::string_view(SaveSystem::fileName).substr(1); }
 
@@ -249,7 +280,7 @@ std::string SaveSystem::SerializeGameData(const GameData& gameData) {
   root["headCosmetickUnlocked"] = UnlockedToJson(gameData.headCosmetickUnlocked);
   root["handCosmetickUnlocked"] = UnlockedToJson(gameData.handCosmetickUnlocked);
   // Replace rather than throw on a world name that is not UTF-8.
-  return root.dump(-1, ' ', false, SaveJson::error_handler_t::replace);
+  return WithDecimalPoints(root.dump(-1, ' ', false, SaveJson::error_handler_t::replace));
 }
 
 bool SaveSystem::ParseGameData(std::string_view text, GameData& out, std::vector<std::string>& problems) {

@@ -134,9 +134,15 @@ void CombinationManager::Combine(Pux* pux1, Pux* pux2) {
 
 void CombinationManager::CombineToEthereal(Pux* pux1, Pux* pux2, int maxEvolution) {
   GameManager* game = GameManager::Instance;
+  if (!game || !game->CanTakeEtherealProgress()) {
+    // As in an ordinary merge without a result: removing the two would lose them.
+    host::Log::Error("Combine: the ethereal line of world " + std::to_string(game ? game->CurrentWorld() : 0) +
+                     " cannot take Puxes of stage " + std::to_string(maxEvolution) + "; the two stay");
+    return;
+  }
   RemovePuxs(pux1, pux2);
   EtherealPux* created = nullptr;
-  if (game && game->AddProgressToEthereal(created) && created) {
+  if (game->AddProgressToEthereal(created) && created) {
     _cachedEthereal = created;
     NewPuxDiscoveredAnimation(pux1, pux2, created, maxEvolution);
   }

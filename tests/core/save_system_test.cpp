@@ -54,6 +54,25 @@ TEST(SaveSystem, BoardEntriesCarryOnlyTheirStageAndNullsForAbsentValues) {
   EXPECT_EQ(back.worldData[0].AreaData[0].StoredPux[0].puxObject, nullptr);
 }
 
+// Floats always carry a decimal point, in exponent form too, and read back as the same float.
+TEST(SaveSystem, FloatsInExponentFormCarryADecimalPoint) {
+  struct Case {
+    float value;
+    const char* written;
+  };
+  for (Case c : {Case{1e20f, "1.0e+20"}, Case{-1e20f, "-1.0e+20"}, Case{1e-7f, "1.0e-07"}, Case{1.5e20f, "1.5e+20"},
+                 Case{5.0f, "5.0"}}) {
+    GameData d;
+    d.boxSpawnRate = c.value;
+    const std::string text = SaveSystem::SerializeGameData(d);
+    EXPECT_NE(text.find(std::string("\"boxSpawnRate\":") + c.written + ","), std::string::npos) << text;
+    GameData back;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(SaveSystem::ParseGameData(text, back, problems)) << c.written;
+    EXPECT_EQ(back.boxSpawnRate, c.value) << c.written;
+  }
+}
+
 TEST(SaveSystem, ReadingIsTolerant) {
   // Any key order, missing keys keep their initial values, unknown keys are dropped, arrays replace
   // the initial ones whatever their length.
