@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/assert.h"
 #include "host/log.h"
 
 namespace host {
@@ -69,7 +70,8 @@ Texture::~Texture() {
 }
 
 void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
-  if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
+  if (!PUX_ASSERT(width > 0 && height > 0 && rgba.size() == static_cast<size_t>(width) * height * 4,
+                  "Texture::SetPixels: the pixels are not width x height RGBA bytes")) {
     Log::Error("texture \"" + name_ + "\": pixel data does not match its size " + std::to_string(width) + "x" +
                std::to_string(height));
     width = std::max(1, width);
@@ -229,7 +231,7 @@ void Renderer::BeginFrame(Color clear) {
 
 void Renderer::EndFrame() {
   if (!inFrame_) return;
-  if (!clips_.empty()) {
+  if (!PUX_ASSERT(clips_.empty(), "a PushClip without its PopClip in this frame")) {
     Log::Error("renderer: frame ended with " + std::to_string(clips_.size()) + " clip rect(s) still pushed");
     clips_.clear();
     OnClip(nullptr);
@@ -354,12 +356,10 @@ void Renderer::DrawTriangles(const Texture* texture, std::span<const Vertex> ver
   if (!inFrame_ || vertices.empty() || ClippedAway()) return;
   if (!indices.empty()) {
     for (int i : indices)
-      if (i < 0 || static_cast<size_t>(i) >= vertices.size()) {
-        Log::Error("renderer: triangle index out of range");
+      if (!PUX_ASSERT(i >= 0 && static_cast<size_t>(i) < vertices.size(),
+                      "DrawTriangles: an index names a vertex the list does not have"))
         return;
-      }
-  } else if (vertices.size() % 3 != 0) {
-    Log::Error("renderer: triangle list needs a multiple of 3 vertices");
+  } else if (!PUX_ASSERT(vertices.size() % 3 == 0, "DrawTriangles without indices needs 3 vertices per triangle")) {
     return;
   }
   ++stats_.drawCalls;
@@ -416,10 +416,7 @@ void Renderer::PushClip(Rect rect) {
 }
 
 void Renderer::PopClip() {
-  if (clips_.empty()) {
-    Log::Error("renderer: PopClip without a matching PushClip");
-    return;
-  }
+  if (!PUX_ASSERT(!clips_.empty(), "PopClip without a matching PushClip")) return;
   clips_.pop_back();
   OnClip(clips_.empty() ? nullptr : &clips_.back());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/assert.h"
 #include "host/log.h"
 #include "host/routine_scheduler.h"
 
@@ -72,8 +73,9 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
-  if (parent && parent->IsChildOf(this)) {
-    Log::Error("Transform.SetParent: '" + gameObject_->name + "' cannot become a child of its own descendant");
+  if (!PUX_ASSERT(!parent || !parent->IsChildOf(this),
+                  "Transform.SetParent: an object cannot become a child of its own descendant")) {
+    Log::Error("Transform.SetParent: '" + gameObject_->name + "' stays where it is");
     return;
   }
   Vector3 worldPos = position();
@@ -223,7 +225,8 @@ void Component::SetEnabled(bool enabled) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-  if (!gameObject_->activeInHierarchy_ || destroyed_) {
+  if (!PUX_ASSERT(gameObject_->activeInHierarchy_ && !destroyed_,
+                  "StartRoutine on an inactive or destroyed object: its routines could never run")) {
     Log::Error("Routine couldn't be started because the game object '" + gameObject_->name + "' is inactive!");
     return {};
   }
@@ -257,7 +260,8 @@ Routine DelayedCall(float delay, std::function<void()> action) {
 }  // namespace
 
 void Component::Invoke(std::string name, float delay, std::function<void()> action) {
-  if (!gameObject_->activeInHierarchy_ || destroyed_) {
+  if (!PUX_ASSERT(gameObject_->activeInHierarchy_ && !destroyed_,
+                  "Invoke on an inactive or destroyed object: the call could never run")) {
     Log::Error("Invoke '" + name + "' ignored: the game object '" + gameObject_->name + "' is inactive");
     return;
   }

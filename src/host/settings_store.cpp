@@ -2,6 +2,7 @@
 
 #include "host/backends/null/memory_store.h"
 #include "host/backends/sqlite/sqlite_store.h"
+#include "host/assert.h"
 #include "host/log.h"
 
 namespace host {
@@ -139,7 +140,7 @@ std::unique_ptr<SettingsStore>& Current() {
 
 SettingsStore& Prefs::Store() {
   auto& current = Current();
-  if (!current) {
+  if (!PUX_ASSERT(current, "the settings store was used before Prefs::Use or Prefs::OpenInDataFolder")) {
     Log::Error("settings store used before one was opened; using a memory store, nothing will be kept");
     current = std::make_unique<SettingsStore>(std::make_unique<MemorySettingsBackend>());
   }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/assert.h"
 #include "host/log.h"
 #include "host/phase_hook.h"
 #include "host/scene.h"
@@ -278,7 +279,7 @@ TweenHandle Add(Kind kind, GameObject* target, float duration) {
 }
 
 bool Usable(GameObject* object, const char* what) {
-  if (!object) {
+  if (!PUX_ASSERT(object, "a Tween of an object was asked for with none (a reference not wired?)")) {
     Log::Error(std::string("Tween ") + what + " needs an object; none was given");
     return false;
   }
@@ -573,10 +574,7 @@ TweenHandle Tween::ScaleZ(GameObject* o, float to, float d) {
 }
 
 TweenHandle Tween::RotateAroundLocal(GameObject* o, Vector3 axis, float degrees, float d) {
-  if (glm::length(axis) <= 0.0f) {
-    Log::Error("Tween RotateAroundLocal needs a non-zero axis");
-    return {};
-  }
+  if (!PUX_ASSERT(glm::length(axis) > 0.0f, "Tween::RotateAroundLocal needs a non-zero axis")) return {};
   TweenHandle h = AddTransform(Kind::RotateLocal, o, {degrees, 0, 0}, kAllAxes, d, "RotateAroundLocal");
   if (Slot* s = Live(h.id(), TweenAccess::SlotOf(h))) {
     s->axis = glm::normalize(axis);
@@ -587,8 +585,8 @@ TweenHandle Tween::RotateAroundLocal(GameObject* o, Vector3 axis, float degrees,
 
 TweenHandle Tween::Alpha(GameObject* o, float to, float d) {
   if (!Usable(o, "Alpha")) return {};
-  if (!AlphaOf(o)) {
-    Log::Error("Tween Alpha: '" + o->name + "' has nothing that fades (no IAlphaTarget component)");
+  if (!PUX_ASSERT(AlphaOf(o), "Tween::Alpha on an object with nothing that fades (no IAlphaTarget component)")) {
+    Log::Error("Tween Alpha: '" + o->name + "' is left as it is");
     return {};
   }
   return AddTransform(Kind::Alpha, o, {to, 0, 0}, kAllAxes, d, "Alpha");

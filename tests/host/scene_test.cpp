@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/expect_misuse.h"
 #include "test_world.h"
 
 using namespace host;
@@ -202,13 +203,12 @@ TEST(Transform, WorldPoseFollowsParent) {
 }
 
 TEST(Transform, SetParentRefusesCycles) {
-  LogCapture capture;
   TestWorld w;
   GameObject* a = w.Create("a");
   GameObject* b = w.Create("b", a->transform());
-  a->transform()->SetParent(b->transform());
+  EXPECT_MISUSE(a->transform()->SetParent(b->transform()), "own descendant");
   EXPECT_EQ(a->transform()->parent(), nullptr);
-  EXPECT_TRUE(capture.HasError("descendant"));
+  EXPECT_EQ(b->transform()->parent(), a->transform());
 }
 
 TEST(Transform, SiblingOrder) {
