@@ -265,16 +265,6 @@ std::unique_ptr<Texture> DecodeImageFile(const std::string& path) {
   return FromSurface(path, surface);
 }
 
-std::unique_ptr<Texture> DecodeImage(std::string name, std::span<const uint8_t> bytes) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-  if (!surface) {
-    Log::Error("image " + name + ": cannot decode: " + IMG_GetError());
-    return nullptr;
-  }
-  return FromSurface(std::move(name), surface);
-}
-
 const Texture* Renderer::LoadTexture(std::string_view assetPath) {
   std::string key(assetPath);
   if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();

@@ -137,10 +137,9 @@ std::string AssetsDir();
 // the folder (absolute, or with "..").
 std::string AssetPath(std::string_view relative);
 
-// Decodes a PNG (or another common image format) from a file or from bytes in memory, e.g. a picture
-// downloaded into the data folder. Null, with a log line, when it cannot.
+// Decodes a PNG (or another common image format) from a file, e.g. a picture downloaded into the data
+// folder. Null, with a log line, when it cannot.
 std::unique_ptr<Texture> DecodeImageFile(const std::string& path);
-std::unique_ptr<Texture> DecodeImage(std::string name, std::span<const uint8_t> bytes);
 
 class Renderer {
  public:

@@ -129,10 +129,13 @@ bool SettingsStore::Flush() {
 
 namespace {
 
+std::unique_ptr<SettingsStore> OpenNone() {
+  Log::Create();  // before the store, so it outlives the store's last flush at exit
+  return nullptr;
+}
+
 std::unique_ptr<SettingsStore>& Current() {
-  // Touching the log first builds it first, so it still exists for the store's last flush at exit.
-  [[maybe_unused]] static const bool logFirst = (Log::RemoveSink(0), true);
-  static std::unique_ptr<SettingsStore> current;
+  static std::unique_ptr<SettingsStore> current = OpenNone();
   return current;
 }
 

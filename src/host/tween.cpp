@@ -77,6 +77,14 @@ constexpr std::array<EaseEntry, 28> kEaseNames{{
     {Ease::OutBounce, "easeOutBounce"},
     {Ease::InOutBounce, "easeInOutBounce"},
 }};
+static_assert(kEaseNames.size() == static_cast<size_t>(Ease::InOutBounce) + 1, "a name for every Ease");
+
+constexpr bool EaseNamesInEnumOrder() {
+  for (size_t i = 0; i < kEaseNames.size(); ++i)
+    if (static_cast<size_t>(kEaseNames[i].ease) != i) return false;
+  return true;
+}
+static_assert(EaseNamesInEnumOrder(), "kEaseNames lists every Ease once, in enum order");
 
 }  // namespace
 
@@ -507,14 +515,6 @@ TweenHandle& TweenHandle::SetRepeat(int plays) {
   return *this;
 }
 
-TweenHandle& TweenHandle::SetLoopOnce() {
-  if (Slot* s = Live(id_, slot_)) {
-    s->loop = Loop::Once;
-    s->legsLeft = 1;
-  }
-  return *this;
-}
-
 TweenHandle& TweenHandle::SetIgnoreTimeScale(bool ignore) {
   if (Slot* s = Live(id_, slot_)) s->unscaled = ignore;
   return *this;
@@ -537,12 +537,6 @@ TweenHandle& TweenHandle::SetFrom(float from) {
 TweenHandle Tween::Move(GameObject* o, Vector3 to, float d) {
   return AddTransform(Kind::Move, o, to, kAllAxes, d, "Move");
 }
-TweenHandle Tween::MoveX(GameObject* o, float to, float d) {
-  return AddTransform(Kind::Move, o, {to, 0, 0}, 1, d, "MoveX");
-}
-TweenHandle Tween::MoveY(GameObject* o, float to, float d) {
-  return AddTransform(Kind::Move, o, {0, to, 0}, 2, d, "MoveY");
-}
 TweenHandle Tween::MoveZ(GameObject* o, float to, float d) {
   return AddTransform(Kind::Move, o, {0, 0, to}, 4, d, "MoveZ");
 }
@@ -556,9 +550,6 @@ TweenHandle Tween::MoveLocalX(GameObject* o, float to, float d) {
 TweenHandle Tween::MoveLocalY(GameObject* o, float to, float d) {
   return AddTransform(Kind::MoveLocal, o, {0, to, 0}, 2, d, "MoveLocalY");
 }
-TweenHandle Tween::MoveLocalZ(GameObject* o, float to, float d) {
-  return AddTransform(Kind::MoveLocal, o, {0, 0, to}, 4, d, "MoveLocalZ");
-}
 
 TweenHandle Tween::Scale(GameObject* o, Vector3 to, float d) {
   return AddTransform(Kind::Scale, o, to, kAllAxes, d, "Scale");
@@ -568,9 +559,6 @@ TweenHandle Tween::ScaleX(GameObject* o, float to, float d) {
 }
 TweenHandle Tween::ScaleY(GameObject* o, float to, float d) {
   return AddTransform(Kind::Scale, o, {0, to, 0}, 2, d, "ScaleY");
-}
-TweenHandle Tween::ScaleZ(GameObject* o, float to, float d) {
-  return AddTransform(Kind::Scale, o, {0, 0, to}, 4, d, "ScaleZ");
 }
 
 TweenHandle Tween::RotateAroundLocal(GameObject* o, Vector3 axis, float degrees, float d) {

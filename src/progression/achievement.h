@@ -13,6 +13,8 @@ enum class Achievement : int {
 };
 
 inline constexpr int kAchievementKinds = 7;  // Empty included
+static_assert(kAchievementKinds == static_cast<int>(Achievement::BuyPux) + 1,
+              "kAchievementKinds counts every Achievement: a new kind needs its name in achievement_manager.cpp");
 
 enum class RRanking : int {
   Empty = 0,

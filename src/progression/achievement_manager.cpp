@@ -1,5 +1,7 @@
 #include "progression/achievement_manager.h"
 
+#include <iterator>
+
 #include "core/economy_manager.h"
 #include "core/game_manager.h"
 #include "economy/sfx.h"
@@ -13,8 +15,10 @@
 
 namespace {
 
-constexpr const char* kNames[kAchievementKinds] = {
-    "Empty", "CombinePuxs", "AreaUnlock", "MagnetMerge", "NasheCookieMerge", "OpenBoxes", "BuyPux"};
+// In enum order: the value is the index.
+constexpr const char* kNames[] = {"Empty",     "CombinePuxs", "AreaUnlock", "MagnetMerge", "NasheCookieMerge",
+                                  "OpenBoxes", "BuyPux"};
+static_assert(std::size(kNames) == kAchievementKinds, "one name per Achievement, in enum order");
 
 void Show(host::GameObject* object, bool visible) {
   if (object) object->SetActive(visible);

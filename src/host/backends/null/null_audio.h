@@ -42,7 +42,6 @@ class NullAudioBackend : public AudioBackend {
   void Tick(float realDelta) override;
 
   const std::vector<NullAudioEvent>& events() const { return events_; }
-  void ClearEvents() { events_.clear(); }
   // Voices still playing, oldest first.
   std::vector<const Voice*> Playing() const;
   // The playing voice of a clip (the newest), or null.
