@@ -9,7 +9,7 @@
 
 #include "host/assert.h"
 #include "host/log.h"
-#include "host/phase_hook.h"
+#include "host/frame_hook.h"
 #include "host/scene.h"
 #include "host/time.h"
 
@@ -236,7 +236,7 @@ struct Registry {
   int nextId = 1;
   int active = 0;
   bool ticking = false;
-  PhaseHook hook{FramePhase::Tweens, &Tick, &DropAll};
+  FrameHook hook{FramePhase::Tweens, &Tick, &DropAll};
 };
 
 Registry& R() {
@@ -264,7 +264,7 @@ void Release(int index) {
 
 TweenHandle Add(Kind kind, GameObject* target, float duration) {
   Registry& r = R();
-  r.hook.Ensure();
+  r.hook.Attach();
   int index;
   if (!r.free.empty()) {
     index = r.free.back();
