@@ -11,7 +11,7 @@
 #include "creatures/pux.h"
 #include "creatures/pux_visual_hide.h"
 #include "economy/coins_generator.h"
-#include "economy/sfx.h"
+#include "core/sfx.h"
 #include "host/log.h"
 #include "host/sprite_renderer.h"
 #include "progression/achievement_manager.h"

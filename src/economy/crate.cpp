@@ -8,7 +8,7 @@
 #include "core/random_position_returner.h"
 #include "creatures/pux.h"
 #include "economy/box_sender.h"
-#include "economy/sfx.h"
+#include "core/sfx.h"
 #include "host/log.h"
 #include "host/random.h"
 #include "host/sprite_renderer.h"

@@ -8,7 +8,7 @@
 #include "core/game_manager.h"
 #include "core/number_text.h"
 #include "creatures/pux.h"
-#include "economy/sfx.h"
+#include "core/sfx.h"
 #include "host/log.h"
 #include "host/settings_store.h"
 #include "host/ui/button.h"

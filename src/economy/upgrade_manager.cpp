@@ -6,7 +6,7 @@
 #include "core/abbrevation_utility.h"
 #include "core/coin_type.h"
 #include "core/economy_manager.h"
-#include "economy/sfx.h"
+#include "core/sfx.h"
 #include "host/log.h"
 #include "host/settings_store.h"
 #include "host/strings.h"

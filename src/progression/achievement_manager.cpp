@@ -4,7 +4,7 @@
 
 #include "core/economy_manager.h"
 #include "core/game_manager.h"
-#include "economy/sfx.h"
+#include "core/sfx.h"
 #include "host/log.h"
 #include "host/settings_store.h"
 #include "host/strings.h"

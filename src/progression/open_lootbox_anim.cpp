@@ -1,7 +1,7 @@
 #include "progression/open_lootbox_anim.h"
 
 #include "ads/ads_management.h"
-#include "economy/sfx.h"
+#include "core/sfx.h"
 #include "host/random.h"
 #include "host/tween.h"
 #include "host/ui/canvas.h"

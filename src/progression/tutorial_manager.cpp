@@ -4,7 +4,7 @@
 #include "core/economy_manager.h"
 #include "core/game_manager.h"
 #include "economy/box_sender.h"
-#include "economy/sfx.h"
+#include "core/sfx.h"
 #include "economy/upgrade_manager.h"
 #include "host/log.h"
 #include "host/settings_store.h"

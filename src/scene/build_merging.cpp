@@ -33,7 +33,7 @@
 #include "scene/interface_parts.h"
 #include "ui/audio_manager_ui.h"
 #include "ui/complex_ui_anims_manager.h"
-#include "ui/particle_pool.h"
+#include "core/particle_pool.h"
 #include "ui/play_pooled_particle.h"
 #include "ui/pop_up_manager.h"
 #include "ui/tween_rotate_in_center.h"

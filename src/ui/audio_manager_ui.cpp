@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "core/sfx.h"
 #include "core/world_camera_position.h"
 #include "host/log.h"
 #include "host/random.h"
@@ -160,6 +161,10 @@ void AudioManagerUI::Awake() {
     return;
   }
   host::PublishInstance(Instance, this);
+  // The game's sounds (PlaySFX) come here from every subsystem.
+  SetSfxPlayer([](std::string_view name) {
+    if (Instance) Instance->PlaySFX(name);
+  });
   if (host::AudioSystem* audio = host::AudioSystem::Current()) {
     host::AudioMixer& mixer = audio->mixer();
     if (!sfxMixer) sfxMixer = mixer.FindGroup("sfx");
