@@ -9,8 +9,8 @@
 #include "creatures/ethereal_pux.h"
 #include "creatures/evolution_splash_manager.h"
 #include "creatures/pux.h"
+#include "creatures/pux_production.h"
 #include "creatures/pux_visual_hide.h"
-#include "economy/coins_generator.h"
 #include "core/sfx.h"
 #include "host/log.h"
 #include "host/sprite_renderer.h"
@@ -31,10 +31,8 @@ int AreaBeingWatched() {
   return WorldCameraPosition::instance ? WorldCameraPosition::instance->areaBeingWatched : 0;
 }
 
-CoinsGenerator* GeneratorOf(Pux* pux) {
-  if (pux->coinsGenerator) return pux->coinsGenerator;
-  return pux->gameObject()->GetComponent<CoinsGenerator>();
-}
+// The Pux's CoinsGenerator, on its own object.
+PuxProduction* GeneratorOf(Pux* pux) { return pux->gameObject()->GetComponent<PuxProduction>(); }
 
 int WorldBeingWatched() {
   return WorldCameraPosition::instance ? WorldCameraPosition::instance->worldBeingWatched : 0;
@@ -185,11 +183,11 @@ void CombinationManager::RemovePuxs(Pux* pux1, Pux* pux2) {
 }
 
 void CombinationManager::InheritFromPuxs(Pux* pux1, Pux* pux2) {
-  CoinsGenerator* result = _cachedPux ? GeneratorOf(_cachedPux) : nullptr;
-  CoinsGenerator* g1 = GeneratorOf(pux1);
-  CoinsGenerator* g2 = GeneratorOf(pux2);
+  PuxProduction* result = _cachedPux ? GeneratorOf(_cachedPux) : nullptr;
+  PuxProduction* g1 = GeneratorOf(pux1);
+  PuxProduction* g2 = GeneratorOf(pux2);
   if (!result || !g1 || !g2) return;
-  result->SetSecondsForNextReward(std::max(g1->secondsForNextReward, g2->secondsForNextReward));
+  result->SetSecondsForNextReward(std::max(g1->SecondsForNextReward(), g2->SecondsForNextReward()));
   if (!g1->isCurrentlyHoldingPowerUp() && !g2->isCurrentlyHoldingPowerUp()) return;
   const float t = std::max(g1->trascurredPowerUpSeconds(), g2->trascurredPowerUpSeconds());
   g1->EndNasheCookieCoroutine();
