@@ -375,7 +375,7 @@ host::GameObject* GameManager::SpawnBoughtPux(int world, int evolution) {
   host::Prefs::SetInt(key, host::Prefs::GetInt(key, 1) + 1);
   OnPuxBuyed.Invoke();
   host::GameObject* object = SpawnNewPux(world, evolution);
-  AchievementManager::CountForAllTiers(Achievement::BuyPux);
+  CountAchievement(Achievement::BuyPux);
   if (!object) return nullptr;
   if (Pux* pux = object->GetComponent<Pux>(); pux && randomPositionReturner)
     object->transform()->SetPosition(randomPositionReturner->GetRandomPosition(pux->worldIndex, pux->areaIndex));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/achievement.h"
 #include "core/game_manager.h"
 #include "core/pool_manager.h"
 #include "core/random_position_returner.h"
@@ -14,7 +15,6 @@
 #include "core/sfx.h"
 #include "host/log.h"
 #include "host/sprite_renderer.h"
-#include "progression/achievement_manager.h"
 #include "ui/complex_ui_anims_manager.h"
 
 namespace {
@@ -127,7 +127,7 @@ void CombinationManager::Combine(Pux* pux1, Pux* pux2) {
       effect->transform()->SetPosition(effectPosition);
   PlaySFX("evosound2");
   RemovePuxs(pux1, pux2);
-  AchievementManager::CountForAllTiers(Achievement::CombinePuxs);
+  CountAchievement(Achievement::CombinePuxs);
 }
 
 void CombinationManager::CombineToEthereal(Pux* pux1, Pux* pux2, int maxEvolution) {
@@ -192,6 +192,6 @@ void CombinationManager::InheritFromPuxs(Pux* pux1, Pux* pux2) {
   const float t = std::max(g1->trascurredPowerUpSeconds(), g2->trascurredPowerUpSeconds());
   g1->EndNasheCookieCoroutine();
   g2->EndNasheCookieCoroutine();
-  AchievementManager::CountForAllTiers(Achievement::NasheCookieMerge);
+  CountAchievement(Achievement::NasheCookieMerge);
   result->InheritTranscurredPowerUpSeconds(t);
 }

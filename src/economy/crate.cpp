@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/achievement.h"
 #include "core/game_manager.h"
 #include "core/generic_object.h"
 #include "core/pool_manager.h"
@@ -12,7 +13,6 @@
 #include "host/log.h"
 #include "host/random.h"
 #include "host/sprite_renderer.h"
-#include "progression/achievement_manager.h"
 #include "progression/open_lootbox_anim.h"
 #include "ui/complex_ui_anims_manager.h"
 
@@ -57,7 +57,7 @@ void Crate::BreakCrate(Crate* listed) {
   }
   if (boxSender) std::erase(boxSender->crateList, listed);
   PlaySFX("breakwoodcrate");
-  AchievementManager::CountForAllTiers(Achievement::OpenBoxes);
+  CountAchievement(Achievement::OpenBoxes);
   GiveBack(this);
 }
 

@@ -52,9 +52,13 @@ std::string AchievementManager::CompletionKey(Achievement achievement, int achie
 
 void AchievementManager::Awake() {
   host::PublishInstance(instance, this);
+  countedToken_ = OnAchievementCounted.Add([this](Achievement a) {
+    if (instance == this) CountForAllTiers(a);
+  });
 }
 
 void AchievementManager::OnDestroy() {
+  OnAchievementCounted.Remove(countedToken_);
   host::RetractInstance(instance, this);
 }
 

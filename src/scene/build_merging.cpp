@@ -8,7 +8,7 @@
 #include "core/generic_object.h"
 #include "core/pool_manager.h"
 #include "core/world_camera_position.h"
-#include "creatures/animation_pux_off_area.h"
+#include "ui/animation_pux_off_area.h"
 #include "creatures/combination_manager.h"
 #include "creatures/drag_pux.h"
 #include "creatures/ethereal_pux.h"

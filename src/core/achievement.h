@@ -2,6 +2,8 @@
 // Kinds of achievement and trophy ranks.
 #include <string_view>
 
+#include "host/event.h"
+
 enum class Achievement : int {
   Empty = 0,
   CombinePuxs = 1,
@@ -25,6 +27,12 @@ enum class RRanking : int {
   Platino = 5,
   Galactico = 6
 };
+
+// Something worth an achievement happened (a merge, a crate opened, a Pux bought...). The achievement
+// manager (progression) listens and counts it in every tier, so the subsystems below it raise this
+// instead of naming the manager. Without a manager in the scene nothing is counted.
+inline host::Event<Achievement> OnAchievementCounted;
+inline void CountAchievement(Achievement achievement) { OnAchievementCounted.Invoke(achievement); }
 
 // "CombinePuxs", ...; "Empty" for values outside the enumeration.
 const char* AchievementName(Achievement achievement);
