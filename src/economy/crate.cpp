@@ -13,7 +13,6 @@
 #include "host/log.h"
 #include "host/random.h"
 #include "host/sprite_renderer.h"
-#include "progression/open_lootbox_anim.h"
 #include "ui/complex_ui_anims_manager.h"
 
 namespace {
@@ -81,12 +80,9 @@ void PowerCrate::Interact() {
   const int chosen = DrawStage(last, evolutionLimit, upper);
   _sender = boxSender;
   _puxSpawnPosition = (puxSpawnPoint ? puxSpawnPoint : transform())->position();
-  if (OpenLootboxAnim::instance) {
-    OpenLootboxAnim::instance->OpenLootbox(upper, chosen, [this](int selectedEvo) { SpawnPux(selectedEvo); });
-  } else {
-    // Without the window the draw is granted at once, so a crate never swallows its Pux.
+  // Without the window the draw is granted at once, so a crate never swallows its Pux.
+  if (!lootboxOpener || !lootboxOpener(upper, chosen, [this](int selectedEvo) { SpawnPux(selectedEvo); }))
     SpawnPux(chosen);
-  }
   PlaceEffect(PROP_POWER_CRATE_OPEN_EFFECT, particleSpawnPoint, transform());
   if (boxSender) std::erase(boxSender->crateListPower, this);
   PlaySFX("breakmetalcrate");
