@@ -9,6 +9,10 @@
 #include "core/random_position_returner.h"
 #include "core/save_system.h"
 #include "core/world_camera_position.h"
+// The only includes of core that reach above it. The start-up sequence calls its own steps in the
+// order the start needs (the music, the tutorial, the offline collector); the spawn operations work
+// on Pux; EvolutionReached is the area achievement's handler. Everything else below reaches the
+// higher subsystems through events and registrations.
 #include "creatures/pux.h"
 #include "economy/recolector_manager.h"
 #include "host/camera.h"
