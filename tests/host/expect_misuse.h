@@ -11,13 +11,13 @@
 #include "host/assert.h"
 #include "host/log.h"
 
-#define EXPECT_MISUSE(statement, cause)                                   \
-  do {                                                                    \
-    if (PUX_ASSERT_ABORTS) {                                              \
-      EXPECT_DEATH(statement, cause);                                     \
-    } else {                                                              \
-      ::host::LogCapture misuseLog;                                       \
-      statement;                                                          \
+#define EXPECT_MISUSE(statement, cause)                                       \
+  do {                                                                        \
+    if (PUX_ASSERT_ABORTS) {                                                  \
+      EXPECT_DEATH(statement, cause);                                         \
+    } else {                                                                  \
+      ::host::LogCapture misuseLog;                                           \
+      statement;                                                              \
       EXPECT_TRUE(misuseLog.HasError(cause)) << "no error naming: " << cause; \
-    }                                                                     \
+    }                                                                         \
   } while (false)
