@@ -8,6 +8,7 @@
 #include "core/pool_manager.h"
 #include "core/random_position_returner.h"
 #include "core/save_system.h"
+#include "core/stored_numbers.h"
 #include "core/world_camera_position.h"
 #include "creatures/pux.h"
 #include "economy/recolector_manager.h"
@@ -27,7 +28,17 @@ int ClampToInt(int64_t v) {
   return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// The most worlds and ethereal stages the content files may describe.
+constexpr int kMaxWorlds = 8;
+constexpr int kMaxEtherealStages = 16;
+
 }  // namespace
+
+std::string GameManager::BoughtKey(int stage) { return "PUX" + std::to_string(stage) + "BOUGHT"; }
+
+int GameManager::ReadBoughtCount(int stage) {
+  return stored::ReadInt(BoughtKey(stage), 1, 1, std::numeric_limits<int>::max()).value;
+}
 
 // ---------------------------------------------------------------- lifecycle
 
@@ -62,25 +73,19 @@ void GameManager::OnDestroy() { host::RetractInstance(Instance, this); }
 void GameManager::Start() { StartRoutine(StartGame()); }
 
 host::Routine GameManager::StartGame() {
-  {
-    uint64_t stored = 100;
-    std::string text = host::Prefs::GetString("coins", "100");
-    if (!ParseUInt64(text, stored)) {
-      host::Log::Error("the stored coins \"" + text + "\" are not a number; starting from 100");
-      stored = 100;
-    }
-    SetCoins(stored);
-  }
-  SetDiamonds(host::Prefs::GetInt("diamonds", 5));
-  SetCookies(host::Prefs::GetInt("cookies", 1));
-  tickets = host::Prefs::GetInt("tickets", 1);
-  skippers = host::Prefs::GetInt("skippers", 0);
+  // Each stored number is checked against what the setters write; one that is not is kept aside.
+  constexpr int kMaxInt = std::numeric_limits<int>::max();
+  SetCoins(stored::ReadCoins("coins", 100).value);
+  SetDiamonds(stored::ReadInt("diamonds", 5, 0, kMaxInt).value);
+  SetCookies(stored::ReadInt("cookies", 1, 0, kMaxInt).value);
+  tickets = stored::ReadInt("tickets", 1, 0, kMaxInt).value;
+  skippers = stored::ReadInt("skippers", 0, 0, kMaxInt).value;
   // Tickets and skippers are read without their events: refresh the texts now rather than show 0
   // until some other currency changes.
   DisplaySkippers(skippers);
-  SetCurrentWorld(host::Prefs::GetInt("currentWorld", 0));
-  SetEvolutionDiscovered(host::Prefs::GetInt("lastEvolutionDiscovered", 1));
-  SetEtherealDiscovered(host::Prefs::GetInt("lastEtherealDiscovered", -1));
+  SetCurrentWorld(stored::ReadInt("currentWorld", 0, 0, kMaxWorlds - 1).value);
+  SetEvolutionDiscovered(stored::ReadInt("lastEvolutionDiscovered", 1, 1, MAX_PUX_EVOLUTIONS).value);
+  SetEtherealDiscovered(stored::ReadInt("lastEtherealDiscovered", -1, -1, kMaxEtherealStages - 1).value);
   if (!mainCamera) mainCamera = host::Camera::main;
   if (worldCameraPosition) worldCameraPosition->ChangeWorldView(currentWorld, 0);
   if (AudioManagerUI::Instance) AudioManagerUI::Instance->PlayMusic(0, 0, true);
@@ -371,8 +376,9 @@ host::GameObject* GameManager::SpawnNewPux(int world, int evolution) {
 }
 
 host::GameObject* GameManager::SpawnBoughtPux(int world, int evolution) {
-  const std::string key = "PUX" + std::to_string(evolution) + "BOUGHT";
-  host::Prefs::SetInt(key, host::Prefs::GetInt(key, 1) + 1);
+  const std::string key = BoughtKey(evolution);
+  // Stops at the largest count: wrapping negative would make the next price a failed step.
+  host::Prefs::SetInt(key, stored::SaturatingIncrement(ReadBoughtCount(evolution)));
   OnPuxBuyed.Invoke();
   host::GameObject* object = SpawnNewPux(world, evolution);
   AchievementManager::CountForAllTiers(Achievement::BuyPux);

@@ -104,6 +104,10 @@ class GameManager : public host::Component {
   // no pool or the world has no record.
   host::GameObject* SpawnNewPux(int world, int evolution);
   host::GameObject* SpawnBoughtPux(int world, int evolution);
+  // "PUX<stage>BOUGHT": how many of a stage were bought, plus one (the price's square-law factor).
+  // A stored count the game cannot have written (below 1, another type) is repaired and kept aside.
+  static std::string BoughtKey(int stage);
+  static int ReadBoughtCount(int stage);
   void RemovePux(int world, int puxArea, host::GameObject* puxObject);
   void SpawnAreasFromWorld(GameData& loadedData, int world);
   void CreatePuxsFromWorldArea(GameData& loadedData, int world, int area);
