@@ -13,6 +13,7 @@
 #include "creatures/pux.h"
 #include "economy/recolector_manager.h"
 #include "host/camera.h"
+#include "host/data_folder.h"
 #include "host/log.h"
 #include "host/settings_store.h"
 #include "progression/achievement_manager.h"
@@ -242,7 +243,26 @@ void GameManager::RemoveGameData() {
 
 // ---------------------------------------------------------------- save file and start-up
 
-void GameManager::SaveGameData() { SaveSystem::SavePlayerData(gameData); }
+void GameManager::SaveGameData() {
+  // While the board is rebuilt every Pux put back would rewrite the whole file, so the start-up
+  // writes once at the end what the last of those saves would have written.
+  if (_loadingBoard) {
+    if (!_loadSnapshot) _loadSnapshot = SaveSystem::SerializeGameData(gameData);
+    else _boardChangedWhileLoading = true;
+    return;
+  }
+  SaveSystem::SavePlayerData(gameData);
+}
+
+void GameManager::FinishBoardLoad() {
+  _loadingBoard = false;
+  std::optional<std::string> text = std::move(_loadSnapshot);
+  _loadSnapshot.reset();
+  if (_boardChangedWhileLoading) text = SaveSystem::SerializeGameData(gameData);
+  _boardChangedWhileLoading = false;
+  if (text && host::DataFolder::Read(SaveSystem::fileName.substr(1)) != *text)
+    SaveSystem::ConvertJsonToBinary(*text, host::DataFolder::Path() + SaveSystem::fileName);
+}
 
 void GameManager::LoadGameData(int world) {
   if (hasMadeTutorial()) {
@@ -253,9 +273,11 @@ void GameManager::LoadGameData(int world) {
     if (TutorialManager::Instance) TutorialManager::Instance->StartTutorial();
   }
   gameData = SaveSystem::LoadPlayerData();
+  _loadingBoard = true;
   CreateCosmeticsUnlocked();
   if (gameData.worldData.empty()) gameData.worldData.emplace_back();
   SpawnAreasFromWorld(gameData, world);
+  FinishBoardLoad();
   if (RecolectorManager* collector = recolectorManager ? recolectorManager : RecolectorManager::Instance)
     collector->StartRecolectorProcess();
 }
@@ -403,12 +425,14 @@ void GameManager::RemovePux(int world, int puxArea, host::GameObject* puxObject)
 void GameManager::RepairBoardRecord(WorldsData& world) {
   const int stages = PoolManager::Instance ? static_cast<int>(PoolManager::Instance->objectsToPool.size()) : 0;
   std::vector<std::pair<int, PuxData>> misplaced;  // (home area, entry)
+  std::string dropped;                              // what the record loses, for the copy kept aside
   for (size_t a = 0; a < world.AreaData.size(); ++a) {
     auto& stored = world.AreaData[a].StoredPux;
     std::erase_if(stored, [&](const PuxData& p) {
       if (p.evolutionIndex < 0 || p.evolutionIndex >= stages) {
         host::Log::Error("save file: a Pux of stage " + std::to_string(p.evolutionIndex) +
                          " cannot be put on the board (no such stage); it is dropped");
+        if (dropped.empty()) dropped = "a Pux of stage " + std::to_string(p.evolutionIndex) + " that does not exist";
         return true;
       }
       const int home = puxPerArea > 0 ? p.evolutionIndex / puxPerArea : 0;
@@ -422,6 +446,22 @@ void GameManager::RepairBoardRecord(WorldsData& world) {
     });
   }
   for (const auto& [home, p] : misplaced) world.AreaData[static_cast<size_t>(home)].StoredPux.push_back(p);
+  // An area holds no more than its limit on the board, however many the file lists.
+  const size_t limit = static_cast<size_t>(std::max(puxLimitPerArea, 0));
+  for (size_t a = 0; a < world.AreaData.size(); ++a) {
+    auto& stored = world.AreaData[a].StoredPux;
+    if (stored.size() <= limit) continue;
+    host::Log::Error("save file: area " + std::to_string(a) + " lists " + std::to_string(stored.size()) +
+                     " Puxes, more than its limit of " + std::to_string(limit) + "; the first " +
+                     std::to_string(limit) + " are put on the board");
+    if (dropped.empty())
+      dropped = "area " + std::to_string(a) + " listed " + std::to_string(stored.size()) + " Puxes, beyond its limit";
+    stored.resize(limit);
+  }
+  if (!dropped.empty()) {
+    SaveSystem::KeepCopyAside(dropped);
+    if (_loadingBoard) _boardChangedWhileLoading = true;
+  }
 }
 
 void GameManager::SpawnAreasFromWorld(GameData& loadedData, int world) {

@@ -4,6 +4,7 @@
 // board record in step with the Puxes on the board.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,8 +144,14 @@ class GameManager : public host::Component {
   void SetSkippers(int value);
   host::Routine StartGame();
   bool LoadingScreenPassed() const;
-  // Entries whose stage has no pool, or that lie outside their stage's area, would break the rebuild.
+  // Entries whose stage has no pool, that lie outside their stage's area or beyond an area's limit
+  // would break the rebuild; the file as it was is copied aside before any is dropped.
   void RepairBoardRecord(WorldsData& world);
+  // The rebuild at start-up writes the file at most once (FinishBoardLoad), not once per Pux.
+  void FinishBoardLoad();
+  bool _loadingBoard = false;
+  bool _boardChangedWhileLoading = false;
+  std::optional<std::string> _loadSnapshot;  // what the first save of the rebuild would have written
 
   std::vector<host::EventToken> _handlerTokens;
 };
