@@ -68,8 +68,9 @@ TEST_F(PuxBinary, AScriptDrivesTheRunAndEndsIt) {
   ASSERT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(Dump("mid.json")["frame"], 12);
   nlohmann::json end = Dump("end.json");
-  EXPECT_EQ(end["frame"], 12 + 5 + 25);
-  EXPECT_NEAR(end["time"].get<double>(), 42 * 0.02, 1e-4);
+  // The press rests one frame before the five frames of the move.
+  EXPECT_EQ(end["frame"], 12 + 1 + 5 + 25);
+  EXPECT_NEAR(end["time"].get<double>(), 43 * 0.02, 1e-4);
   EXPECT_EQ(end["seed"], 5);
   for (const char* png : {"mid.png", "end.png"}) EXPECT_EQ(ReadAll(dir / png).substr(1, 3), "PNG") << png;
 }
