@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "host/log.h"
+#include "host/output_file.h"
 
 namespace host {
 namespace {
@@ -444,10 +445,23 @@ bool Renderer::Screenshot(const std::string& path) {
     Log::Error("screenshot " + path + ": " + SDL_GetError());
     return false;
   }
-  bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  // Encoded in memory first and written by WriteOutputFile, which reports a full disk and never
+  // replaces anything but a regular file. Room for the raw pixels, a filter byte per row and the
+  // compressor's worst case.
+  const size_t raw = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  std::string png(raw + raw / 100 + static_cast<size_t>(h) + 65536, '\0');
+  SDL_RWops* memory = SDL_RWFromMem(png.data(), static_cast<int>(std::min<size_t>(png.size(), INT32_MAX)));
+  bool ok = memory && IMG_SavePNG_RW(surface, memory, 0) == 0;
+  if (ok) png.resize(static_cast<size_t>(SDL_RWtell(memory)));
+  else Log::Error("screenshot " + path + ": cannot encode: " + IMG_GetError());
+  if (memory) SDL_RWclose(memory);
   SDL_FreeSurface(surface);
-  if (!ok) Log::Error("screenshot " + path + ": cannot write: " + IMG_GetError());
-  return ok;
+  if (!ok) return false;
+  if (std::string e = WriteOutputFile(path, png); !e.empty()) {
+    Log::Error("screenshot " + e);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace host
