@@ -10,6 +10,8 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "host/log.h"
 #include "host/output_file.h"
@@ -255,16 +257,47 @@ std::unique_ptr<Texture> FromSurface(std::string name, SDL_Surface* surface) {
 
 }  // namespace
 
+// Width and height from a PNG's header, before anything is decoded; false with the reason when the
+// bytes are not a PNG or claim a size no picture of ours has (a tiny file can claim gigabytes).
+bool CheckPictureHeader(std::span<const uint8_t> bytes, std::string& why) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 24 || !std::equal(kSignature, kSignature + 8, bytes.begin()) ||
+      std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+    why = "not a PNG picture";
+    return false;
+  }
+  auto be32 = [&](size_t at) {
+    return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+  };
+  const uint32_t w = be32(16), h = be32(20);
+  if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide ||
+      uint64_t{w} * h > uint64_t{kMaxPicturePixels}) {
+    why = "claims " + std::to_string(w) + "x" + std::to_string(h) + " pixels, beyond " +
+          std::to_string(kMaxPictureSide) + " a side or " + std::to_string(kMaxPicturePixels) + " in all";
+    return false;
+  }
+  return true;
+}
+
 std::unique_ptr<Texture> DecodeImageFile(const std::string& path) {
-  SDL_Surface* surface = IMG_Load(path.c_str());
-  if (!surface) {
-    Log::Error("image " + path + ": cannot load: " + IMG_GetError());
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error("image " + path + ": cannot load: cannot open the file");
     return nullptr;
   }
-  return FromSurface(path, surface);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    Log::Error("image " + path + ": cannot load: cannot read the file");
+    return nullptr;
+  }
+  return DecodeImage(path, bytes);
 }
 
 std::unique_ptr<Texture> DecodeImage(std::string name, std::span<const uint8_t> bytes) {
+  if (std::string why; !CheckPictureHeader(bytes, why)) {
+    Log::Error("image " + name + ": cannot decode: " + why);
+    return nullptr;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!surface) {
