@@ -162,6 +162,16 @@ TEST_F(ScriptRun, MoveGoesInAStraightLineOverItsFrames) {
   EXPECT_EQ(f, expected);
 }
 
+TEST_F(ScriptRun, AOneFrameMoveRightAfterAPressStillPicksUpWhereThePressLanded) {
+  std::vector<PointerFrame> f = Run("press 10 10\nmove 300 400\nrelease\nframes 1\n");
+  std::vector<PointerFrame> expected = {
+      {true, true, false, {10, 10}},
+      {false, true, false, {300, 400}},
+      {false, false, true, {300, 400}},
+  };
+  EXPECT_EQ(f, expected);
+}
+
 TEST_F(ScriptRun, WaitsRunWholeFramesAtTheFixedStep) {
   struct Case {
     std::string_view script;
