@@ -34,6 +34,11 @@ TEST(OutputFile, CreatesAndReplacesARegularFile) {
   EXPECT_EQ(host::WriteOutputFile(dir / "a.json", "second"), "");
   EXPECT_EQ(ReadAll(dir / "a.json"), "second");
   EXPECT_EQ(FilesIn(dir.path()), 1u) << "no temporary file is left";
+  // Readable like any file the user makes, not private like a temporary.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(std::filesystem::status(dir / "a.json").permissions(),
+            static_cast<std::filesystem::perms>(0666 & ~mask));
 }
 
 TEST(OutputFile, WhatIsNotARegularFileIsLeftAsItIs) {
