@@ -90,6 +90,7 @@ int Run(const Options& o) {
     return kExitFailed;
   }
   host::Log::Info("data folder: " + host::DataFolder::Path());
+  host::DataFolder::RemoveLeftoverTemporaries();
   host::Prefs::OpenInDataFolder();
 
   DumpContext context;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -26,6 +27,13 @@ bool Fail(const std::string& file, const std::string& field, std::string_view pr
   return false;
 }
 
+// A tenth of a second of silence at 44.1 kHz, named after the sound it stands for.
+std::shared_ptr<const host::AudioClip> SilentClip(const std::string& assetPath) {
+  constexpr int kRate = 44100;
+  return host::AudioClip::FromSamples(std::filesystem::path(assetPath).stem().string(), 1, kRate,
+                                      std::vector<int16_t>(kRate / 10, 0));
+}
+
 bool ReadSounds(const nlohmann::json& doc, const char* key, const std::string& file,
                 std::vector<GameSound>& out) {
   auto it = doc.find(key);
@@ -43,7 +51,13 @@ bool ReadSounds(const nlohmann::json& doc, const char* key, const std::string& f
     if (clip == e.end() || !clip->is_string())
       return Fail(file, field + ".audioClip", "must be a path in assets/");
     s.audioClip = host::AudioClip::Load(clip->get<std::string>());
-    if (!s.audioClip) return Fail(file, field + ".audioClip", "cannot load " + clip->get<std::string>());
+    if (!s.audioClip) {
+      // A missing or broken sound is no reason to stop the game, as a missing sprite is not: the
+      // entry keeps its place and plays silence.
+      Log::Error(host::Format("{0}: {1}.audioClip: cannot load {2}; it plays silence",
+                              {file, field, clip->get<std::string>()}));
+      s.audioClip = SilentClip(clip->get<std::string>());
+    }
     if (auto v = e.find("pitchRange"); v != e.end()) {
       if (!v->is_number() || v->get<float>() < 0.0f || v->get<float>() > 0.9f)
         return Fail(file, field + ".pitchRange", "must be a number from 0 to 0.9");

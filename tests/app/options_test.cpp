@@ -72,6 +72,11 @@ TEST(Options, RefusesBadCommandLinesWithAReason) {
       {{"--headless", "--frames", "1", "--clock", "yesterday"}, "--clock wants"},
       {{"--headless", "--frames", "1", "--dump="}, "--dump needs a file name"},
       {{"--headless=yes"}, "--headless takes no value"},
+      // Bounds: beyond them the frame count overflows or the step rounds to nothing.
+      {{"--headless", "--seconds", "1e12"}, "--seconds wants a number of seconds from 0 to 1000000"},
+      {{"--headless", "--frames", "1", "--dt", "1e-300"}, "--dt wants a step in seconds from 0.0001 to 1"},
+      {{"--headless", "--seconds", "1000000", "--dt", "0.0001"}, "is more than 2000000000 frames"},
+      {{"--headless", "--frames", "1", "--size", "6000x6000"}, "--size wants WIDTHxHEIGHT in pixels, each from 1 to 4096"},
   };
   for (const Case& c : cases) {
     app::ParseResult r = Parse(c.args);

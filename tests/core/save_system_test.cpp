@@ -182,6 +182,53 @@ TEST(SaveSystem, PartlyUnusableFileIsKeptAsideAndTheRestIsUsed) {
   EXPECT_NE(env.SaveText()->find("{\"StoredPux\":[{\"evolutionIndex\":2}]}"), std::string::npos);
 }
 
+struct DamagedValueCase {
+  const char* name;
+  std::string text;
+  std::string problem;  // a fragment of the logged problem
+};
+
+class OneDamagedValue : public testing::TestWithParam<DamagedValueCase> {};
+
+TEST_P(OneDamagedValue, IsRepairedAndTheRestOfTheBoardLoads) {
+  test::GameEnv env;
+  env.WriteSave(GetParam().text);
+  host::LogCapture log;
+  GameData d = SaveSystem::LoadPlayerData();
+  EXPECT_TRUE(log.HasError(GetParam().problem)) << "the repair is named";
+  EXPECT_EQ(host::DataFolder::Read("savedata.pux.corrupt"), GetParam().text) << "the original is kept aside";
+  ASSERT_EQ(d.worldData.size(), 1u);
+  ASSERT_EQ(d.worldData[0].AreaData.size(), 1u);
+  ASSERT_EQ(d.worldData[0].AreaData[0].StoredPux.size(), 2u);
+  EXPECT_EQ(d.worldData[0].AreaData[0].StoredPux[1].evolutionIndex, 4);
+  EXPECT_FLOAT_EQ(d.magnetPowerDuration, 9.0f);
+}
+
+const std::string kBoard = R"("magnetPowerDuration":9.0,"worldData":[{"worldName":"W","AreaData":[{"StoredPux":[)"
+                           R"({"evolutionIndex":3},{"evolutionIndex":4}]}]}])";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OneDamagedValue,
+    testing::Values(DamagedValueCase{"floatBeyondRange", "{\"cookiePowerDuration\":1e39," + kBoard + "}",
+                                     "the number 1e39 is beyond float range"},
+                    DamagedValueCase{"doubleBeyondRange", "{\"boxSpawnRate\":-1e400," + kBoard + "}",
+                                     "the number -1e400 is beyond float range"},
+                    DamagedValueCase{"nameNotUtf8", "{" + kBoard + ",\"x\":\"caf\xC3(\xFF\"}",
+                                     "a text that is not UTF-8"},
+                    DamagedValueCase{"worldNameNotUtf8",
+                                     "{" + std::string(kBoard).replace(kBoard.find("\"W\""), 3, "\"W\xED\xA0\x80\"") + "}",
+                                     "a text that is not UTF-8"}),
+    [](const testing::TestParamInfo<DamagedValueCase>& i) { return i.param.name; });
+
+TEST(SaveSystem, ABadNameIsReplacedCharacterByCharacter) {
+  test::GameEnv env;
+  env.WriteSave("{\"worldData\":[{\"worldName\":\"Pux\xFFland\"}]}");
+  host::LogCapture log;
+  GameData d = SaveSystem::LoadPlayerData();
+  ASSERT_EQ(d.worldData.size(), 1u);
+  EXPECT_EQ(d.worldData[0].worldName, "Pux\xEF\xBF\xBDland");
+}
+
 TEST(SaveSystem, WritesOnlyInsideTheDataFolder) {
   test::GameEnv env;
   host::LogCapture log;
