@@ -270,13 +270,24 @@ TEST(AudioClip, TheGameSoundsDecode) {
   EXPECT_EQ(frames[0], 44100 * 20);
 }
 
-TEST(OpenAlAudio, OpensTheNullDeviceAndPlays) {
-  host::Time::Reset();
+namespace {
+
+// OpenAL on the device the environment gives (the tests' "No Output").
+class OpenAlAudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::Time::Reset();
+    ASSERT_EQ(audio.backend().name(), "openal");
+  }
   host::LogCapture log;
   host::Scene scene;
-  host::FrameLoop loop(scene);
-  AudioSystem audio(host::CreateOpenAlAudioBackend());
-  ASSERT_EQ(audio.backend().name(), "openal");
+  host::FrameLoop loop{scene};
+  AudioSystem audio{host::CreateOpenAlAudioBackend()};
+};
+
+}  // namespace
+
+TEST_F(OpenAlAudio, OpensTheNullDeviceAndPlays) {
 
   auto* src = scene.CreateObject("speaker")->AddComponent<AudioSource>();
   src->outputAudioMixerGroup = audio.mixer().FindGroup("music");
@@ -308,7 +319,7 @@ void StepUntil(host::FrameLoop& loop, const std::function<bool()>& done, double 
 
 }  // namespace
 
-TEST(OpenAlAudio, AnEffectDecodesOnItsFirstPlayAndMusicStreamsPastItsFirstQueueToItsEnd) {
+TEST_F(OpenAlAudio, AnEffectDecodesOnItsFirstPlayAndMusicStreamsPastItsFirstQueueToItsEnd) {
   test::TempFolder dir;
   WriteWav(fs::path(dir.path()) / "blip.wav", 1, 44100, 4410);
   WriteWav(fs::path(dir.path()) / "song.wav", 2, 44100, 44100);  // more than the four queued chunks
@@ -320,12 +331,6 @@ TEST(OpenAlAudio, AnEffectDecodesOnItsFirstPlayAndMusicStreamsPastItsFirstQueueT
   EXPECT_EQ(blip->frames(), 4410);
   EXPECT_TRUE(song->streamed());
 
-  host::Time::Reset();
-  host::LogCapture log;
-  host::Scene scene;
-  host::FrameLoop loop(scene);
-  AudioSystem audio(host::CreateOpenAlAudioBackend());
-  ASSERT_EQ(audio.backend().name(), "openal");
   auto* effect = scene.CreateObject("effect")->AddComponent<AudioSource>();
   auto* music = scene.CreateObject("music")->AddComponent<AudioSource>();
   effect->PlayOneShot(blip);
@@ -346,14 +351,11 @@ TEST(OpenAlAudio, AnEffectDecodesOnItsFirstPlayAndMusicStreamsPastItsFirstQueueT
   EXPECT_EQ(log.ErrorCount(), 0);
 }
 
-TEST(OpenAlAudio, ALoopingStreamGoesOnPastItsEndUntilStopped) {
+TEST_F(OpenAlAudio, ALoopingStreamGoesOnPastItsEndUntilStopped) {
   test::TempFolder dir;
   WriteWav(fs::path(dir.path()) / "loop.wav", 1, 22050, 2205);  // 0.1 s
   auto clip = AudioClip::LoadFile(dir / "loop.wav", AudioClip::Loading::Stream);
   ASSERT_NE(clip, nullptr);
-  host::Scene scene;
-  host::FrameLoop loop(scene);
-  AudioSystem audio(host::CreateOpenAlAudioBackend());
   auto* src = scene.CreateObject("music")->AddComponent<AudioSource>();
   src->clip = clip;
   src->loop = true;
