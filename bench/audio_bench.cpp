@@ -112,11 +112,16 @@ void BM_StartUpToFirstFrameWithSound(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToFirstFrameWithSound)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Opening the output alone.
+// Opening the output alone (closing it, which waits for OpenAL's mixer thread, is not counted).
 void BM_OpenOutput(benchmark::State& state) {
   host::Log::SetEcho(false);
   const bool openal = state.range(0) == 1;
-  for (auto _ : state) benchmark::DoNotOptimize(Backend(openal));
+  for (auto _ : state) {
+    std::unique_ptr<host::AudioBackend> backend = Backend(openal);
+    state.PauseTiming();
+    backend.reset();
+    state.ResumeTiming();
+  }
   state.SetLabel(openal ? "openal" : "null");
 }
 BENCHMARK(BM_OpenOutput)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
