@@ -154,8 +154,8 @@ class AudioBackend {
   virtual double OutputSeconds() = 0;
 };
 
-// OpenAL Soft: the default device; with no sound device, "No Output" or a loopback device rendered
-// into nothing, with one log line. The null backend when OpenAL cannot start at all.
+// OpenAL Soft on the default device. With no sound device: OpenAL's "No Output" where its null
+// driver is enabled, else the null backend; either way after one log line.
 std::unique_ptr<AudioBackend> CreateOpenAlAudioBackend();
 // Plays nothing, keeps time and records what was played (host/backends/null/null_audio.h).
 std::unique_ptr<AudioBackend> CreateNullAudioBackend();

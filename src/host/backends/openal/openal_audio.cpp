@@ -29,7 +29,6 @@
 namespace host {
 namespace {
 
-constexpr ALCint kLoopbackRate = 44100;
 // Four buffers of 8192 frames: 0.74 s of music queued at 44.1 kHz, refilled every 20 ms.
 constexpr int kStreamBuffers = 4;
 constexpr int64_t kStreamChunkFrames = 8192;
@@ -87,7 +86,6 @@ class OpenAlAudioBackend : public AudioBackend {
   ALuint BufferFor(const std::shared_ptr<const AudioClip>& clip);
   ALuint TakeSource();
   void ReleaseSource(ALuint source);
-  bool OpenLoopback();
   VoiceId StartStream(const VoiceStart& start);
   void PlayDecoded(VoiceId id, Voice& v);
 
@@ -99,11 +97,8 @@ class OpenAlAudioBackend : public AudioBackend {
 
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
-  LPALCRENDERSAMPLESSOFT renderSamples_ = nullptr;  // set for a loopback device
   LPALCGETINTEGER64VSOFT deviceClock_ = nullptr;    // ALC_SOFT_device_clock
-  int64_t loopbackFrames_ = 0;
   std::chrono::steady_clock::time_point opened_;
-  std::vector<int16_t> scratch_;
   std::map<VoiceId, Voice> voices_;
   std::vector<VoiceId> waiting_;
   std::map<const AudioClip*, Buffer> buffers_;
@@ -120,37 +115,14 @@ class OpenAlAudioBackend : public AudioBackend {
   std::vector<std::shared_ptr<Stream>> streams_;  // the worker's; only it touches the list
 };
 
-bool OpenAlAudioBackend::OpenLoopback() {
-  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
-  auto open =
-      reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-  renderSamples_ =
-      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
-  if (!open || !renderSamples_) return false;
-  device_ = open(nullptr);
-  if (!device_) return false;
-  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
-                          ALC_STEREO_SOFT,
-                          ALC_FORMAT_TYPE_SOFT,
-                          ALC_SHORT_SOFT,
-                          ALC_FREQUENCY,
-                          kLoopbackRate,
-                          0};
-  context_ = alcCreateContext(device_, attrs);
-  return context_ != nullptr;
-}
-
 bool OpenAlAudioBackend::Open() {
   device_ = alcOpenDevice(nullptr);
   bool silent = !device_;
   if (!device_) device_ = alcOpenDevice("No Output");
-  if (device_) {
-    context_ = alcCreateContext(device_, nullptr);
-  } else {
-    OpenLoopback();
-  }
+  if (device_) context_ = alcCreateContext(device_, nullptr);
   if (!context_ || !alcMakeContextCurrent(context_)) {
-    Log::Error("Audio: no sound device and OpenAL cannot mix without one; the game plays on silently");
+    // Mixing for nobody would cost the frame time: the null output keeps the game's timing instead.
+    Log::Info("Audio: no sound device; the game plays on silently");
     return false;
   }
   if (silent) {
@@ -187,7 +159,6 @@ OpenAlAudioBackend::~OpenAlAudioBackend() {
 }
 
 double OpenAlAudioBackend::OutputSeconds() {
-  if (renderSamples_) return static_cast<double>(loopbackFrames_) / kLoopbackRate;
   if (deviceClock_) {
     ALCint64SOFT ns = 0;
     deviceClock_(device_, ALC_DEVICE_CLOCK_SOFT, 1, &ns);
@@ -366,14 +337,7 @@ float OpenAlAudioBackend::Time(VoiceId voice) {
   return seconds;
 }
 
-void OpenAlAudioBackend::Tick(float realDelta) {
-  if (renderSamples_) {
-    // A loopback device only moves forward when asked to mix.
-    auto frames = static_cast<ALCsizei>(std::clamp(realDelta, 0.0f, 1.0f) * kLoopbackRate);
-    scratch_.resize(static_cast<size_t>(frames) * 2);
-    if (frames > 0) renderSamples_(device_, scratch_.data(), frames);
-    loopbackFrames_ += frames;
-  }
+void OpenAlAudioBackend::Tick(float) {
   for (size_t i = 0; i < waiting_.size();) {
     auto it = voices_.find(waiting_[i]);
     if (it != voices_.end() && it->second.clip->decodeDone()) {
