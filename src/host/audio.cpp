@@ -67,16 +67,18 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, int ch
   return clip;
 }
 
-std::unique_ptr<SoundFileReader> AudioClip::OpenReader() const {
-  std::string error;
-  std::unique_ptr<SoundFileReader> file = path_.empty() ? nullptr : OpenSoundFile(path_, error);
-  if (!file) {
-    Log::Error(Format("Audio: cannot stream {0}: {1}", {path_.empty() ? name_ : path_, error}));
+std::unique_ptr<SoundFileReader> AudioClip::OpenReader(std::string& error) const {
+  if (path_.empty()) {
+    error = name_ + " was made in memory and has no file";
     return nullptr;
   }
-  if (file->info().channels != channels_ || file->info().frequency != frequency_) {
-    Log::Error(Format("Audio: {0} changed since it was loaded; not played", {path_}));
-    return nullptr;
+  std::string why;
+  std::unique_ptr<SoundFileReader> file = OpenSoundFile(path_, why);
+  if (!file) {
+    error = Format("cannot read the sound file {0}: {1}", {path_, why});
+  } else if (file->info().channels != channels_ || file->info().frequency != frequency_) {
+    error = Format("{0} changed since it was loaded", {path_});
+    file.reset();
   }
   return file;
 }
@@ -85,7 +87,8 @@ bool AudioClip::Decode() const {
   std::call_once(decodeOnce_, [this] {
     if (state_.load(std::memory_order_acquire) != kPending) return;
     std::vector<int16_t> samples;
-    if (std::unique_ptr<SoundFileReader> file = OpenReader()) {
+    std::string error;
+    if (std::unique_ptr<SoundFileReader> file = OpenReader(error)) {
       samples.resize(static_cast<size_t>(frames_) * channels_);
       int64_t read = 0;
       while (read < frames_) {
@@ -94,16 +97,17 @@ bool AudioClip::Decode() const {
         read += n;
       }
       samples.resize(static_cast<size_t>(read) * channels_);
-      if (read == 0) Log::Error(Format("Audio: {0} holds no readable samples", {path_}));
+      if (read == 0) error = Format("{0} holds no readable samples", {path_});
     }
     samples_ = std::move(samples);
+    decodeError_ = std::move(error);
     state_.store(samples_.empty() ? kFailed : kDecoded, std::memory_order_release);
   });
   return state_.load(std::memory_order_acquire) == kDecoded;
 }
 
 const std::vector<int16_t>& AudioClip::samples() const {
-  Decode();
+  if (!Decode()) Log::Error("Audio: " + decodeError_);
   return samples_;
 }
 

@@ -48,15 +48,19 @@ class AudioClip {
   float length() const;
   bool streamed() const { return loading_ == Loading::Stream && !path_.empty(); }
 
-  // Reads the whole file once (later calls return at once); false, with one error line, when the file
-  // has gone bad since it was opened. Blocks on disk: the audio thread's job, not the frame's.
+  // Reads the whole file once (later calls return at once); false when the file has gone bad since
+  // it was opened (decodeError says why). Blocks on disk and logs nothing: any thread may call it,
+  // and the audio backend's own thread does.
   bool Decode() const;
   // Decode has finished (with samples or failed); never blocks.
   bool decodeDone() const { return state_.load(std::memory_order_acquire) != kPending; }
-  // The samples, decoding first if that has not happened yet (see Decode).
+  // Why Decode failed; read it only once decodeDone().
+  const std::string& decodeError() const { return decodeError_; }
+  // The samples, decoding first if that has not happened yet (see Decode); an error line when the
+  // file cannot be decoded.
   const std::vector<int16_t>& samples() const;
-  // A reader from the first frame, for streaming; null with an error line when it cannot be opened.
-  std::unique_ptr<class SoundFileReader> OpenReader() const;
+  // A reader from the first frame, for streaming; null with the reason in error. Logs nothing.
+  std::unique_ptr<class SoundFileReader> OpenReader(std::string& error) const;
 
   AudioClip() = default;
   AudioClip(const AudioClip&) = delete;
@@ -73,6 +77,7 @@ class AudioClip {
   mutable std::once_flag decodeOnce_;
   mutable std::atomic<int> state_{kPending};
   mutable std::vector<int16_t> samples_;
+  mutable std::string decodeError_;
 };
 
 // Decibels to a linear gain: 0 dB = 1, −6 dB ≈ 0.5, −80 dB and below = 0 (silent).

@@ -379,3 +379,19 @@ TEST_F(AudioWorld, TheNullBackendPlaysAFileClipWithoutEverDecodingIt) {
   EXPECT_FALSE(src->isPlaying());
   EXPECT_FALSE(clip->decodeDone());
 }
+
+TEST_F(OpenAlAudio, AnEffectWhoseFileWentAwayEndsAndIsReportedOnce) {
+  test::TempFolder dir;
+  WriteWav(fs::path(dir.path()) / "gone.wav", 1, 44100, 441);
+  auto clip = AudioClip::LoadFile(dir / "gone.wav");
+  ASSERT_NE(clip, nullptr);
+  fs::remove(dir / "gone.wav");
+  auto* src = scene.CreateObject("effect")->AddComponent<AudioSource>();
+  for (int play = 0; play < 2; ++play) {
+    src->PlayOneShot(clip);
+    StepUntil(loop, [&] { return !src->isPlaying(); }, 5.0);
+    EXPECT_FALSE(src->isPlaying());
+  }
+  EXPECT_EQ(log.ErrorCount(), 1);
+  EXPECT_TRUE(log.HasError("gone.wav"));
+}

@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +46,10 @@ struct Stream {
   std::atomic<bool> finished{false};
   // Frames of the buffers already played and taken off the queue (for Time).
   std::atomic<int64_t> framesDone{0};
+
+  // Why the stream could not be read; written by the worker before `finished`, logged by the frame
+  // thread (the log is the frame thread's).
+  std::string error;
 
   std::mutex mutex;        // the source's queue; held only around AL calls
   bool cancelled = false;  // under mutex: stopped by the frame thread, source and buffers deleted
@@ -104,6 +109,7 @@ class OpenAlAudioBackend : public AudioBackend {
   std::map<const AudioClip*, Buffer> buffers_;
   std::vector<ALuint> freeSources_;
   std::vector<std::shared_ptr<Stream>> startedThisFrame_;
+  std::set<const AudioClip*> reported_;  // clips whose decoding failure was logged
   VoiceId next_ = 1;
 
   std::thread worker_;
@@ -246,7 +252,9 @@ VoiceId OpenAlAudioBackend::Start(const VoiceStart& start) {
 void OpenAlAudioBackend::PlayDecoded(VoiceId id, Voice& v) {
   v.waiting = false;
   alGetError();
-  ALuint buffer = v.clip->Decode() ? BufferFor(v.clip) : 0;
+  const bool decoded = v.clip->Decode();
+  if (!decoded && reported_.insert(v.clip.get()).second) Log::Error("Audio: " + v.clip->decodeError());
+  ALuint buffer = decoded ? BufferFor(v.clip) : 0;
   if (buffer) {
     alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcePlay(v.source);
@@ -298,6 +306,7 @@ void OpenAlAudioBackend::Stop(VoiceId voice) {
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
   if (Stream* s = it->second.stream.get()) {
+    if (s->finished && !s->error.empty()) Log::Error("Audio: cannot stream " + s->error);
     // The worker checks `cancelled` under the same lock before it touches the source again.
     std::lock_guard lock(s->mutex);
     s->cancelled = true;
@@ -418,7 +427,7 @@ bool OpenAlAudioBackend::Fill(Stream& s, ALuint buffer) {
 
 void OpenAlAudioBackend::StartStreams(const std::vector<std::shared_ptr<Stream>>& fresh) {
   for (const auto& s : fresh) {
-    s->reader = s->clip->OpenReader();
+    s->reader = s->clip->OpenReader(s->error);
     if (!s->reader) {
       s->finished = true;
       continue;
