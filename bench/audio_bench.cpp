@@ -3,7 +3,6 @@
 // frame's sync of the game's sources with the music playing. OpenAL runs on the device that
 // ALSOFT_DRIVERS gives; "null" (its "No Output", mixing in real time on its own thread) unless set.
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -131,7 +130,8 @@ void BM_ReadSoundTable(benchmark::State& state) {
   host::Log::SetEcho(false);
   for (auto _ : state) {
     ScriptableSoundFont font;
-    if (!ScriptableSoundFont::Load(ScriptableSoundFont::DefaultPath(), font)) state.SkipWithError("bad table");
+    if (!ScriptableSoundFont::Load(ScriptableSoundFont::DefaultPath(), font))
+      state.SkipWithError("bad table");
     benchmark::DoNotOptimize(font);
   }
 }
@@ -142,7 +142,8 @@ void BM_ReadSoundTableAndDecodeEverything(benchmark::State& state) {
   host::Log::SetEcho(false);
   for (auto _ : state) {
     ScriptableSoundFont font;
-    if (!ScriptableSoundFont::Load(ScriptableSoundFont::DefaultPath(), font)) state.SkipWithError("bad table");
+    if (!ScriptableSoundFont::Load(ScriptableSoundFont::DefaultPath(), font))
+      state.SkipWithError("bad table");
     for (const auto* list : {&font.gameSounds, &font.musicSounds})
       for (const GameSound& s : *list) benchmark::DoNotOptimize(s.audioClip->Decode());
   }

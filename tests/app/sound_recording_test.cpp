@@ -147,8 +147,9 @@ class SoundRecording : public ::testing::Test {
     std::filesystem::remove_all(run);
     std::filesystem::copy(prepared, run, std::filesystem::copy_options::recursive);
     std::ofstream(dir / "s.txt") << script;
-    std::string command = "env -u PUX_DATA_DIR " + env + " " PUX_BINARY_DIR "/pux --headless --seed 3 --data-dir " +
-                          run + " " + args + " --script " + (dir / "s.txt") + " >/dev/null 2>" + (dir / "err.txt");
+    std::string command = "env -u PUX_DATA_DIR " + env +
+                          " " PUX_BINARY_DIR "/pux --headless --seed 3 --data-dir " + run + " " + args +
+                          " --script " + (dir / "s.txt") + " >/dev/null 2>" + (dir / "err.txt");
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -182,8 +183,9 @@ TEST_F(SoundRecording, TheWaveFileHoldsTheCoinTheCrateTheNewStageAndTheMusicBetw
   ASSERT_EQ(d["evolutionDiscovered"].get<int>(), 2) << "the merge did not happen: " << d["puxes"].dump();
 
   const std::string wav = dir / "heard.wav";
-  std::ofstream(dir / "alsoft.conf") << "[general]\nfrequency = 44100\nchannels = stereo\nsample-type = int16\n"
-                                     << "[wave]\nfile = " << wav << "\n";
+  std::ofstream(dir / "alsoft.conf")
+      << "[general]\nfrequency = 44100\nchannels = stereo\nsample-type = int16\n"
+      << "[wave]\nfile = " << wav << "\n";
   ASSERT_EQ(Run(script, "ALSOFT_DRIVERS=wave ALSOFT_CONF=" + (dir / "alsoft.conf"),
                 "--realtime --sound-log " + (dir / "sounds.tsv")),
             0)
@@ -232,8 +234,9 @@ TEST_F(SoundRecording, TheWaveFileHoldsTheCoinTheCrateTheNewStageAndTheMusicBetw
     const Played* p = firstAfter(clip, music->at + 1.0);
     ASSERT_NE(p, nullptr) << clip << " never played after the music faded in:\n" << timeline;
     const double effect = rec.Rms(p->at, p->at + 0.3);
-    EXPECT_GT(effect, musicLevel * 1.3) << clip << " at " << p->at << " s is not heard over the music (" << effect
-                                        << " against " << musicLevel << ")\n" << timeline;
+    EXPECT_GT(effect, musicLevel * 1.3) << clip << " at " << p->at << " s is not heard over the music ("
+                                        << effect << " against " << musicLevel << ")\n"
+                                        << timeline;
   }
 }
 

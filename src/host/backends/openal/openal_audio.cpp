@@ -35,7 +35,9 @@ constexpr int kStreamBuffers = 4;
 constexpr int64_t kStreamChunkFrames = 8192;
 constexpr auto kWorkerPeriod = std::chrono::milliseconds(20);
 
-ALenum FormatOf(int channels) { return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16; }
+ALenum FormatOf(int channels) {
+  return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+}
 
 struct Stream {
   std::shared_ptr<const AudioClip> clip;
@@ -102,7 +104,7 @@ class OpenAlAudioBackend : public AudioBackend {
 
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
-  LPALCGETINTEGER64VSOFT deviceClock_ = nullptr;    // ALC_SOFT_device_clock
+  LPALCGETINTEGER64VSOFT deviceClock_ = nullptr;  // ALC_SOFT_device_clock
   std::chrono::steady_clock::time_point opened_;
   std::map<VoiceId, Voice> voices_;
   std::vector<VoiceId> waiting_;
@@ -138,7 +140,8 @@ bool OpenAlAudioBackend::Open() {
     Log::Info(Format("Audio: OpenAL plays on \"{0}\"", {deviceName ? deviceName : "?"}));
   }
   if (alcIsExtensionPresent(device_, "ALC_SOFT_device_clock"))
-    deviceClock_ = reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device_, "alcGetInteger64vSOFT"));
+    deviceClock_ =
+        reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device_, "alcGetInteger64vSOFT"));
   opened_ = std::chrono::steady_clock::now();
   worker_ = std::thread([this] { WorkerMain(); });
   return true;

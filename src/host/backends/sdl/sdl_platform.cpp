@@ -64,7 +64,8 @@ class SdlPlatformBackend final : public PlatformBackend {
 
   float Dpi() const override {
     float dpi = 0.0f;
-    if (!window_ || SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), nullptr, &dpi, nullptr) != 0) return 0.0f;
+    if (!window_ || SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), nullptr, &dpi, nullptr) != 0)
+      return 0.0f;
     return dpi;
   }
 
@@ -78,8 +79,10 @@ class SdlPlatformBackend final : public PlatformBackend {
 
   void SetTextInput(bool on) override {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-    if (on) SDL_StartTextInput();
-    else SDL_StopTextInput();
+    if (on)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
   }
 
   bool OpenUrl(const std::string& url, std::string& error) override {
@@ -121,7 +124,8 @@ class SdlPlatformBackend final : public PlatformBackend {
         }
         break;
       case SDL_FINGERMOTION:
-        if (static_cast<long long>(e.tfinger.fingerId) == finger_) Input::InjectMove(fingerX(e.tfinger), fingerY(e.tfinger));
+        if (static_cast<long long>(e.tfinger.fingerId) == finger_)
+          Input::InjectMove(fingerX(e.tfinger), fingerY(e.tfinger));
         break;
       case SDL_FINGERUP:
         if (static_cast<long long>(e.tfinger.fingerId) == finger_) {
