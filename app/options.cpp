@@ -71,6 +71,10 @@ ParseResult ParseOptions(std::span<const std::string_view> args) {
 
     if (name == "--headless") {
       flag(o.headless);
+    } else if (name == "--realtime") {
+      flag(o.realtime);
+    } else if (name == "--sound-log") {
+      file(o.soundLog);
     } else if (name == "--showcase") {
       flag(o.showcase);
     } else if (name == "--help" || name == "-h") {
@@ -134,6 +138,8 @@ ParseResult ParseOptions(std::span<const std::string_view> args) {
       p.Fail("--seconds at that --dt is more than " + std::to_string(static_cast<int64_t>(kMaxRunFrames)) + " frames");
     else if (!o.headless && p.seen.end() != std::find(p.seen.begin(), p.seen.end(), "--dt"))
       p.Fail("--dt needs --headless (a window runs on the real clock)");
+    else if (o.realtime && !o.headless)
+      p.Fail("--realtime needs --headless (a window runs on the real clock)");
     else if (o.headless && !o.seconds && !o.frames && o.script.empty() && !o.help && !o.showcase)
       p.Fail("--headless needs --frames, --seconds or --script to know when to stop");
     else if (o.safeArea && (o.safeArea->x + o.safeArea->width > static_cast<float>(o.width) ||
@@ -154,7 +160,8 @@ ParseResult ParseOptions(int argc, char** argv) {
 std::string UsageText() {
   return "usage: pux [--headless] [--data-dir DIR] [--seed N] [--seconds S | --frames N] [--dt DT]\n"
          "           [--script FILE] [--dump FILE.json] [--screenshot FILE.png] [--size WxH]\n"
-         "           [--safe-area x,y,w,h] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--showcase]\n"
+         "           [--safe-area x,y,w,h] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--realtime]\n"
+         "           [--sound-log FILE] [--showcase]\n"
          "\n"
          "  --headless         no window: a fixed step of 1/60 s (or --dt), ends after --frames,\n"
          "                     --seconds or the script\n"
@@ -169,6 +176,9 @@ std::string UsageText() {
          "  --size WxH         screen size in pixels, each side at most 4096 (default 540x960)\n"
          "  --safe-area RECT   the part of the screen free of notches, x,y,w,h in pixels\n"
          "  --clock TIME       start the wall clock at TIME; it then moves with the run\n"
+         "  --realtime         headless: run each step at its moment of real time, as a window\n"
+         "                     would (for recordings of the sound)\n"
+         "  --sound-log FILE   write every sound started: output seconds, clip, mixer group\n"
          "  --showcase         the interface showcase instead of the game\n";
 }
 

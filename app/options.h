@@ -33,6 +33,8 @@ struct Options {
   int width = 540;
   int height = 960;
   std::optional<host::Rect> safeArea;
+  bool realtime = false;  // headless: each fixed step waits for its moment on the real clock
+  std::string soundLog;   // every sound started, with the audio output's clock
   std::optional<std::string> clock;  // "YYYY-MM-DD HH:MM:SS": pins the wall clock, which then moves with the run
   bool showcase = false;
   bool help = false;

@@ -35,7 +35,7 @@ std::shared_ptr<const host::AudioClip> SilentClip(const std::string& assetPath) 
 }
 
 bool ReadSounds(const nlohmann::json& doc, const char* key, const std::string& file,
-                std::vector<GameSound>& out) {
+                host::AudioClip::Loading loading, std::vector<GameSound>& out) {
   auto it = doc.find(key);
   if (it == doc.end() || !it->is_array()) return Fail(file, key, "must be a list of sounds");
   for (size_t i = 0; i < it->size(); ++i) {
@@ -50,7 +50,7 @@ bool ReadSounds(const nlohmann::json& doc, const char* key, const std::string& f
     auto clip = e.find("audioClip");
     if (clip == e.end() || !clip->is_string())
       return Fail(file, field + ".audioClip", "must be a path in assets/");
-    s.audioClip = host::AudioClip::Load(clip->get<std::string>());
+    s.audioClip = host::AudioClip::Load(clip->get<std::string>(), loading);
     if (!s.audioClip) {
       // A missing or broken sound is no reason to stop the game, as a missing sprite is not: the
       // entry keeps its place and plays silence.
@@ -96,8 +96,11 @@ bool ScriptableSoundFont::Load(const std::string& jsonPath, ScriptableSoundFont&
   nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return Fail(jsonPath, "(file)", "is not a JSON object");
   ScriptableSoundFont font;
-  if (!ReadSounds(doc, "gameSounds", jsonPath, font.gameSounds)) return false;
-  if (!ReadSounds(doc, "musicSounds", jsonPath, font.musicSounds)) return false;
+  // Effects are short and decoded when first played; music layers are long and stream from disk.
+  if (!ReadSounds(doc, "gameSounds", jsonPath, host::AudioClip::Loading::OnFirstUse, font.gameSounds))
+    return false;
+  if (!ReadSounds(doc, "musicSounds", jsonPath, host::AudioClip::Loading::Stream, font.musicSounds))
+    return false;
   out = std::move(font);
   return true;
 }

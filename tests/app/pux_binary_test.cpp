@@ -163,4 +163,27 @@ TEST_F(PuxBinary, RunLengthsBeyondTheBoundsAreUsageErrors) {
   }
 }
 
+// OpenAL asked for its file writer with no file to write: no output device can be had, and the game
+// plays on silently after one line that says so. Plain headless runs never open OpenAL at all.
+TEST_F(PuxBinary, WithNoSoundDeviceTheGamePlaysOnSilentlyAfterOneLine) {
+  WriteAll(dir / "alsoft.conf", "");
+  struct Case {
+    const char* env;
+    int lines;
+  } cases[] = {{"ALSOFT_DRIVERS=wave", 1}, {"ALSOFT_DRIVERS=null", 0}, {"-u ALSOFT_DRIVERS", 0}};
+  for (const Case& c : cases) {
+    Outcome o = Run("--headless --frames 120 --data-dir " + (dir / "data") + " --sound-log " + (dir / "sounds.tsv"),
+                    std::string(c.env) + " ALSOFT_CONF=" + (dir / "alsoft.conf"));
+    ASSERT_EQ(o.code, 0) << c.env << ": " << o.err;
+    int lines = 0;
+    for (size_t at = o.err.find("Audio:"); at != std::string::npos; at = o.err.find("Audio:", at + 1)) ++lines;
+    EXPECT_EQ(lines, c.lines) << c.env << ": " << o.err;
+    if (c.lines) {
+      EXPECT_NE(o.err.find("Audio: no sound device; the game plays on silently"), std::string::npos) << o.err;
+    }
+    // The game asked for its music either way.
+    EXPECT_NE(ReadAll(dir / "sounds.tsv").find("Overworld1\tmusic"), std::string::npos) << c.env;
+  }
+}
+
 }  // namespace
