@@ -161,17 +161,21 @@ void BM_FrameWhileFetching(benchmark::State& state) {
   host::FrameLoop loop(scene);
   std::string url = "http://127.0.0.1:" + std::to_string(port) + "/slow";
   std::vector<std::shared_ptr<host::HttpRequest>> inFlight;
-  double worst = 0;
+  std::vector<double> frames;
   int64_t completed = 0;
   for (auto _ : state) {
     std::erase_if(inFlight, [&](const auto& r) { return r->done() && ++completed; });
     while (inFlight.size() < 32) inFlight.push_back(host::Http::Get(url));
     auto t0 = Clock::now();
     loop.Frame(1.0f / 60.0f);
-    worst = std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the rest of a frame
   }
-  state.counters["worst_frame_ms"] = worst;
+  // The worst frame on a busy machine is mostly the scheduler; the 99th percentile is the network's.
+  std::sort(frames.begin(), frames.end());
+  state.counters["p50_frame_ms"] = frames[frames.size() / 2];
+  state.counters["p99_frame_ms"] = frames[frames.size() * 99 / 100];
+  state.counters["worst_frame_ms"] = frames.back();
   state.counters["fetches_done"] = static_cast<double>(completed);
   inFlight.clear();
   host::Http::Use(nullptr);
