@@ -6,7 +6,6 @@
 #include "core/game_manager.h"
 #include "core/generic_object.h"
 #include "core/pool_manager.h"
-#include "creatures/animation_pux_off_area.h"
 #include "creatures/combination_manager.h"
 #include "creatures/drag_pux.h"
 #include "creatures/ethereal_pux.h"
@@ -20,9 +19,11 @@
 #include "host/ui/slider.h"
 #include "host/ui/text.h"
 #include "online/internet_checker.h"
+#include "scene/build_online.h"
 #include "scene/content.h"
 #include "scene/game_scene.h"
 #include "scene/kit.h"
+#include "ui/animation_pux_off_area.h"
 #include "ui/play_pooled_particle.h"
 #include "ui/prop_particle_pool.h"
 #include "ui/show_in_area_view.h"
@@ -201,6 +202,7 @@ void BuildMerging(host::Scene& scene, const Content& content, GameScene& game) {
     h.groundMask = 1 << kHandGroundLayer;
   });
   scene.CreateObject("InternetChecker")->AddComponent<InternetChecker>();
+  BuildOnline(scene);
   scene.CreateObject("AdsManagement")->AddComponent<AdsManagement>();
   BuildOffAreaNotice(scene);
   BuildPopUp(scene);

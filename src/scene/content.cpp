@@ -12,6 +12,10 @@ namespace {
 
 using json = nlohmann::json;
 
+std::string AreasBound(const Content& c) {
+  return "numberOfAreas is " + std::to_string(c.numberOfAreas) + " in content/limits.json";
+}
+
 bool ReadLimits(const std::string& text, Content& c, std::string& error) {
   ContentReader r("limits.json");
   json root;
@@ -42,7 +46,9 @@ bool ReadStages(const std::string& text, Content& c, std::string& error) {
         r.Text(s, "description", f + ".description", stage.description, false);
         r.AssetPath(s, "sprite", f + ".sprite", stage.sprite);
         r.Int(s, "world", f + ".world", stage.world, 0, 0);  // only world 0 is built
+        r.BoundBy(AreasBound(c));
         r.Int(s, "area", f + ".area", stage.area, 0, c.numberOfAreas - 1);
+        r.BoundBy("");
         const int home = static_cast<int>(i) / c.puxPerArea;
         if (r.ok() && stage.area != home)
           r.Fail(f + ".area", "stage " + std::to_string(i) + " lives in area " + std::to_string(home) +
@@ -80,7 +86,10 @@ bool ReadWorld(const std::string& text, Content& c, std::string& error) {
         const std::string f = Index("worlds", w);
         WorldContent world;
         const size_t areas = static_cast<size_t>(c.numberOfAreas);
-        if (const json* list = r.Objects(wj, "areas", f + ".areas", areas, areas)) {
+        r.BoundBy(AreasBound(c));
+        const json* list = r.Objects(wj, "areas", f + ".areas", areas, areas);
+        r.BoundBy("");
+        if (list) {
           for (size_t a = 0; a < list->size() && r.ok(); ++a) {
             const std::string af = Index(f + ".areas", a);
             AreaContent area;
@@ -94,7 +103,10 @@ bool ReadWorld(const std::string& text, Content& c, std::string& error) {
         }
         r.Vec3(wj, "etherealPoint", f + ".etherealPoint", world.etherealPoint);
         // One view per area plus the ethereal view.
-        if (const json* list = r.Objects(wj, "cameraTargets", f + ".cameraTargets", areas + 1, areas + 1)) {
+        r.BoundBy(AreasBound(c));
+        list = r.Objects(wj, "cameraTargets", f + ".cameraTargets", areas + 1, areas + 1);
+        r.BoundBy("");
+        if (list) {
           for (size_t a = 0; a < list->size() && r.ok(); ++a) {
             const std::string tf = Index(f + ".cameraTargets", a);
             CameraTargetContent target;

@@ -13,7 +13,7 @@ namespace scene {
 ContentReader::ContentReader(const std::string& file) : file_("content/" + file) {}
 
 bool ContentReader::Fail(const std::string& field, const std::string& what) {
-  if (ok()) error_ = file_ + ": " + field + ": " + what;
+  if (ok()) error_ = file_ + ": " + field + ": " + what + (boundBy_.empty() ? "" : " (" + boundBy_ + ")");
   return false;
 }
 

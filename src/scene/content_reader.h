@@ -30,6 +30,9 @@ class ContentReader {
   const std::string& error() const { return error_; }
   // Keeps the first problem; always false.
   bool Fail(const std::string& field, const std::string& what);
+  // The fields read until the next call take a bound from another file: a failure names it too, so
+  // an author who changed that file is sent to the right place. An empty source ends it.
+  void BoundBy(std::string source) { boundBy_ = std::move(source); }
 
   // The file's text as a JSON object.
   bool Parse(const std::string& text, json& root);
@@ -64,6 +67,7 @@ class ContentReader {
  private:
   std::string file_;
   std::string error_;
+  std::string boundBy_;
 };
 
 // "name[i]", the field name of an entry of a list.
