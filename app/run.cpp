@@ -1,9 +1,11 @@
 #include "run.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "dump.h"
 #include "game_actions.h"
@@ -110,6 +112,16 @@ int Run(const Options& o) {
     Report(o.headless ? "cannot start the headless renderer" : "cannot open the window");
     host::Prefs::Close();
     return kExitFailed;
+  }
+
+  // A store that cannot be read now (held by another process, an I/O error) is waited for: taking it
+  // for an empty one would start a new player over the old one. The window stays responsive.
+  while (!host::Prefs::Store().TryLoad()) {
+    if (!platform->PumpEvents()) {
+      host::Prefs::Close();
+      return kExitOk;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 
   int code = kExitOk;

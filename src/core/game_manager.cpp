@@ -57,7 +57,11 @@ void GameManager::OnDisable() {
   _handlerTokens.clear();
 }
 
-void GameManager::OnDestroy() { host::RetractInstance(Instance, this); }
+void GameManager::OnDestroy() {
+  // The board staged this frame is taken now: the record goes away with this component.
+  SaveSystem::SettleBoard();
+  host::RetractInstance(Instance, this);
+}
 
 void GameManager::Start() { StartRoutine(StartGame()); }
 
@@ -152,7 +156,15 @@ bool GameManager::LoadingScreenPassed() const {
   return true;
 }
 
-bool GameManager::hasMadeTutorial() const { return host::Prefs::GetInt("Tutorial", 0) == 1; }
+bool GameManager::hasMadeTutorial() const {
+  if (host::Prefs::GetInt("Tutorial", 0) == 1) return true;
+  // Stored with another type (by hand, or an older build): a returning player still, never a new
+  // one whose board would be dropped.
+  if (!host::Prefs::HasKey("Tutorial") || host::Prefs::GetInt("Tutorial", -1) != -1) return false;
+  const bool done = host::Prefs::GetFloat("Tutorial", 0.0f) == 1.0f || host::Prefs::GetString("Tutorial", "") == "1";
+  if (done) host::Log::Error("the stored \"Tutorial\" is not an integer; read as done");
+  return done;
+}
 
 // ---------------------------------------------------------------- currencies
 
@@ -237,13 +249,15 @@ void GameManager::RemoveGameData() {
 
 // ---------------------------------------------------------------- save file and start-up
 
-void GameManager::SaveGameData() { SaveSystem::SavePlayerData(gameData); }
+// Every board change of a frame joins that frame's one commit with the currencies (a merge, three
+// changes, is one unit); the record is taken as it stands when the frame ends.
+void GameManager::SaveGameData() { SaveSystem::StageBoard(gameData); }
 
 void GameManager::LoadGameData(int world) {
   if (hasMadeTutorial()) {
     InterfaceMode(0);
   } else {
-    SaveSystem::RemoveSaveFile();
+    SaveSystem::KeepBoardAside("the tutorial starts");
     InterfaceMode(1);
     if (TutorialManager::Instance) TutorialManager::Instance->StartTutorial();
   }

@@ -15,6 +15,7 @@
 #include "host/frame_loop.h"
 #include "host/input.h"
 #include "host/log.h"
+#include "host/settings_store.h"
 #include "host/sprite_renderer.h"
 
 namespace host {
@@ -199,6 +200,12 @@ bool Platform::SetVsync(bool on) {
   return true;
 }
 
+// A phone may end a paused app without a word: what the game holds is committed now, the time of
+// leaving with it.
+void Platform::GoingAway() {
+  if (Prefs::isOpen()) Prefs::Checkpoint();
+}
+
 bool Platform::PumpEvents() {
   if (videoStarted_) {
     SDL_Event e;
@@ -215,6 +222,13 @@ void Platform::HandleEvent(const void* event) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ApplySize(e.window.data1, e.window.data2);
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) GoingAway();
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+    case SDL_APP_TERMINATING:
+    case SDL_APP_LOWMEMORY:
+      GoingAway();
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)

@@ -102,6 +102,7 @@ class Platform {
   explicit Platform(const PlatformOptions& options);
   void ApplySize(int width, int height);
   void HandleEvent(const void* sdlEvent);
+  void GoingAway();
 
   static inline Platform* current_ = nullptr;
   PlatformOptions options_;

@@ -40,6 +40,11 @@ void SettingsStore::StageFile(std::string_view name, std::function<std::string()
   flushHook_.Attach();
 }
 
+void SettingsStore::SettleStagedFile() {
+  if (!staged_ || !stagedBytes_) return;
+  stagedBytes_ = [bytes = stagedBytes_()] { return bytes; };
+}
+
 const std::string* SettingsStore::StoredFile(std::string_view name) const {
   auto it = files_.find(name);
   return it == files_.end() ? nullptr : &it->second;
@@ -150,6 +155,10 @@ void SettingsStore::DeleteKey(std::string_view key) {
 void SettingsStore::DeleteAll() {
   values_.clear();
   pending_.clear();
+  // Files committed with the settings go with them; their copies in the folder are their owners'.
+  staged_.reset();
+  stagedBytes_ = nullptr;
+  unmirrored_.clear();
   clearAll_ = true;
   flushHook_.Attach();
 }

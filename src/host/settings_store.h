@@ -96,6 +96,8 @@ class SettingsStore {
   // The file joins the next commit; its bytes are asked for once, just before it. A later call in
   // the same frame replaces the earlier one (a merge that saves three times commits once).
   void StageFile(std::string_view name, std::function<std::string()> bytes);
+  // Takes the staged file's bytes now, for a source that is about to go away.
+  void SettleStagedFile();
   // The bytes committed under the name (nullptr when none).
   const std::string* StoredFile(std::string_view name) const;
   // Called at every commit, before the changes are gathered: the place to add what every commit
