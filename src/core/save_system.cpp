@@ -35,7 +35,9 @@ host::FrameHook& WatchHook() {
       toldFull = false;
       return;
     }
-    if (failure != host::CommitError::Full || toldFull || !PopUpManager::Instance) return;
+    // Told once, when no other pop-up is up (it would replace that one's message).
+    if (failure != host::CommitError::Full || toldFull || !PopUpManager::Instance || PopUpManager::Instance->isOpen())
+      return;
     toldFull = true;
     PopUpManager::Instance->ShowSimplePopUp(
         "SIN ESPACIO", "¡El dispositivo está lleno! Tu progreso se guardará en cuanto haya espacio libre.", "OK",

@@ -1,5 +1,8 @@
 #include "host/settings_store.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "host/backends/null/memory_store.h"
 #include "host/backends/sqlite/sqlite_store.h"
 #include "host/data_folder.h"
@@ -76,8 +79,46 @@ bool SettingsStore::Mirror() {
   return true;
 }
 
+std::string DescribeStored(const PrefMap& values, const StoredFiles& files) {
+  std::string line;
+  for (const auto& [key, value] : values) {
+    line += key;
+    line += '=';
+    if (const int* i = std::get_if<int>(&value))
+      line += std::to_string(*i);
+    else if (const float* f = std::get_if<float>(&value))
+      line += std::to_string(*f) + "f";
+    else
+      line += '"' + std::get<std::string>(value) + '"';
+    line += ';';
+  }
+  for (const auto& [name, bytes] : files) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    line += name + "#" + std::to_string(h) + ";";
+  }
+  for (char& c : line)
+    if (c == '\n') c = ' ';
+  return line;
+}
+
+namespace {
+
+void LogCommit(const PrefMap& values, const StoredFiles& files) {
+  static const char* path = std::getenv("PUX_COMMIT_LOG");
+  if (!path) return;
+  if (FILE* f = std::fopen(path, "a")) {
+    std::string line = DescribeStored(values, files) + "\n";
+    std::fwrite(line.data(), 1, line.size(), f);
+    std::fclose(f);
+  }
+}
+
+}  // namespace
+
 SettingsStore::~SettingsStore() {
   flushHook_.Detach();
+  if (backend_) backend_->Closing();
   if (!Flush())
     Log::Error("settings store: closed with " + std::to_string(pending_.size()) + " unsaved change(s)");
 }
@@ -222,6 +263,7 @@ bool SettingsStore::Flush() {
     staged_.reset();
     stagedBytes_ = nullptr;
   }
+  LogCommit(values_, files_);
   Mirror();
   constexpr size_t kSpareNodes = 16;  // enough for the settings a frame changes
   while (!pending_.empty() && spareNodes_.size() < kSpareNodes)

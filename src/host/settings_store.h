@@ -69,7 +69,13 @@ class SettingsBackend {
   // False when the contents were restored from an older copy or started empty after damage: the
   // data folder's own files may then be newer than the files stored here.
   virtual bool authoritative() const { return true; }
+  // The store closes: the last commit may wait a little for another process's lock, no frame runs.
+  virtual void Closing() {}
 };
+
+// One line that tells stored states apart (settings and files), for test runs that compare the
+// state on disk with the states the game committed (PUX_COMMIT_LOG=FILE appends one per commit).
+std::string DescribeStored(const PrefMap& values, const StoredFiles& files);
 
 class SettingsStore {
  public:
@@ -92,6 +98,7 @@ class SettingsStore {
   bool Flush();
   bool hasPendingChanges() const { return clearAll_ || !pending_.empty() || staged_; }
   const PrefMap& entries() const { return values_; }
+  const StoredFiles& files() const { return files_; }
 
   // The file joins the next commit; its bytes are asked for once, just before it. A later call in
   // the same frame replaces the earlier one (a merge that saves three times commits once).

@@ -149,6 +149,9 @@ class SqliteSettingsBackend : public SettingsBackend {
   StoredFiles LoadFiles() override { return std::move(loadedFiles_); }
 
   bool ready() const override { return !waiting_; }
+  void Closing() override {
+    if (db_) sqlite3_busy_timeout(db_, 2000);
+  }
   bool authoritative() const override { return authoritative_; }
 
   // Opens the file as a start does: a sound file is copied as the last good one; a damaged one is
