@@ -103,7 +103,9 @@ std::string BoardText(int v) {
   std::string areas;
   for (int a = 0; a < 3; ++a) {
     areas += a ? ",{\"StoredPux\":[" : "{\"StoredPux\":[";
-    for (int i = 0; i < 20; ++i) areas += (i ? ",{\"evolutionIndex\":" : "{\"evolutionIndex\":") + std::to_string((i + v) % 6 + 6 * a) + "}";
+    for (int i = 0; i < 20; ++i)
+      areas +=
+          (i ? ",{\"evolutionIndex\":" : "{\"evolutionIndex\":") + std::to_string((i + v) % 6 + 6 * a) + "}";
     areas += "]}";
   }
   std::string row = "[false";
@@ -113,7 +115,8 @@ std::string BoardText(int v) {
   for (int i = 1; i < 22; ++i) table += "," + row;
   table += "]";
   return "{\"cookiePowerDuration\":5.0,\"worldData\":[{\"worldName\":null,\"AreaData\":[" + areas +
-         "],\"StoredEtherealPux\":null}],\"headCosmetickUnlocked\":" + table + ",\"handCosmetickUnlocked\":" + table + "}";
+         "],\"StoredEtherealPux\":null}],\"headCosmetickUnlocked\":" + table +
+         ",\"handCosmetickUnlocked\":" + table + "}";
 }
 
 // The frame of a purchase or a merge: the currencies and the board in one transaction, synced to the
@@ -164,7 +167,8 @@ void BM_StartRestoringTheLastGoodCopy(benchmark::State& state) {
     state.PauseTiming();
     host::DataFolder::Write(host::kSettingsFileName, std::string(8192, '\x42'));
     for (const auto& e : std::filesystem::directory_iterator(host::DataFolder::Path()))
-      if (e.path().filename().string().find(".corrupt") != std::string::npos) std::filesystem::remove(e.path());
+      if (e.path().filename().string().find(".corrupt") != std::string::npos)
+        std::filesystem::remove(e.path());
     state.ResumeTiming();
     host::SettingsStore store(host::OpenSqliteSettings(host::kSettingsFileName));
     if (store.GetInt("Achievement199", 0) != 199) state.SkipWithError("not restored");

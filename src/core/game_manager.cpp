@@ -161,7 +161,8 @@ bool GameManager::hasMadeTutorial() const {
   // Stored with another type (by hand, or an older build): a returning player still, never a new
   // one whose board would be dropped.
   if (!host::Prefs::HasKey("Tutorial") || host::Prefs::GetInt("Tutorial", -1) != -1) return false;
-  const bool done = host::Prefs::GetFloat("Tutorial", 0.0f) == 1.0f || host::Prefs::GetString("Tutorial", "") == "1";
+  const bool done =
+      host::Prefs::GetFloat("Tutorial", 0.0f) == 1.0f || host::Prefs::GetString("Tutorial", "") == "1";
   if (done) host::Log::Error("the stored \"Tutorial\" is not an integer; read as done");
   return done;
 }
@@ -251,7 +252,9 @@ void GameManager::RemoveGameData() {
 
 // Every board change of a frame joins that frame's one commit with the currencies (a merge, three
 // changes, is one unit); the record is taken as it stands when the frame ends.
-void GameManager::SaveGameData() { SaveSystem::StageBoard(gameData); }
+void GameManager::SaveGameData() {
+  SaveSystem::StageBoard(gameData);
+}
 
 void GameManager::LoadGameData(int world) {
   if (hasMadeTutorial()) {

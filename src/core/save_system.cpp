@@ -36,12 +36,13 @@ host::FrameHook& WatchHook() {
       return;
     }
     // Told once, when no other pop-up is up (it would replace that one's message).
-    if (failure != host::CommitError::Full || toldFull || !PopUpManager::Instance || PopUpManager::Instance->isOpen())
+    if (failure != host::CommitError::Full || toldFull || !PopUpManager::Instance ||
+        PopUpManager::Instance->isOpen())
       return;
     toldFull = true;
     PopUpManager::Instance->ShowSimplePopUp(
-        "SIN ESPACIO", "¡El dispositivo está lleno! Tu progreso se guardará en cuanto haya espacio libre.", "OK",
-        "error");
+        "SIN ESPACIO", "¡El dispositivo está lleno! Tu progreso se guardará en cuanto haya espacio libre.",
+        "OK", "error");
   });
   return hook;
 }
@@ -319,8 +320,9 @@ bool SaveSystem::RebuildFromCommitted() {
   const host::SettingsStore& store = host::Prefs::Store();
   const std::string* committed = store.StoredFile(FileNameInFolder());
   if (!committed) return false;  // nothing committed yet (a store of an earlier version): the file holds
-  std::optional<std::string> bytes =
-      host::DataFolder::Exists(FileNameInFolder()) ? host::DataFolder::Read(FileNameInFolder()) : std::nullopt;
+  std::optional<std::string> bytes = host::DataFolder::Exists(FileNameInFolder())
+                                         ? host::DataFolder::Read(FileNameInFolder())
+                                         : std::nullopt;
   if (bytes && *bytes == *committed) return false;
   GameData ignored;
   std::vector<std::string> problems;
@@ -332,7 +334,8 @@ bool SaveSystem::RebuildFromCommitted() {
     host::Log::Error("the save file could not be rebuilt from the last committed board: " + savePath);
     return false;
   }
-  host::Log::Info(std::string("the save file was ") + (bytes ? usable ? "older than" : "damaged, not" : "missing, not") +
+  host::Log::Info(std::string("the save file was ") +
+                  (bytes ? usable ? "older than" : "damaged, not" : "missing, not") +
                   " the last committed board; rebuilt from it: " + savePath);
   return true;
 }

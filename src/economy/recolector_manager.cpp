@@ -119,7 +119,8 @@ void RecolectorManager::WriteExitTime() {
   if (!host::Prefs::isOpen()) return;
   if (!_recordingIn) {
     // Not measured in this run: the stored time is still the mark to pass.
-    if (auto stored = host::DateTime::Parse(host::Prefs::GetString(LastExitTimeKey, "")); stored && *stored > _highWater)
+    if (auto stored = host::DateTime::Parse(host::Prefs::GetString(LastExitTimeKey, ""));
+        stored && *stored > _highWater)
       _highWater = *stored;
   }
   RecordExitTime();

@@ -93,9 +93,9 @@ std::optional<DateTime> DateTime::Parse(std::string_view s) {
   if (yearDigits < 4 || yearDigits > 9) return std::nullopt;
   if (!ReadInt(s, yearDigits, y)) return std::nullopt;
   if (negative) y = -y;
-  if (!Expect(s, '-') || !ReadInt(s, 2, mo) || !Expect(s, '-') || !ReadInt(s, 2, d) ||
-      !Expect(s, ' ') || !ReadInt(s, 2, h) || !Expect(s, ':') || !ReadInt(s, 2, mi) || !Expect(s, ':') ||
-      !ReadInt(s, 2, se) || !s.empty())
+  if (!Expect(s, '-') || !ReadInt(s, 2, mo) || !Expect(s, '-') || !ReadInt(s, 2, d) || !Expect(s, ' ') ||
+      !ReadInt(s, 2, h) || !Expect(s, ':') || !ReadInt(s, 2, mi) || !Expect(s, ':') || !ReadInt(s, 2, se) ||
+      !s.empty())
     return std::nullopt;
   if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || se > 60) return std::nullopt;
   DateTime t = FromCivil(y, mo, d, h, mi, se);

@@ -244,8 +244,9 @@ bool SettingsStore::Flush() {
     // Kept for the next flush; the in-memory copy stays right meanwhile.
     if (!failing_)
       Log::Error("settings store: changes could not be saved (" +
-                 (why == CommitError::Full && backend_->lastError().empty() ? std::string("the device is full")
-                                                                            : backend_->lastError()) +
+                 (why == CommitError::Full && backend_->lastError().empty()
+                      ? std::string("the device is full")
+                      : backend_->lastError()) +
                  "); retrying at every flush");
     failing_ = true;
     failure_ = why == CommitError::None ? CommitError::Other : why;

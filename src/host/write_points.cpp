@@ -49,7 +49,8 @@ WriteOutcome WritePoint(std::string_view what) {
   Plan& p = Current();
   const long step = ++p.passed;
   if (p.killAt == step) {
-    std::string line = "killed before durable write step " + std::to_string(step) + " (" + std::string(what) + ")\n";
+    std::string line =
+        "killed before durable write step " + std::to_string(step) + " (" + std::string(what) + ")\n";
     (void)!::write(2, line.data(), line.size());
     ::_exit(86);
   }
@@ -58,8 +59,12 @@ WriteOutcome WritePoint(std::string_view what) {
   return WriteOutcome::Go;
 }
 
-long WritePointsPassed() { return Current().passed; }
+long WritePointsPassed() {
+  return Current().passed;
+}
 
-void ResetWritePoints() { Current() = ReadPlan(); }
+void ResetWritePoints() {
+  Current() = ReadPlan();
+}
 
 }  // namespace host

@@ -50,8 +50,10 @@ std::vector<std::string> Lines(const std::string& path) {
 // the crate that lands meanwhile (the points are where this seeded run puts them).
 const char* const kSession =
     "frames 2\nclick PopUpButton\nwait 0.5\n"
-    "click ShopButton\nwait 0.5\nclick ShopBuyCoin0\nwait 0.3\nclick ShopBuyCoin1\nwait 0.3\nclick ShopWindowClose\n"
-    "click UpgradesButton\nwait 0.5\nclick UpgradeBuyCoinboxWaitTime\nwait 0.3\nclick UpgradesWindowClose\nwait 4\n"
+    "click ShopButton\nwait 0.5\nclick ShopBuyCoin0\nwait 0.3\nclick ShopBuyCoin1\nwait 0.3\nclick "
+    "ShopWindowClose\n"
+    "click UpgradesButton\nwait 0.5\nclick UpgradeBuyCoinboxWaitTime\nwait 0.3\nclick "
+    "UpgradesWindowClose\nwait 4\n"
     "press 94 723\nframes 2\nmove 161 449 12\nframes 2\nrelease\nwait 1\ntap 397 336\nwait 1.5\n";
 
 struct Restart {
@@ -91,9 +93,10 @@ class DurableRun : public ::testing::Test {
 
   std::string Command(const std::string& env, const std::string& script) {
     std::ofstream(dir / "s.txt") << script;
-    return "env -u PUX_DATA_DIR -u PUX_KILL_AT_WRITE -u PUX_FULL_AT_WRITE PUX_COMMIT_LOG=" + log + " " + env + " " +
-           PUX_BINARY_DIR "/pux --headless --seed 5 --data-dir " + run +
-           " --clock \"2026-12-22 22:00:00\" --script " + (dir / "s.txt") + " >/dev/null 2>" + (dir / "stderr.txt");
+    return "env -u PUX_DATA_DIR -u PUX_KILL_AT_WRITE -u PUX_FULL_AT_WRITE PUX_COMMIT_LOG=" + log + " " + env +
+           " " + PUX_BINARY_DIR "/pux --headless --seed 5 --data-dir " + run +
+           " --clock \"2026-12-22 22:00:00\" --script " + (dir / "s.txt") + " >/dev/null 2>" +
+           (dir / "stderr.txt");
   }
 
   // The run's exit code (86: stopped by the kill hook).
@@ -116,8 +119,9 @@ class DurableRun : public ::testing::Test {
     r.boardMatchesStore = !committed || *committed == r.board;
     for (const WorldsData& w : data.worldData)
       for (const AreaData& a : w.AreaData) r.puxes += static_cast<int>(a.StoredPux.size());
-    r.expectedPuxes = 3 + (host::Prefs::GetInt("PUX0BOUGHT", 1) - 1) + (host::Prefs::GetInt("PUX1BOUGHT", 1) - 1) +
-                      host::Prefs::GetInt("OpenBoxesID0", 0) - host::Prefs::GetInt("CombinePuxsID0", 0);
+    r.expectedPuxes = 3 + (host::Prefs::GetInt("PUX0BOUGHT", 1) - 1) +
+                      (host::Prefs::GetInt("PUX1BOUGHT", 1) - 1) + host::Prefs::GetInt("OpenBoxesID0", 0) -
+                      host::Prefs::GetInt("CombinePuxsID0", 0);
     r.coins = host::Prefs::GetString("coins", "");
     host::Prefs::Close();
     return r;
@@ -142,7 +146,8 @@ class DurableRun : public ::testing::Test {
 
 TEST_F(DurableRun, KilledAtEveryWriteStepTheDiskHoldsTheLastWholeFrame) {
   // The whole session first: what it ends with, and that it did what it was meant to.
-  ASSERT_EQ(Run("", std::string(kSession) + "dump " + (dir / "end.json") + "\n"), 0) << ReadAll(dir / "stderr.txt");
+  ASSERT_EQ(Run("", std::string(kSession) + "dump " + (dir / "end.json") + "\n"), 0)
+      << ReadAll(dir / "stderr.txt");
   const std::vector<std::string> whole = Lines(log);
   ASSERT_GE(whole.size(), 5u);
   Restart end = Restarted(run);
@@ -171,9 +176,10 @@ TEST_F(DurableRun, KilledAtEveryWriteStepTheDiskHoldsTheLastWholeFrame) {
 TEST_F(DurableRun, OnAFullDiskTheGamePlaysOnAndEverythingPaidForReachesTheDiskLater) {
   // Steps 2.. fail for 150 steps (a commit is tried again every frame): the purchases happen while
   // nothing can be written.
-  const std::string script = "frames 2\nclick PopUpButton\nwait 0.3\nclick ShopButton\nwait 0.3\nclick ShopBuyCoin0\n"
-                             "wait 0.3\nclick ShopBuyCoin0\nwait 0.3\nclick ShopWindowClose\nwait 0.3\ndump " +
-                             (dir / "full.json") + "\nwait 4\ndump " + (dir / "end.json") + "\n";
+  const std::string script =
+      "frames 2\nclick PopUpButton\nwait 0.3\nclick ShopButton\nwait 0.3\nclick ShopBuyCoin0\n"
+      "wait 0.3\nclick ShopBuyCoin0\nwait 0.3\nclick ShopWindowClose\nwait 0.3\ndump " +
+      (dir / "full.json") + "\nwait 4\ndump " + (dir / "end.json") + "\n";
   ASSERT_EQ(Run("PUX_FULL_AT_WRITE=2:150", script), 0) << ReadAll(dir / "stderr.txt");
   json full = json::parse(ReadAll(dir / "full.json"));
   EXPECT_EQ(full["texts"]["PopUpTitle"], "SIN ESPACIO") << full["texts"].dump();
@@ -202,14 +208,17 @@ TEST_F(DurableRun, AStoreLockedByAnotherProcessNeitherStopsTheFramesNorLosesThem
   Fresh();
   sqlite3* holder = nullptr;
   ASSERT_EQ(sqlite3_open((run + "/settings.sqlite3").c_str(), &holder), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs VALUES('lockedBy','string','test');",
+  ASSERT_EQ(sqlite3_exec(holder,
+                         "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs VALUES('lockedBy','string','test');",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   const std::string mid = dir / "mid.json";
   std::ofstream(dir / "s.txt");  // Command writes it
-  const std::string command =
-      Command("", "frames 2\nclick PopUpButton\nwait 0.3\nclick ShopButton\nwait 0.3\nclick ShopBuyCoin0\nwait 0.3\n"
-                  "click ShopWindowClose\nwait 2\ndump " + mid + "\nwait 2\ndump " + (dir / "end.json") + "\n");
+  const std::string command = Command(
+      "",
+      "frames 2\nclick PopUpButton\nwait 0.3\nclick ShopButton\nwait 0.3\nclick ShopBuyCoin0\nwait 0.3\n"
+      "click ShopWindowClose\nwait 2\ndump " +
+          mid + "\nwait 2\ndump " + (dir / "end.json") + "\n");
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
@@ -219,7 +228,8 @@ TEST_F(DurableRun, AStoreLockedByAnotherProcessNeitherStopsTheFramesNorLosesThem
   // Frames go on while the lock is held: three seconds of play arrive long before this bound (a
   // frame that waited on the lock would take minutes).
   bool reached = false;
-  for (int i = 0; i < 6000 && !(reached = fs::exists(mid)); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 6000 && !(reached = fs::exists(mid)); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(reached) << "the frames stopped behind the lock";
   EXPECT_TRUE(Lines(log).empty()) << "nothing can be committed while the store is held";
   sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);

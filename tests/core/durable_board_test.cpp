@@ -18,7 +18,8 @@ int StoredPuxes(const GameData& d) {
   return n;
 }
 
-const char* const kTwoPuxBoard = R"({"worldData":[{"AreaData":[{"StoredPux":[{"evolutionIndex":1},{"evolutionIndex":2}]}]}]})";
+const char* const kTwoPuxBoard =
+    R"({"worldData":[{"AreaData":[{"StoredPux":[{"evolutionIndex":1},{"evolutionIndex":2}]}]}]})";
 
 TEST(DurableBoard, TheBoardChangesOfAFrameAreOneCommitWithItsSettings) {
   GameEnv env;

@@ -100,11 +100,13 @@ TEST_F(CollectorTest, AKilledGameIsPaidOnlyForTheTimeSinceItsLastCommit) {
   upgrades->SaveUpgradeProgress(Upgrade::coinRecolector, 2);  // 300 s cap
   EXPECT_EQ(Run(now.AddSeconds(-7200).ToString()), 100u * 24);
   host::Prefs::Save();
-  EXPECT_EQ(host::Prefs::GetString("LastExitTime"), now.ToString()) << "written with the commit of the credit";
+  EXPECT_EQ(host::Prefs::GetString("LastExitTime"), now.ToString())
+      << "written with the commit of the credit";
   host::Clock::SetOverride(now.AddSeconds(30));
   host::Prefs::SetInt("somethingElse", 1);
   host::Prefs::Save();
-  EXPECT_EQ(host::Prefs::GetString("LastExitTime"), now.AddSeconds(30).ToString()) << "and with every later one";
+  EXPECT_EQ(host::Prefs::GetString("LastExitTime"), now.AddSeconds(30).ToString())
+      << "and with every later one";
   host::Clock::SetOverride(now.AddSeconds(90));
   EXPECT_EQ(Run(std::nullopt), 20u * 24) << "60 s away, not the two hours again";
 }

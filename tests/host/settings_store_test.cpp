@@ -8,12 +8,12 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <functional>
-#include <thread>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "host/backends/null/memory_store.h"
 #include "host/backends/sqlite/sqlite_store.h"
@@ -459,7 +459,8 @@ TEST(SqliteSettings, ADamagedStoreAtStartComesBackFromItsLastGoodCopy) {
   };
   const Case cases[] = {
       {"empty", [](const std::string& p) { std::ofstream(p, std::ios::trunc); }, "empty"},
-      {"garbage", [](const std::string& p) { std::ofstream(p, std::ios::trunc) << std::string(5000, '\x42'); },
+      {"garbage",
+       [](const std::string& p) { std::ofstream(p, std::ios::trunc) << std::string(5000, '\x42'); },
        "unusable"},
       {"truncated",
        [](const std::string& p) {
@@ -494,8 +495,9 @@ TEST(SqliteSettings, AStoreThatCannotBeReadNowIsWaitedForAndNeverReplaced) {
   // Another process holds the file exclusively (readers shut out too).
   sqlite3* holder = nullptr;
   ASSERT_EQ(sqlite3_open((tmp / "settings.sqlite3").c_str(), &holder), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
-                                 "UPDATE prefs SET value='778' WHERE key='coins';",
+  ASSERT_EQ(sqlite3_exec(holder,
+                         "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                         "UPDATE prefs SET value='778' WHERE key='coins';",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   host::LogCapture log;
@@ -563,7 +565,8 @@ TEST(SqliteSettings, AStagedFileIsCommittedWithTheFramesSettingsAndThenReplacedI
     ASSERT_TRUE(store->Flush());
     EXPECT_EQ(asked, 1) << "the bytes are taken once, at the commit";
     EXPECT_EQ(host::DataFolder::Read("board.txt"), "second1");
-    EXPECT_EQ(FileQuery(tmp / "settings.sqlite3", "SELECT bytes FROM files WHERE name='board.txt'"), "second1");
+    EXPECT_EQ(FileQuery(tmp / "settings.sqlite3", "SELECT bytes FROM files WHERE name='board.txt'"),
+              "second1");
   }
   // The copy in the folder lags behind (a kill between the commit and the file): the store has it.
   host::DataFolder::Write("board.txt", "stale");

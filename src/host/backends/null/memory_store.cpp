@@ -2,8 +2,8 @@
 
 namespace host {
 
-bool MemorySettingsBackend::Commit(bool clearAll, const std::vector<PrefChange>& changes, const StagedFile* file,
-                                   const PrefMap&, const StoredFiles&) {
+bool MemorySettingsBackend::Commit(bool clearAll, const std::vector<PrefChange>& changes,
+                                   const StagedFile* file, const PrefMap&, const StoredFiles&) {
   if (data_->failCommits) return false;
   if (clearAll) {
     data_->committed.clear();

@@ -21,10 +21,12 @@ class MemorySettingsBackend : public SettingsBackend {
 
   PrefMap Load() override { return data_->committed; }
   StoredFiles LoadFiles() override { return data_->files; }
-  bool Commit(bool clearAll, const std::vector<PrefChange>& changes, const StagedFile* file, const PrefMap& everything,
-              const StoredFiles& files) override;
+  bool Commit(bool clearAll, const std::vector<PrefChange>& changes, const StagedFile* file,
+              const PrefMap& everything, const StoredFiles& files) override;
   std::string lastError() const override { return data_->failCommits ? "commits are refused (test)" : ""; }
-  CommitError lastErrorKind() const override { return data_->failCommits ? CommitError::Full : CommitError::None; }
+  CommitError lastErrorKind() const override {
+    return data_->failCommits ? CommitError::Full : CommitError::None;
+  }
 
   const std::shared_ptr<MemoryPrefsData>& data() const { return data_; }
 

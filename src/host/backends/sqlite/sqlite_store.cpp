@@ -1,7 +1,6 @@
 #include "host/backends/sqlite/sqlite_store.h"
 
 #include <sqlite3.h>
-
 #include <sys/stat.h>
 
 #include <climits>
@@ -20,7 +19,8 @@ constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, "
     "type TEXT NOT NULL CHECK(type IN ('int','float','string')), value)";
 // Files of the data folder committed with the settings of the same frame (the board).
-constexpr const char* kCreateFiles = "CREATE TABLE IF NOT EXISTS files(name TEXT PRIMARY KEY, bytes BLOB NOT NULL)";
+constexpr const char* kCreateFiles =
+    "CREATE TABLE IF NOT EXISTS files(name TEXT PRIMARY KEY, bytes BLOB NOT NULL)";
 
 // Only an error that blames the file's contents makes it damaged. Anything else (a lock held by
 // another process, an I/O error, a full disk failing to grow the WAL index) says nothing about the
@@ -42,19 +42,26 @@ bool IsDamage(int rc) {
 
 CommitError KindOf(int rc) {
   switch (rc & 0xff) {
-    case SQLITE_OK: return CommitError::None;
+    case SQLITE_OK:
+      return CommitError::None;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return CommitError::Busy;
-    case SQLITE_FULL: return CommitError::Full;
+    case SQLITE_LOCKED:
+      return CommitError::Busy;
+    case SQLITE_FULL:
+      return CommitError::Full;
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
-    case SQLITE_READONLY: return CommitError::Io;
-    default: return CommitError::Other;
+    case SQLITE_READONLY:
+      return CommitError::Io;
+    default:
+      return CommitError::Other;
   }
 }
 
 // The copy of the store taken at every start that found it sound.
-std::string LastGoodName(const std::string& name) { return name + ".last-good"; }
+std::string LastGoodName(const std::string& name) {
+  return name + ".last-good";
+}
 
 bool IsEmptyFile(const std::string& path) {
   struct stat st {};
@@ -181,7 +188,8 @@ class SqliteSettingsBackend : public SettingsBackend {
     authoritative_ = false;
     std::optional<std::string> aside;
     if (!MoveBadFileAside(name_, aside)) {
-      Log::Error("settings store: " + path_ + " is unusable (" + failure.what + ") and cannot be moved aside");
+      Log::Error("settings store: " + path_ + " is unusable (" + failure.what +
+                 ") and cannot be moved aside");
       return false;
     }
     const std::string kept = aside ? DataFolder::FullPath(*aside) : std::string("(nothing)");
@@ -229,7 +237,8 @@ class SqliteSettingsBackend : public SettingsBackend {
     }
     lastError_ = db_ ? sqlite3_errmsg(db_) : "the file is closed";
     lastErrorKind_ = KindOf(rc);
-    if (!db_) return Rebuild(everything, files, file, false);  // an earlier rebuild failed: try again, quietly
+    if (!db_)
+      return Rebuild(everything, files, file, false);  // an earlier rebuild failed: try again, quietly
     if (IsDamage(rc)) return Rebuild(everything, files, file, true);
     return false;
   }
@@ -260,7 +269,8 @@ class SqliteSettingsBackend : public SettingsBackend {
   int PutFile(const std::string& name, const std::string& bytes) {
     sqlite3_stmt* st = upsertFile_.get();
     int rc = sqlite3_bind_text(st, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_blob(st, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_bind_blob(st, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
     if (rc != SQLITE_OK) {
       sqlite3_reset(st);
       sqlite3_clear_bindings(st);
@@ -280,8 +290,8 @@ class SqliteSettingsBackend : public SettingsBackend {
     }
     std::remove(temp.c_str());
     sqlite3* copy = nullptr;
-    int rc = sqlite3_open_v2(temp.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(temp.c_str(), &copy,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db_, "main");
       if (backup) {
@@ -294,7 +304,8 @@ class SqliteSettingsBackend : public SettingsBackend {
     if (copy) sqlite3_close(copy);
     if (rc != SQLITE_OK || std::rename(temp.c_str(), target.c_str()) != 0) {
       std::remove(temp.c_str());
-      Log::Error("settings store: could not keep a last good copy of " + path_ + " (" + sqlite3_errstr(rc) + ")");
+      Log::Error("settings store: could not keep a last good copy of " + path_ + " (" + sqlite3_errstr(rc) +
+                 ")");
     }
   }
 
@@ -409,7 +420,8 @@ class SqliteSettingsBackend : public SettingsBackend {
     if (rc == SQLITE_OK)
       rc = upsert_.Prepare(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
     if (rc == SQLITE_OK) rc = deleteFiles_.Prepare(db_, "DELETE FROM files");
-    if (rc == SQLITE_OK) rc = upsertFile_.Prepare(db_, "INSERT OR REPLACE INTO files(name, bytes) VALUES(?1, ?2)");
+    if (rc == SQLITE_OK)
+      rc = upsertFile_.Prepare(db_, "INSERT OR REPLACE INTO files(name, bytes) VALUES(?1, ?2)");
     if (rc == SQLITE_OK) rc = syncFull_.Prepare(db_, "PRAGMA synchronous=FULL");
     if (rc == SQLITE_OK) rc = syncNormal_.Prepare(db_, "PRAGMA synchronous=NORMAL");
     return rc;
