@@ -245,4 +245,38 @@ TEST_F(DurableRun, AStoreLockedByAnotherProcessNeitherStopsTheFramesNorLosesThem
   EXPECT_NE(r.state.find("PUX0BOUGHT=2;"), std::string::npos) << r.state;
 }
 
+TEST_F(DurableRun, AStoreLockedAtStartIsWaitedForAndNotTakenForANewPlayer) {
+  Fresh();
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open((run + "/settings.sqlite3").c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder,
+                         "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                         "UPDATE prefs SET value='20001' WHERE key='coins';",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const std::string command = Command("", "frames 2\ndump " + (dir / "end.json") + "\n");
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  bool waiting = false;
+  for (int i = 0;
+       i < 3000 && !(waiting = ReadAll(dir / "stderr.txt").find("tried again") != std::string::npos); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(waiting) << ReadAll(dir / "stderr.txt");
+  EXPECT_FALSE(fs::exists(dir / "end.json")) << "the game went on without its settings";
+  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(dir / "stderr.txt");
+  json d = json::parse(ReadAll(dir / "end.json"));
+  EXPECT_EQ(d["puxes"].size(), 3u) << "the board is the player's, not a new one";
+  EXPECT_FALSE(d["texts"].contains("TutorialText"));
+  EXPECT_GE(std::stoull(d["currencies"]["coins"].get<std::string>()), 20001u);
+  EXPECT_FALSE(fs::exists(run + "/settings.sqlite3.corrupt"));
+}
+
 }  // namespace
