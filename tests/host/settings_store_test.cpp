@@ -521,6 +521,23 @@ TEST(SqliteSettings, AStoreThatCannotBeReadNowIsWaitedForAndNeverReplaced) {
   EXPECT_TRUE(store.Flush());
 }
 
+TEST(SqliteSettings, AnIoErrorAtStartIsNotTakenForDamage) {
+  test::TempFolder tmp;
+  StoreWithLastGoodCopy(tmp.path());
+  // The journal cannot be opened (as when a full disk refuses it): the file itself is sound.
+  std::filesystem::remove(tmp / "settings.sqlite3-wal");
+  std::filesystem::create_directory(tmp / "settings.sqlite3-wal");
+  host::LogCapture log;
+  auto backend = host::OpenSqliteSettings(host::kSettingsFileName);
+  ASSERT_NE(backend, nullptr);
+  EXPECT_FALSE(backend->ready()) << (log.lines().empty() ? "" : log.lines()[0].text);
+  EXPECT_FALSE(host::DataFolder::Exists("settings.sqlite3.corrupt"));
+  std::filesystem::remove(tmp / "settings.sqlite3-wal");
+  SettingsStore store(std::move(backend));
+  EXPECT_TRUE(store.TryLoad());
+  EXPECT_EQ(store.GetString("coins", ""), "777");
+}
+
 TEST(SqliteSettings, AWriteLockHeldElsewhereFailsTheCommitAtOnceAndTheNextFrameRetries) {
   test::TempFolder tmp;
   ASSERT_TRUE(host::DataFolder::Init(tmp.path()));
