@@ -26,6 +26,10 @@ class SaveSystem {
   // The live record joins the frame's commit, taken as it stands at the end of the frame: every
   // change of one frame costs one commit. The record must outlive the frame, or be settled.
   static void StageBoard(const GameData& live);
+  // The file's text joins the frame's commit (at once without a frame loop).
+  static void StageText(std::string text);
+  // True when the text is the board last committed.
+  static bool IsCommitted(const std::string& text);
   // Takes the staged record's bytes now (its owner goes away).
   static void SettleBoard();
   static GameData LoadPlayerData();
@@ -44,6 +48,10 @@ class SaveSystem {
   // The file's text for a record, and the record for a text. ParseGameData returns false when the
   // text is not a JSON object at all; problems lists the values that could not be used.
   static std::string SerializeGameData(const GameData& gameData);
+  // Copies the file as it stands to "savedata.pux.repaired" (".1", ".2", ... after the first, never
+  // overwritten) with one log line, before a record read from it is changed for the game's sake
+  // (Puxes beyond an area's limit, entries of no stage). False when no copy could be made.
+  static bool KeepCopyAside(const std::string& why);
   static bool ParseGameData(std::string_view text, GameData& out, std::vector<std::string>& problems);
 
  private:
