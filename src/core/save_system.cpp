@@ -80,6 +80,11 @@ host::FrameHook& WatchHook() {
 }
 
 void Stage(std::function<std::string()> bytes) {
+  if (!host::Prefs::isOpen()) {
+    // No store (a scene torn down after it closed): the file alone, as before there was one.
+    host::DataFolder::Write(FileNameInFolder(), bytes());
+    return;
+  }
   host::Prefs::Store().StageFile(FileNameInFolder(), std::move(bytes));
   WatchHook().Attach();
   // Without a frame loop nothing ends the frame: commit now.

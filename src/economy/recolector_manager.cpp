@@ -26,10 +26,10 @@ void RecolectorManager::OnDestroy() {
   host::RetractInstance(Instance, this);
 }
 
-void RecolectorManager::RecordExitTime() {
+void RecolectorManager::RecordExitTime(host::SettingsStore& store) {
   const host::DateTime now = host::Clock::Now();
   if (now > _highWater) _highWater = now;
-  host::Prefs::SetString(LastExitTimeKey, _highWater.ToString());
+  store.SetString(LastExitTimeKey, _highWater.ToString());
 }
 
 void RecolectorManager::StopRecording() {
@@ -67,8 +67,9 @@ void RecolectorManager::StartRecolectorProcess() {
   // From now on every commit carries the time, starting with the one of this credit.
   StopRecording();
   _recordingIn = &host::Prefs::Store();
-  _recordToken = _recordingIn->beforeCommit().Add([this] { RecordExitTime(); });
-  RecordExitTime();
+  // Into the store that commits (also while it closes, when the facade no longer reaches it).
+  _recordToken = _recordingIn->beforeCommit().Add([this] { RecordExitTime(*_recordingIn); });
+  RecordExitTime(*_recordingIn);
   CheckPuxQuantity(0, 0);
   CheckPuxQuantity(0, 1);
   CheckPuxQuantity(0, 2);
@@ -123,6 +124,6 @@ void RecolectorManager::WriteExitTime() {
         stored && *stored > _highWater)
       _highWater = *stored;
   }
-  RecordExitTime();
+  RecordExitTime(host::Prefs::Store());
   host::Prefs::Save();
 }

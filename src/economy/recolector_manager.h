@@ -44,7 +44,7 @@ class RecolectorManager : public host::Component {
   void OnDestroy() override;
 
  private:
-  void RecordExitTime();
+  void RecordExitTime(host::SettingsStore& store);
   void StopRecording();
 
   uint64_t _lastCredit = 0;

@@ -45,11 +45,14 @@ TEST(GameManager, FirstRunStartsWithDefaultsAndAFreshBoard) {
   EXPECT_TRUE(b.gm->tutorialIsActive);
   EXPECT_FALSE(normal->activeSelf());
   EXPECT_TRUE(tutorial->activeSelf());
-  // One world with three empty areas; the file, committed at the end of the frame, has the world and
-  // the unlock tables as 22 rows of 32 false.
+  // One world with three empty areas; the file has the cosmetics widened (rows still absent there).
   ASSERT_EQ(b.gm->gameData.worldData.size(), 1u);
   EXPECT_EQ(b.gm->gameData.worldData[0].AreaData.size(), 3u);
   std::string saved = *env.SaveText();
+  EXPECT_NE(saved.find("\"worldData\":[]"), std::string::npos);
+  // The next save writes the world and the unlock tables as 22 rows of 32 false.
+  b.gm->SaveGameData();
+  saved = *env.SaveText();
   EXPECT_NE(saved.find("\"worldData\":[{\"worldName\":null,\"AreaData\":[{\"StoredPux\":[]},{\"StoredPux\":[]},"
                        "{\"StoredPux\":[]}],\"StoredEtherealPux\":null}]"),
             std::string::npos);
