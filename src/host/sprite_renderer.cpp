@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "host/camera.h"
 
@@ -57,6 +58,28 @@ constexpr float kMaxTiles = 256.0f;
 
 Vector2 Flipped(Vector2 v, bool fx, bool fy) { return {fx ? -v.x : v.x, fy ? -v.y : v.y}; }
 
+// FNV-1a over the bytes of a value: the cached layer's key.
+template <class T>
+void Mix(uint64_t& h, const T& value) {
+  const auto* p = reinterpret_cast<const unsigned char*>(&value);
+  for (size_t i = 0; i < sizeof(T); ++i) h = (h ^ p[i]) * 1099511628211ull;
+}
+constexpr uint64_t kStampSeed = 14695981039346656037ull;
+
+// True when the points (clip space) all lie outside one plane of the view volume, so the convex shape
+// they span is out of sight; ProjectToScreen's near test is z < 0.
+bool AllOutside(const Vector4* p, int n) {
+  bool left = true, right = true, below = true, above = true, near = true;
+  for (int i = 0; i < n; ++i) {
+    left = left && p[i].x < -p[i].w;
+    right = right && p[i].x > p[i].w;
+    below = below && p[i].y < -p[i].w;
+    above = above && p[i].y > p[i].w;
+    near = near && (p[i].z < 0.0f || p[i].w <= 1e-6f);
+  }
+  return left || right || below || above || near;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -103,6 +126,23 @@ const Texture* RecolouredTexture(Renderer& renderer, const Texture* source, bool
   return renderer.CreateTexture(std::move(key), source->width(), source->height(), std::move(px));
 }
 
+const Texture* TintedTexture(Renderer& renderer, const Texture* source, Color tint) {
+  if (!source) return nullptr;
+  const uint8_t m[3] = {static_cast<uint8_t>(std::lround(std::clamp(tint.r, 0.0f, 1.0f) * 255.0f)),
+                        static_cast<uint8_t>(std::lround(std::clamp(tint.g, 0.0f, 1.0f) * 255.0f)),
+                        static_cast<uint8_t>(std::lround(std::clamp(tint.b, 0.0f, 1.0f) * 255.0f))};
+  if (m[0] == 255 && m[1] == 255 && m[2] == 255) return source;
+  char suffix[16];
+  std::snprintf(suffix, sizeof suffix, "#tint%02x%02x%02x", m[0], m[1], m[2]);
+  std::string key = source->name() + suffix;
+  if (const Texture* cached = renderer.FindTexture(key)) return cached;
+  std::vector<uint8_t> px = source->pixels();
+  // As the backends multiply a vertex colour: channel × tint / 255.
+  for (size_t i = 0; i + 3 < px.size(); i += 4)
+    for (int c = 0; c < 3; ++c) px[i + c] = static_cast<uint8_t>((px[i + c] * m[c] + 127) / 255);
+  return renderer.CreateTexture(std::move(key), source->width(), source->height(), std::move(px));
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Drawables
 
@@ -111,6 +151,12 @@ const std::vector<WorldDrawable*>& WorldDrawable::all() { return Drawables(); }
 void WorldDrawable::OnEnable() { Drawables().push_back(this); }
 void WorldDrawable::OnDisable() { std::erase(Drawables(), this); }
 void WorldDrawable::OnDestroy() { std::erase(Drawables(), this); }
+
+uint64_t WorldDrawable::LookStamp() const {
+  uint64_t h = kStampSeed;
+  Mix(h, transform()->localToWorldMatrix());
+  return h;
+}
 
 float WorldDrawable::SortDepth(const Camera& camera) const {
   const Transform* cam = camera.transform();
@@ -170,40 +216,97 @@ const Texture* SpriteRenderer::ShownTexture(Renderer& renderer) {
   return cachedShown_;
 }
 
+uint64_t SpriteRenderer::LookStamp() const {
+  uint64_t h = WorldDrawable::LookStamp();
+  Mix(h, sprite.texture);
+  Mix(h, sprite.texture ? sprite.texture->version() : 0);
+  Mix(h, sprite.rect);
+  Mix(h, sprite.pivot);
+  Mix(h, color);
+  Mix(h, size);
+  Mix(h, tiling);
+  Mix(h, blend);
+  const bool flags[3] = {flipX, flipY, faceCamera};
+  Mix(h, flags);
+  Mix(h, material.GetFloat("_GoldSkin"));
+  Mix(h, material.GetFloat("_PuxColor"));
+  return h;
+}
+
+const Texture* SpriteRenderer::DrawnTexture(Renderer& renderer, Color& colour) {
+  const Texture* shown = ShownTexture(renderer);
+  colour = color;
+  if (!InBackground() || color.a < 1.0f || (color.r >= 1.0f && color.g >= 1.0f && color.b >= 1.0f)) return shown;
+  if (shown != tintSource_ || !(color == tint_)) {
+    tintSource_ = shown;
+    tint_ = color;
+    tinted_ = TintedTexture(renderer, shown, color);
+  }
+  colour = Color::White();
+  return tinted_;
+}
+
 void SpriteRenderer::Draw(Renderer& renderer, const Camera& camera, const Matrix4& viewProjection) {
   if (!sprite.texture || color.a <= 0.0f) return;
   if (tiling.x > 1.0f || tiling.y > 1.0f) {
-    DrawTiled(renderer, camera, viewProjection, ShownTexture(renderer));
+    DrawTiled(renderer, camera, viewProjection);
     return;
   }
   Vector2 corners[4];
   if (!ScreenCorners(camera, viewProjection, corners)) return;
-  renderer.DrawQuad(ShownTexture(renderer), corners, sprite.UvRect(), color, blend);
+  Color colour;
+  const Texture* texture = DrawnTexture(renderer, colour);
+  renderer.DrawQuad(texture, corners, sprite.UvRect(), colour, blend);
 }
 
-void SpriteRenderer::DrawTiled(Renderer& renderer, const Camera& camera, const Matrix4& viewProjection,
-                               const Texture* texture) {
+void SpriteRenderer::DrawTiled(Renderer& renderer, const Camera& camera, const Matrix4& viewProjection) {
   const Vector2 s = DrawSize();
   const float tx = std::clamp(tiling.x, 1.0f, kMaxTiles), ty = std::clamp(tiling.y, 1.0f, kMaxTiles);
   const int columns = static_cast<int>(std::ceil(tx)), rows = static_cast<int>(std::ceil(ty));
   const float cellW = s.x / tx, cellH = s.y / ty;
   const float left = -sprite.pivot.x * s.x, bottom = -sprite.pivot.y * s.y;
-  // Grid points row by row from the bottom; the last column and row end at the quad's edge.
+  // The quad is flat, so a local point's clip-space position is origin + x·dx + y·dy: one product
+  // per grid point instead of a matrix, and whole stretches out of sight are found before any
+  // point of them is projected.
   const Placement p = PlacementFor(camera);
+  const Vector4 origin = viewProjection * Vector4(WorldPoint(p, {0.0f, 0.0f}), 1.0f);
+  const Vector4 dx = viewProjection * Vector4(WorldPoint(p, {1.0f, 0.0f}), 1.0f) - origin;
+  const Vector4 dy = viewProjection * Vector4(WorldPoint(p, {0.0f, 1.0f}), 1.0f) - origin;
+  const auto clipAt = [&](float x, float y) { return origin + dx * x + dy * y; };
+  const auto strip = [&](float y0, float y1) {
+    const Vector4 c[4] = {clipAt(left, y0), clipAt(left + s.x, y0), clipAt(left, y1), clipAt(left + s.x, y1)};
+    return AllOutside(c, 4);
+  };
+  if (strip(bottom, bottom + s.y)) return;  // the whole quad is out of sight
+  Color colour;
+  const Texture* texture = DrawnTexture(renderer, colour);
+
   const size_t stride = static_cast<size_t>(columns) + 1;
   gridScreen_.resize(stride * (static_cast<size_t>(rows) + 1));
   gridValid_.resize(gridScreen_.size());
+  const float width = static_cast<float>(Screen::width), height = static_cast<float>(Screen::height);
+  const auto rowY = [&](int j) { return bottom + std::min(static_cast<float>(j) * cellH, s.y); };
+  // Grid points row by row from the bottom; the last column and row end at the quad's edge. A row
+  // of tiles out of sight is skipped; its points are projected only for the rows next to it.
+  std::vector<char>& rowVisible = gridRowVisible_;
+  rowVisible.assign(static_cast<size_t>(rows), 0);
+  for (int j = 0; j < rows; ++j) rowVisible[static_cast<size_t>(j)] = !strip(rowY(j), rowY(j + 1));
   for (int j = 0; j <= rows; ++j) {
-    const float y = bottom + std::min(static_cast<float>(j) * cellH, s.y);
+    const bool needed = (j < rows && rowVisible[static_cast<size_t>(j)]) || (j > 0 && rowVisible[static_cast<size_t>(j) - 1]);
+    if (!needed) continue;
+    const float y = rowY(j);
     for (int i = 0; i <= columns; ++i) {
       const float x = left + std::min(static_cast<float>(i) * cellW, s.x);
       const size_t k = static_cast<size_t>(j) * stride + static_cast<size_t>(i);
-      gridValid_[k] = ProjectToScreen(viewProjection, WorldPoint(p, {x, y}), gridScreen_[k]);
+      const Vector4 c = clipAt(x, y);
+      gridValid_[k] = c.w > 1e-6f && c.z >= 0.0f;
+      if (gridValid_[k])
+        gridScreen_[k] = {(c.x / c.w + 1.0f) * 0.5f * width, (1.0f - c.y / c.w) * 0.5f * height};
     }
   }
   const Rect uv = sprite.UvRect();
-  const float width = static_cast<float>(Screen::width), height = static_cast<float>(Screen::height);
   for (int j = 0; j < rows; ++j) {
+    if (!rowVisible[static_cast<size_t>(j)]) continue;
     // A short top row shows the bottom part of the picture, as if the quad cut it off.
     const float fy = std::min(ty - static_cast<float>(j), 1.0f);
     for (int i = 0; i < columns; ++i) {
@@ -221,7 +324,7 @@ void SpriteRenderer::DrawTiled(Renderer& renderer, const Camera& camera, const M
       if (offLeft || offRight || offTop || offBottom) continue;
       const float fx = std::min(tx - static_cast<float>(i), 1.0f);
       const Rect cell{uv.x, uv.y + uv.height * (1.0f - fy), uv.width * fx, uv.height * fy};
-      renderer.DrawQuad(texture, corners, cell, color, blend);
+      renderer.DrawQuad(texture, corners, cell, colour, blend);
     }
   }
 }
@@ -244,6 +347,7 @@ void RenderWorld(Renderer& renderer) {
     size_t index;
   };
   static std::vector<Item> items;
+  bool firstCamera = true;
   for (Camera* camera : cameras) {
     if (!camera->isActiveAndEnabled()) continue;
     items.clear();
@@ -261,7 +365,31 @@ void RenderWorld(Renderer& renderer) {
       return a.index < b.index;
     });
     Matrix4 vp = camera->ViewProjection();
-    for (const Item& item : items) item.drawable->Draw(renderer, *camera, vp);
+    size_t start = 0;
+    if (firstCamera) {
+      firstCamera = false;
+      // The sky and ground in front of which everything else stands: the same under a still view,
+      // so drawn once into the renderer's cached layer.
+      size_t background = 0;
+      while (background < items.size() && items[background].drawable->InBackground()) ++background;
+      if (background > 0) {
+        uint64_t key = kStampSeed;
+        Mix(key, camera);
+        Mix(key, vp);
+        Mix(key, Screen::width);
+        Mix(key, Screen::height);
+        for (size_t i = 0; i < background; ++i) {
+          Mix(key, items[i].drawable);
+          Mix(key, items[i].drawable->LookStamp());
+        }
+        if (renderer.BeginCachedLayer(key)) {
+          for (size_t i = 0; i < background; ++i) items[i].drawable->Draw(renderer, *camera, vp);
+          renderer.EndCachedLayer();
+        }
+        start = background;
+      }
+    }
+    for (size_t i = start; i < items.size(); ++i) items[i].drawable->Draw(renderer, *camera, vp);
   }
 }
 

@@ -1,0 +1,66 @@
+#pragma once
+// What a render backend provides. render.cpp holds no platform code; it reaches pictures, fonts and
+// the screen through the pieces below, and a new backend (another window system, a console, a test
+// double) supplies them.
+//
+// A backend must provide:
+//
+// 1. A Renderer subclass (render.h) implementing the protected hooks:
+//    - OnBeginFrame(clear): start a frame, every pixel set to clear (no blending).
+//    - OnDrawTriangles(texture, vertices, indices, blend): indexed triangles in screen pixels
+//      (top-left origin), per-vertex colour multiplied with the texture (straight alpha), texture
+//      null for plain colour; indices empty means consecutive triples. Alpha blending is
+//      src·a + dst·(1−a); Additive is src·a + dst. A texture whose opaque() is true and a draw whose
+//      colours are all opaque may skip blending: the result must be the same.
+//    - OnFillRect(rect, colour): alpha blended.
+//    - OnClip(rect or null): later draws stay inside rect (already intersected and non-empty).
+//    - OnEndFrame(): the frame is finished (shown, for a window); OnReadPixels must return it.
+//    - OnReadPixels(rgba, w, h): the last finished frame, RGBA top row first; false when the
+//      backend draws no pixels (then drawsPixels() is false too).
+//    - DestroyNative(native): free a backend copy made through NativeOf.
+//    - Optional: OnResize() (width()/height() already changed), and the frame cache
+//      (OnCacheBegin / OnCacheEnd / OnCacheDraw, see render.h): a backend that cannot draw into an
+//      offscreen picture leaves them, and the world is simply drawn every frame.
+//    Textures keep their pixels in memory (RGBA); the backend makes its own copy on first use with
+//    NativeOf(texture, upload) and is asked again when the texture's version() changes. Convert to
+//    the frame's own pixel format at upload, not per draw.
+// 2. The picture and font functions declared here, in namespace host::backend. Every function
+//    reports failure by returning false / null and filling `error`; none may abort.
+//
+// Ready-made: backends/sdl (SDL2, SDL_image, SDL_ttf: window, software surface, PNG, TrueType) and
+// backends/null (draws nothing; tests read the renderer's stats instead of pixels).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host::backend {
+
+// A picture file's size without decoding it (PNG header); false when the size cannot be told that
+// way (then the caller decodes the picture to learn it).
+bool PeekImageSize(const std::string& path, int& width, int& height);
+// Decodes a picture file (PNG and the other common formats) to RGBA, 8 bits a channel, straight
+// alpha, top row first.
+bool DecodeImageFile(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
+                     std::string& error);
+// Writes RGBA pixels (top row first, tightly packed) as a PNG file.
+bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba, std::string& error);
+
+// One TrueType font at one pixel size.
+class FontFace {
+ public:
+  virtual ~FontFace() = default;
+  virtual int lineSkip() const = 0;
+  virtual int lineHeight() const = 0;
+  virtual int ascent() const = 0;
+  // Size of one line of UTF-8 text (utf8 is NUL-terminated).
+  virtual bool Measure(const char* utf8, int& width, int& height) const = 0;
+  // One line of UTF-8 text in white with anti-aliased alpha into rgba (resized, its capacity
+  // reused), RGBA top row first.
+  virtual bool Render(const char* utf8, int& width, int& height, std::vector<uint8_t>& rgba,
+                      std::string& error) = 0;
+};
+std::unique_ptr<FontFace> OpenFont(const std::string& path, int pixelSize, std::string& error);
+
+}  // namespace host::backend
