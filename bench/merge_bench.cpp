@@ -9,6 +9,7 @@
 #include <string>
 
 #include "alloc_counter.h"
+#include "full_board.h"
 #include "core/game_manager.h"
 #include "core/save_system.h"
 #include "creatures/drag_pux.h"
@@ -68,16 +69,7 @@ class MergeGame {
   const scene::Content& content() const { return content_; }
 
  private:
-  std::string FullBoard() const {
-    GameData data;
-    data.worldData.resize(1);
-    data.worldData[0].AreaData.resize(static_cast<size_t>(content_.numberOfAreas));
-    for (int a = 0; a < content_.numberOfAreas; ++a)
-      for (int i = 0; i < content_.puxLimitPerArea; ++i)
-        data.worldData[0].AreaData[static_cast<size_t>(a)].StoredPux.push_back(
-            {nullptr, a * content_.puxPerArea + i % content_.puxPerArea});
-    return SaveSystem::SerializeGameData(data);
-  }
+  std::string FullBoard() const { return bench::FullBoardSave(content_); }
 
   std::string folder_;
   scene::Content content_;

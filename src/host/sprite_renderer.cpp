@@ -66,6 +66,20 @@ void Mix(uint64_t& h, const T& value) {
 }
 constexpr uint64_t kStampSeed = 14695981039346656037ull;
 
+// A quad on screen whose corners all lie past one edge cannot show: it is not sent to the backend
+// (which would upload, and for a picture not yet shown decode, its texture for nothing).
+bool OffScreen(const Vector2 corners[4]) {
+  const float width = static_cast<float>(Screen::width), height = static_cast<float>(Screen::height);
+  bool offLeft = true, offRight = true, offTop = true, offBottom = true;
+  for (int i = 0; i < 4; ++i) {
+    offLeft = offLeft && corners[i].x < 0.0f;
+    offRight = offRight && corners[i].x > width;
+    offTop = offTop && corners[i].y < 0.0f;
+    offBottom = offBottom && corners[i].y > height;
+  }
+  return offLeft || offRight || offTop || offBottom;
+}
+
 // True when the points (clip space) all lie outside one plane of the view volume, so the convex shape
 // they span is out of sight; ProjectToScreen's near test is z < 0.
 bool AllOutside(const Vector4* p, int n) {
@@ -253,7 +267,7 @@ void SpriteRenderer::Draw(Renderer& renderer, const Camera& camera, const Matrix
     return;
   }
   Vector2 corners[4];
-  if (!ScreenCorners(camera, viewProjection, corners)) return;
+  if (!ScreenCorners(camera, viewProjection, corners) || OffScreen(corners)) return;
   Color colour;
   const Texture* texture = DrawnTexture(renderer, colour);
   renderer.DrawQuad(texture, corners, sprite.UvRect(), colour, blend);
@@ -314,14 +328,7 @@ void SpriteRenderer::DrawTiled(Renderer& renderer, const Camera& camera, const M
       const size_t k[4] = {bl + stride, bl + stride + 1, bl + 1, bl};  // top-left, top-right, bottom-right, bottom-left
       if (!gridValid_[k[0]] || !gridValid_[k[1]] || !gridValid_[k[2]] || !gridValid_[k[3]]) continue;
       const Vector2 corners[4] = {gridScreen_[k[0]], gridScreen_[k[1]], gridScreen_[k[2]], gridScreen_[k[3]]};
-      bool offLeft = true, offRight = true, offTop = true, offBottom = true;
-      for (const Vector2& c : corners) {
-        offLeft = offLeft && c.x < 0.0f;
-        offRight = offRight && c.x > width;
-        offTop = offTop && c.y < 0.0f;
-        offBottom = offBottom && c.y > height;
-      }
-      if (offLeft || offRight || offTop || offBottom) continue;
+      if (OffScreen(corners)) continue;
       const float fx = std::min(tx - static_cast<float>(i), 1.0f);
       const Rect cell{uv.x, uv.y + uv.height * (1.0f - fy), uv.width * fx, uv.height * fy};
       renderer.DrawQuad(texture, corners, cell, colour, blend);
