@@ -129,6 +129,22 @@ Vector2 Sprite::WorldSize() const {
 // ---------------------------------------------------------------------------------------------------
 // Font
 
+namespace {
+
+// A full cache drops the texts not used for the last kTextKeep uses, into spare: their nodes, keys
+// and values are reused for the next new texts, so a text that changes every frame allocates nothing.
+template <class Map, class Spare>
+void DropStale(Map& cache, Spare& spare, uint64_t clock) {
+  if (cache.size() < kTextCacheMax) return;
+  for (auto it = cache.begin(); it != cache.end();) {
+    auto next = std::next(it);
+    if (it->second.lastUse + kTextKeep < clock) spare.push_back(cache.extract(it));
+    it = next;
+  }
+}
+
+}  // namespace
+
 Font::Font(std::string path, int pixelSize, std::unique_ptr<backend::FontFace> face)
     : path_(std::move(path)), pixelSize_(pixelSize), native_(std::move(face)) {}
 
@@ -140,10 +156,26 @@ int Font::ascent() const { return native_ ? native_->ascent() : 0; }
 
 Vector2 Font::Measure(std::string_view utf8) const {
   if (!native_ || utf8.empty()) return {0.0f, static_cast<float>(lineHeight())};
+  ++useClock_;
+  if (auto it = measured_.find(utf8); it != measured_.end()) {
+    it->second.lastUse = useClock_;
+    return it->second.size;
+  }
   int w = 0, h = 0;
   cText_.assign(utf8);
   if (!native_->Measure(cText_.c_str(), w, h)) return {0.0f, 0.0f};
-  return {static_cast<float>(w), static_cast<float>(h)};
+  const Vector2 size{static_cast<float>(w), static_cast<float>(h)};
+  DropStale(measured_, measuredSpare_, useClock_);
+  if (measuredSpare_.empty()) {
+    measured_.emplace(cText_, Size{size, useClock_});
+  } else {
+    auto node = std::move(measuredSpare_.back());
+    measuredSpare_.pop_back();
+    node.key().assign(cText_);
+    node.mapped() = {size, useClock_};
+    measured_.insert(std::move(node));
+  }
+  return size;
 }
 
 const Texture* Font::Render(std::string_view utf8) {
@@ -153,14 +185,8 @@ const Texture* Font::Render(std::string_view utf8) {
     it->second.lastUse = useClock_;
     return it->second.texture.get();
   }
-  // A text that has not been drawn for the last kTextKeep renders is dropped; pointers handed out for
-  // the texts of a frame stay valid within that frame.
-  if (cache_.size() >= kTextCacheMax)
-    for (auto it = cache_.begin(); it != cache_.end();) {
-      auto next = std::next(it);
-      if (it->second.lastUse + kTextKeep < useClock_) spare_.push_back(cache_.extract(it));
-      it = next;
-    }
+  // Pointers handed out for the texts of a frame stay valid within that frame.
+  DropStale(cache_, spare_, useClock_);
 
   cText_.assign(utf8);
   int w = 0, h = 0;

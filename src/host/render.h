@@ -129,6 +129,10 @@ class Font {
     std::unique_ptr<Texture> texture;
     uint64_t lastUse = 0;
   };
+  struct Size {
+    Vector2 size;
+    uint64_t lastUse = 0;
+  };
   // Looked up by string_view, so a cached text is found without copying it.
   struct TextHash {
     using is_transparent = void;
@@ -138,12 +142,15 @@ class Font {
   int pixelSize_;
   std::unique_ptr<backend::FontFace> native_;
   std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> cache_;
-  // Entries dropped from the cache, kept for the next new texts: a text that changes every frame
-  // (a counter) reuses their nodes, textures and pixel buffers instead of allocating.
+  // Entries dropped from the cache, kept for the next new texts (their textures and pixel buffers
+  // too).
   std::vector<decltype(cache_)::node_type> spare_;
+  // Measured sizes, kept the same way: layout measures its texts every frame.
+  mutable std::unordered_map<std::string, Size, TextHash, std::equal_to<>> measured_;
+  mutable std::vector<decltype(measured_)::node_type> measuredSpare_;
   mutable std::string cText_;  // the text handed to the font library, reused
   std::vector<uint8_t> scratch_;
-  uint64_t useClock_ = 0;
+  mutable uint64_t useClock_ = 0;
 };
 
 enum class BlendMode { Alpha, Additive };
