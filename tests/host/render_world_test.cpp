@@ -241,4 +241,87 @@ TEST_F(RenderWorldTest, TilesBehindTheCameraOrOffScreenAreSkipped) {
   EXPECT_EQ(quads(), 2);
 }
 
+// A ground as the game lays it: behind everything, its look fixed per view.
+class BackgroundSprite : public SpriteRenderer {
+ public:
+  bool InBackground() const override { return true; }
+};
+
+TEST_F(RenderWorldTest, TheBackgroundIsDrawnOncePerViewAndCopiedWhileTheViewStays) {
+  auto r = host::CreateSoftwareRenderer(64, 64);
+  Camera* camera = MakeCamera({0, 0, -10});
+  auto* go = world.Create("ground");
+  go->transform()->SetPosition({-2.5f, 0, 5});
+  auto* ground = go->AddComponentWith<BackgroundSprite>([&](SpriteRenderer& s) {
+    s.sprite.texture = r->CreateTexture("plain", 4, 4, Solid(4, 4, 255, 255, 255));
+    s.size = {3, 3};
+    s.color = Color{1, 0, 0, 1};
+  });
+  SpriteRenderer* pux = MakeSprite(r->CreateTexture("white", 4, 4, Solid(4, 4, 255, 255, 255)), {2.5f, 0, 0});
+  pux->size = {2, 2};
+  world.Step();
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  auto frame = [&] {
+    r->BeginFrame(camera->backgroundColor);
+    host::RenderWorld(*r);
+    r->EndFrame();
+    EXPECT_TRUE(r->ReadPixels(px, w, h));
+    return r->lastFrameStats().quads;
+  };
+  EXPECT_EQ(frame(), 2);
+  EXPECT_EQ(frame(), 2);  // drawn into the cache
+  EXPECT_EQ(frame(), 1);  // the ground comes from the cache, the Pux is drawn
+  const float unitPx = 64.0f / 11.547f;
+  ExpectRgb(px, w, static_cast<int>(32 - 2.5f * unitPx * 10.0f / 15.0f), 32, {255, 0, 0});
+  ExpectRgb(px, w, static_cast<int>(32 + 2.5f * unitPx), 32, {255, 255, 255});
+  ExpectRgb(px, w, 32, 5, {0, 0, 255});
+
+  // A Pux moving does not touch the cache; the ground changing its look or the camera moving does.
+  pux->transform()->SetPosition({2.0f, 0, 0});
+  EXPECT_EQ(frame(), 1);
+  ground->color = Color{0, 1, 0, 1};
+  EXPECT_EQ(frame(), 2);
+  frame();
+  EXPECT_EQ(frame(), 1);
+  ExpectRgb(px, w, static_cast<int>(32 - 2.5f * unitPx * 10.0f / 15.0f), 32, {0, 255, 0});
+  camera->transform()->SetPosition({0.5f, 0, -10});
+  EXPECT_EQ(frame(), 2);
+}
+
+TEST_F(RenderWorldTest, ABackgroundTintIsBakedIntoItsTexture) {
+  auto r = host::CreateNullRenderer(64, 64);
+  MakeCamera({0, 0, -10});
+  const host::Texture* grey = r->CreateTexture("grey", 2, 2, Solid(2, 2, 200, 100, 50));
+  auto* ground = world.Create("ground")->AddComponentWith<BackgroundSprite>([&](SpriteRenderer& s) {
+    s.sprite.texture = grey;
+    s.size = {2, 2};
+    s.color = Color{0.5f, 1.0f, 0.0f, 1.0f};
+  });
+  world.Step();
+  std::vector<std::string> drawn = DrawnTextures(*r);
+  ASSERT_EQ(drawn.size(), 1u);
+  const host::Texture* tinted = r->FindTexture(drawn[0]);
+  ASSERT_NE(tinted, nullptr);
+  EXPECT_NE(tinted, grey);
+  EXPECT_NEAR(tinted->PixelAt(0, 0).r, 100 / 255.0f, 0.005f);
+  EXPECT_NEAR(tinted->PixelAt(0, 0).g, 100 / 255.0f, 0.005f);
+  EXPECT_EQ(tinted->PixelAt(0, 0).b, 0.0f);
+  EXPECT_EQ(host::TintedTexture(*r, grey, ground->color), tinted);  // made once
+  // A see-through tint stays a draw colour (it fades), and so does any tint off the background.
+  ground->color = Color{0.5f, 1.0f, 0.0f, 0.5f};
+  EXPECT_EQ(DrawnTextures(*r), std::vector<std::string>{"grey"});
+}
+
+TEST_F(RenderWorldTest, SpritesOffScreenAreNotSentAndTheirPicturesNotDecoded) {
+  auto r = host::CreateNullRenderer(64, 64);
+  MakeCamera({0, 0, -10});
+  const host::Texture* picture = r->LoadTexture("sprites/pux_00.png");
+  ASSERT_TRUE(picture->pending());
+  MakeSprite(picture, {30, 0, 0});  // far to the right of the view
+  world.Step();
+  EXPECT_TRUE(DrawnTextures(*r).empty());
+  EXPECT_TRUE(picture->pending());
+}
+
 }  // namespace
