@@ -21,6 +21,7 @@
 #include "host/log.h"
 #include "host/platform.h"
 #include "host/random.h"
+#include "host/render.h"
 #include "host/scene.h"
 #include "host/settings_store.h"
 #include "host/time.h"
@@ -151,5 +152,23 @@ BENCHMARK(BM_FrameFullBoardWhileDragging)
     ->Args({0, 0})
     ->Args({1, 0})
     ->Unit(benchmark::kMicrosecond);
+
+// A full board while the view moves (the camera nudged every frame, as on the way between areas):
+// the cached background is of no use, so this is the frame that draws the sky and every ground.
+void BM_FrameFullBoardViewMoving(benchmark::State& state) {
+  MergeGame g(host::PlatformMode::Headless);
+  host::Transform* camera = g.game().mainCamera->transform()->parent();  // the rig
+  const host::Vector3 at = camera->localPosition;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    camera->localPosition = at + host::Vector3(0.001f * static_cast<float>(frames % 2), 0.0f, 0.0f);
+    g.loop().Frame(1.0f / 60.0f);
+    ++frames;
+  }
+  camera->localPosition = at;
+  state.counters["drawCalls"] = host::Renderer::Current()->lastFrameStats().drawCalls;
+  state.counters["quads"] = host::Renderer::Current()->lastFrameStats().quads;
+}
+BENCHMARK(BM_FrameFullBoardViewMoving)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 #include "host/camera.h"
 
@@ -260,6 +261,36 @@ const Texture* SpriteRenderer::DrawnTexture(Renderer& renderer, Color& colour) {
   return tinted_;
 }
 
+bool SpriteRenderer::CoversIn(const SpriteRenderer& other, const Camera& camera, Rect& part) const {
+  if (faceCamera || other.faceCamera || blend != BlendMode::Alpha || color.a < 1.0f || !sprite.texture ||
+      !sprite.texture->opaque() || !isActiveAndEnabled())
+    return false;
+  const Vector2 s = DrawSize();
+  const float left = -sprite.pivot.x * s.x, bottom = -sprite.pivot.y * s.y;
+  const Placement mine = PlacementFor(camera);
+  const Matrix4 toOther = other.transform()->worldToLocalMatrix();
+  float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+  Vector2 corner[4];
+  const Vector2 local[4] = {{left, bottom}, {left + s.x, bottom}, {left + s.x, bottom + s.y}, {left, bottom + s.y}};
+  for (int i = 0; i < 4; ++i) {
+    const Vector4 o = toOther * Vector4(WorldPoint(mine, local[i]), 1.0f);
+    // In other's plane: a ground a hair above another still hides it.
+    if (std::abs(o.z) > 0.05f) return false;
+    corner[i] = Flipped({o.x, o.y}, other.flipX, other.flipY);
+    x0 = std::min(x0, corner[i].x), x1 = std::max(x1, corner[i].x);
+    y0 = std::min(y0, corner[i].y), y1 = std::max(y1, corner[i].y);
+  }
+  // Only an upright rectangle in other's units: every corner on the bounding box's corners.
+  for (const Vector2& c : corner)
+    if ((std::abs(c.x - x0) > 1e-3f && std::abs(c.x - x1) > 1e-3f) ||
+        (std::abs(c.y - y0) > 1e-3f && std::abs(c.y - y1) > 1e-3f))
+      return false;
+  // A little inside its edge, so no sliver of what lies under shows where they meet.
+  constexpr float kInset = 0.05f;
+  part = {x0 + kInset, y0 + kInset, x1 - x0 - 2 * kInset, y1 - y0 - 2 * kInset};
+  return part.width > 0.0f && part.height > 0.0f;
+}
+
 void SpriteRenderer::Draw(Renderer& renderer, const Camera& camera, const Matrix4& viewProjection) {
   if (!sprite.texture || color.a <= 0.0f) return;
   if (tiling.x > 1.0f || tiling.y > 1.0f) {
@@ -294,6 +325,12 @@ void SpriteRenderer::DrawTiled(Renderer& renderer, const Camera& camera, const M
   if (strip(bottom, bottom + s.y)) return;  // the whole quad is out of sight
   Color colour;
   const Texture* texture = DrawnTexture(renderer, colour);
+  // A repeat wholly inside a part that is drawn over it later is not drawn.
+  const auto Hidden = [this](float x0, float y0, float x1, float y1) {
+    for (const Rect& c : coveredParts)
+      if (x0 >= c.x && x1 <= c.x + c.width && y0 >= c.y && y1 <= c.y + c.height) return true;
+    return false;
+  };
 
   const size_t stride = static_cast<size_t>(columns) + 1;
   gridScreen_.resize(stride * (static_cast<size_t>(rows) + 1));
@@ -326,6 +363,9 @@ void SpriteRenderer::DrawTiled(Renderer& renderer, const Camera& camera, const M
     for (int i = 0; i < columns; ++i) {
       const size_t bl = static_cast<size_t>(j) * stride + static_cast<size_t>(i);
       const size_t k[4] = {bl + stride, bl + stride + 1, bl + 1, bl};  // top-left, top-right, bottom-right, bottom-left
+      if (Hidden(left + static_cast<float>(i) * cellW, rowY(j), left + std::min(static_cast<float>(i + 1) * cellW, s.x),
+                 rowY(j + 1)))
+        continue;
       if (!gridValid_[k[0]] || !gridValid_[k[1]] || !gridValid_[k[2]] || !gridValid_[k[3]]) continue;
       const Vector2 corners[4] = {gridScreen_[k[0]], gridScreen_[k[1]], gridScreen_[k[2]], gridScreen_[k[3]]};
       if (OffScreen(corners)) continue;
@@ -338,6 +378,30 @@ void SpriteRenderer::DrawTiled(Renderer& renderer, const Camera& camera, const M
 
 // ---------------------------------------------------------------------------------------------------
 // The world pass
+
+namespace {
+
+// The background far to near; grounds lying under later opaque grounds of their plane skip the
+// repeats those cover, so a still picture of the meadows costs about one screen of drawing.
+template <class Item>
+void DrawBackground(Renderer& renderer, const Camera& camera, const Matrix4& vp, std::span<const Item> items) {
+  static std::vector<SpriteRenderer*> sprites;
+  sprites.clear();
+  for (const Item& item : items) sprites.push_back(dynamic_cast<SpriteRenderer*>(item.drawable));
+  for (size_t i = 0; i < items.size(); ++i) {
+    SpriteRenderer* under = sprites[i];
+    if (under) {
+      under->coveredParts.clear();
+      Rect part;
+      for (size_t j = i + 1; j < items.size(); ++j)
+        if (sprites[j] && sprites[j]->CoversIn(*under, camera, part)) under->coveredParts.push_back(part);
+    }
+    items[i].drawable->Draw(renderer, camera, vp);
+    if (under) under->coveredParts.clear();
+  }
+}
+
+}  // namespace
 
 void RenderWorld(Renderer& renderer) {
   // Kept between frames so a frame allocates nothing here.
@@ -390,7 +454,7 @@ void RenderWorld(Renderer& renderer) {
           Mix(key, items[i].drawable->LookStamp());
         }
         if (renderer.BeginCachedLayer(key)) {
-          for (size_t i = 0; i < background; ++i) items[i].drawable->Draw(renderer, *camera, vp);
+          DrawBackground<Item>(renderer, *camera, vp, std::span<const Item>(items.data(), background));
           renderer.EndCachedLayer();
         }
         start = background;

@@ -92,6 +92,14 @@ class SpriteRenderer : public WorldDrawable {
   void Draw(Renderer& renderer, const Camera& camera, const Matrix4& viewProjection) override;
   uint64_t LookStamp() const override;
 
+  // Parts of this quad (in its own units, before flips, origin at the pivot) that opaque pictures
+  // drawn after it in the same plane will cover: a tiled draw skips the repeats lying inside one.
+  // RenderWorld sets them for the background while it draws it.
+  std::vector<Rect> coveredParts;
+  // Where this quad lies in other's units, when it is an opaque picture in other's plane that covers
+  // whatever of other lies under it; false otherwise.
+  bool CoversIn(const SpriteRenderer& other, const Camera& camera, Rect& part) const;
+
  private:
   // The texture and colour a draw uses: a background sprite with a fixed opaque tint draws a
   // pre-tinted copy in white.

@@ -45,6 +45,13 @@ class RenderWorldTest : public ::testing::Test {
     });
   }
 
+  int QuadsOfAFrame(Renderer& r) {
+    r.BeginFrame();
+    host::RenderWorld(r);
+    r.EndFrame();
+    return r.lastFrameStats().quads;
+  }
+
   // Draws one frame of the world and returns the texture names drawn, in order.
   std::vector<std::string> DrawnTextures(Renderer& r) {
     r.recordDrawNames = true;
@@ -221,12 +228,7 @@ TEST_F(RenderWorldTest, TilesBehindTheCameraOrOffScreenAreSkipped) {
   ground->transform()->SetEulerAngles({90, 0, 0});  // on the x–z plane, from z -20 to 20
   ground->size = {4, 40};
   world.Step();
-  auto quads = [&] {
-    r->BeginFrame();
-    host::RenderWorld(*r);
-    r->EndFrame();
-    return r->lastFrameStats().quads;
-  };
+  auto quads = [&] { return QuadsOfAFrame(*r); };
   // One picture over the whole ground reaches behind the camera: it cannot be drawn at all.
   EXPECT_EQ(quads(), 0);
   // Rows of 4 units: the row under the camera and the five behind it are skipped, four remain.
@@ -322,6 +324,34 @@ TEST_F(RenderWorldTest, SpritesOffScreenAreNotSentAndTheirPicturesNotDecoded) {
   world.Step();
   EXPECT_TRUE(DrawnTextures(*r).empty());
   EXPECT_TRUE(picture->pending());
+}
+
+TEST_F(RenderWorldTest, GroundRepeatsUnderAnOpaqueGroundOfTheirPlaneAreNotDrawn) {
+  auto r = host::CreateNullRenderer(64, 64);
+  MakeCamera({0, 0, -10});
+  auto ground = [&](const char* name, host::Vector2 size, int order, host::Texture const* texture) {
+    auto* go = world.Create(name);
+    go->transform()->SetPosition({0, 0, order * -0.001f});  // a hair apart, as the game lays them
+    return go->AddComponentWith<BackgroundSprite>([&](SpriteRenderer& s) {
+      s.sprite.texture = texture;
+      s.size = size;
+      s.tiling = size;  // one repeat per unit
+      s.sortingOrder = order;
+    });
+  };
+  const host::Texture* opaque = r->CreateTexture("opaque", 1, 1, Solid(1, 1, 0, 255, 0));
+  const host::Texture* clear = r->CreateTexture("clear", 1, 1, Solid(1, 1, 0, 255, 0, 128));
+  ground("meadow", {8, 8}, -110, opaque);
+  SpriteRenderer* clearing = ground("clearing", {4, 4}, -100, opaque);
+  world.Step();
+  auto quads = [&] { return QuadsOfAFrame(*r); };
+  // The clearing's 16 repeats hide the meadow's 2 × 2 in the middle (the edge ones only partly).
+  EXPECT_EQ(quads(), 64 - 4 + 16);
+  clearing->sprite.texture = clear;  // see-through: the meadow shows through it
+  EXPECT_EQ(quads(), 64 + 16);
+  clearing->sprite.texture = opaque;
+  clearing->transform()->SetPosition({0, 0, -1});  // out of the meadow's plane
+  EXPECT_EQ(quads(), 64 + 16);
 }
 
 }  // namespace
