@@ -1,11 +1,14 @@
 // The committed sprites: every file the sprite list names exists, decodes and has its listed size,
 // and the pictures keep the properties the game relies on.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "host/render.h"
+#include "host/temp_folder.h"
 
 namespace {
 
@@ -124,6 +128,36 @@ TEST(GenSprites, GroundTileWrapsWithoutASeam) {
   EXPECT_LT(columnStep(w - 1, 0), 1.6 * columnStep(w / 2, w / 2 + 1) + 0.02);
   EXPECT_LT(rowStep(h - 1, 0), 1.6 * rowStep(h / 2, h / 2 + 1) + 0.02);
   for (int y = 0; y < h; y += 17) EXPECT_EQ(t->PixelAt(0, y).a, 1.0f) << "the ground is opaque";
+}
+
+std::string Bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The committed folder is exactly what the generator writes: a change to the drawing code that moves
+// a single pixel shows here, and so does a hand-edited picture that the generator would overwrite.
+TEST(GenSprites, RegeneratingWritesTheCommittedFilesByteForByte) {
+  test::TempFolder out, sheets;
+  const std::string command = PUX_BINARY_DIR "/gen_sprites " + out.path() + " --sheets " + sheets.path() +
+                              " >/dev/null 2>" + (sheets / "stderr.txt");
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Bytes(sheets / "stderr.txt");
+  std::filesystem::remove(sheets / "stderr.txt");
+  // The contact sheets are for the README and reviews: they live in docs/, not with the game's assets.
+  for (const char* name : {"_contact_sheet.png", "_contact_sheet_props.png"})
+    EXPECT_TRUE(Bytes(sheets / name) == Bytes(std::filesystem::path(PUX_SOURCE_DIR) / "docs" / name))
+        << name << " differs from docs/" << name;
+  const std::filesystem::path committed = host::AssetPath("sprites");
+  for (const auto& entry : std::filesystem::directory_iterator(out.path())) {
+    const std::string name = entry.path().filename();
+    EXPECT_TRUE(std::filesystem::exists(committed / name)) << name << " is written but not committed";
+    EXPECT_TRUE(Bytes(entry.path()) == Bytes(committed / name))
+        << name << " differs from the committed file; run build/debug/gen_sprites to regenerate";
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(committed))
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(out.path()) / entry.path().filename()))
+        << entry.path().filename() << " is committed but no longer generated";
 }
 
 }  // namespace
