@@ -16,10 +16,14 @@ void __libc_free(void*);
 
 namespace {
 std::atomic<uint64_t> gAllocations{0};
-void Count() { gAllocations.fetch_add(1, std::memory_order_relaxed); }
+void Count() {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+}
 }  // namespace
 
-uint64_t bench::AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
+uint64_t bench::AllocationCount() {
+  return gAllocations.load(std::memory_order_relaxed);
+}
 
 extern "C" {
 void* malloc(size_t size) {
@@ -34,7 +38,9 @@ void* realloc(void* p, size_t size) {
   Count();
   return __libc_realloc(p, size);
 }
-void free(void* p) { __libc_free(p); }
+void free(void* p) {
+  __libc_free(p);
+}
 void* memalign(size_t alignment, size_t size) {
   Count();
   return __libc_memalign(alignment, size);

@@ -13,7 +13,8 @@ inline std::string FullBoardSave(const scene::Content& c) {
   data.worldData[0].AreaData.resize(static_cast<size_t>(c.numberOfAreas));
   for (int a = 0; a < c.numberOfAreas; ++a)
     for (int i = 0; i < c.puxLimitPerArea; ++i)
-      data.worldData[0].AreaData[static_cast<size_t>(a)].StoredPux.push_back({nullptr, a * c.puxPerArea + i % c.puxPerArea});
+      data.worldData[0].AreaData[static_cast<size_t>(a)].StoredPux.push_back(
+          {nullptr, a * c.puxPerArea + i % c.puxPerArea});
   return SaveSystem::SerializeGameData(data);
 }
 

@@ -108,8 +108,11 @@ class FullBoardFolder {
 
 const std::string kGame = PUX_BINARY_DIR "/pux";
 const std::string kFloor = PUX_BINARY_DIR "/pux_floor";
-const std::vector<std::string> kNoDevices{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"};
-std::string FloorPicture() { return host::AssetPath("sprites/ground_grass.png"); }
+const std::vector<std::string> kNoDevices{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                                          "ALSOFT_DRIVERS=null"};
+std::string FloorPicture() {
+  return host::AssetPath("sprites/ground_grass.png");
+}
 
 // Each iteration is one process; the figure is its wall time, peak memory a counter.
 template <class Args>
@@ -136,9 +139,12 @@ BENCHMARK(BM_FloorProcessToFirstFrame)->UseManualTime()->Unit(benchmark::kMillis
 // its first drawn frame, then out.
 void BM_ProcessToFirstFrameFullBoard(benchmark::State& state) {
   FullBoardFolder folder;
-  TimeProcess(state, [&] {
-    return std::vector<std::string>{kGame, "--data-dir", folder.path(), "--frames", "1"};
-  }, kNoDevices);
+  TimeProcess(
+      state,
+      [&] {
+        return std::vector<std::string>{kGame, "--data-dir", folder.path(), "--frames", "1"};
+      },
+      kNoDevices);
 }
 BENCHMARK(BM_ProcessToFirstFrameFullBoard)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -146,8 +152,8 @@ BENCHMARK(BM_ProcessToFirstFrameFullBoard)->UseManualTime()->Unit(benchmark::kMi
 void BM_ProcessPeakMemoryInPlay(benchmark::State& state) {
   FullBoardFolder folder;
   TimeProcess(state, [&] {
-    return std::vector<std::string>{kGame, "--headless", "--data-dir", folder.path(), "--seconds", "10",
-                                    "--screenshot", "/tmp/pux-in-play.png"};
+    return std::vector<std::string>{kGame,       "--headless", "--data-dir",   folder.path(),
+                                    "--seconds", "10",         "--screenshot", "/tmp/pux-in-play.png"};
   });
 }
 BENCHMARK(BM_ProcessPeakMemoryInPlay)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -165,6 +171,13 @@ void BM_FloorFrame(benchmark::State& state) {
     state.SetIterationTime(std::stod(run.output) / 1000.0);
   }
 }
-BENCHMARK(BM_FloorFrame)->ArgName("copies")->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorFrame)
+    ->ArgName("copies")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

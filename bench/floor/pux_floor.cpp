@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
   SDL_Surface* loaded = IMG_Load(argv[1]);
   SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
   if (loaded && picture) SDL_BlitScaled(loaded, nullptr, picture, nullptr);
-  SDL_Texture* texture = renderer && loaded && picture ? SDL_CreateTextureFromSurface(renderer, picture) : nullptr;
+  SDL_Texture* texture =
+      renderer && loaded && picture ? SDL_CreateTextureFromSurface(renderer, picture) : nullptr;
   if (!texture) {
     std::fprintf(stderr, "pux_floor: %s\n", SDL_GetError());
     return 1;
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
     }
     SDL_RenderFlush(renderer);
   }
-  const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
+  const double seconds =
+      static_cast<double>(SDL_GetPerformanceCounter() - start) / SDL_GetPerformanceFrequency();
   std::printf("%.6f\n", frames > 0 ? seconds * 1000.0 / frames : 0.0);
   if (argc > 4 && IMG_SavePNG(frame, argv[4]) != 0) return 1;
   SDL_DestroyTexture(texture);

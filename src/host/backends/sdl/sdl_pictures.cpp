@@ -14,7 +14,8 @@ namespace host::backend {
 namespace {
 
 // RGBA bytes of any surface; frees the surface.
-bool TakeSurface(SDL_Surface* surface, int& width, int& height, std::vector<uint8_t>& out, std::string& error) {
+bool TakeSurface(SDL_Surface* surface, int& width, int& height, std::vector<uint8_t>& out,
+                 std::string& error) {
   width = surface->w;
   height = surface->h;
   out.resize(static_cast<size_t>(width) * height * 4);
@@ -42,7 +43,8 @@ class SdlFontFace final : public FontFace {
   bool Measure(const char* utf8, int& width, int& height) const override {
     return TTF_SizeUTF8(font_, utf8, &width, &height) == 0;
   }
-  bool Render(const char* utf8, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error) override {
+  bool Render(const char* utf8, int& width, int& height, std::vector<uint8_t>& rgba,
+              std::string& error) override {
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font_, utf8, {255, 255, 255, 255});
     if (!surface) {
       error = TTF_GetError();
@@ -63,7 +65,8 @@ bool PeekImageSize(const std::string& path, int& width, int& height) {
   std::array<unsigned char, 24> head{};
   std::ifstream in(path, std::ios::binary);
   if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return false;
-  if (!std::equal(kSignature.begin(), kSignature.end(), head.begin()) || std::memcmp(head.data() + 12, "IHDR", 4) != 0)
+  if (!std::equal(kSignature.begin(), kSignature.end(), head.begin()) ||
+      std::memcmp(head.data() + 12, "IHDR", 4) != 0)
     return false;
   const uint32_t w = BigEndian32(head.data() + 16), h = BigEndian32(head.data() + 20);
   if (w == 0 || h == 0 || w > 1u << 14 || h > 1u << 14) return false;
@@ -83,8 +86,8 @@ bool DecodeImageFile(const std::string& path, int& width, int& height, std::vect
 }
 
 bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba, std::string& error) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32, width * 4,
-                                                            SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     error = SDL_GetError();
     return false;
