@@ -13,19 +13,24 @@
 //      src·a + dst·(1−a); Additive is src·a + dst. A texture whose opaque() is true and a draw whose
 //      colours are all opaque may skip blending: the result must be the same.
 //    - OnFillRect(rect, colour): alpha blended.
-//    - OnClip(rect or null): later draws stay inside rect (already intersected and non-empty).
+//    - OnClip(rect or null): later draws stay inside rect (already intersected with the clips
+//      pushed before; when it is empty the base class sends no draws at all).
 //    - OnEndFrame(): the frame is finished (shown, for a window); OnReadPixels must return it.
 //    - OnReadPixels(rgba, w, h): the last finished frame, RGBA top row first; false when the
 //      backend draws no pixels (then drawsPixels() is false too).
 //    - DestroyNative(native): free a backend copy made through NativeOf.
-//    - Optional: OnResize() (width()/height() already changed), and the frame cache
-//      (OnCacheBegin / OnCacheEnd / OnCacheDraw, see render.h): a backend that cannot draw into an
-//      offscreen picture leaves them, and the world is simply drawn every frame.
+//    - Optional: OnResize() (width()/height() already changed), and the cached layer
+//      (OnCacheBegin(clear): draw into an offscreen picture of the frame's size cleared to clear;
+//      OnCacheEnd(): back to the frame, then copy the picture onto it unblended; OnCacheDraw(): that
+//      copy again). A backend that cannot draw offscreen leaves them, and the layer is simply drawn
+//      every frame.
 //    Textures keep their pixels in memory (RGBA); the backend makes its own copy on first use with
 //    NativeOf(texture, upload) and is asked again when the texture's version() changes. Convert to
 //    the frame's own pixel format at upload, not per draw.
 // 2. The picture and font functions declared here, in namespace host::backend. Every function
 //    reports failure by returning false / null and filling `error`; none may abort.
+// 3. The makers the platform calls: CreateSoftwareRenderer (render.h, real pixels with no display)
+//    and a window renderer (backends/sdl/sdl_renderer.h); CreateNullRenderer is backends/null's.
 //
 // Ready-made: backends/sdl (SDL2, SDL_image, SDL_ttf: window, software surface, PNG, TrueType) and
 // backends/null (draws nothing; tests read the renderer's stats instead of pixels).
