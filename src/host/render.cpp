@@ -1,13 +1,18 @@
 #include "host/render.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "host/assert.h"
 #include "host/log.h"
+#include "host/output_file.h"
 #include "host/render_backend.h"
 
 namespace host {
@@ -48,14 +53,12 @@ Texture::Texture(FromFile, std::string name, int width, int height, std::string 
 void Texture::Decode() const {
   std::string path = std::move(source_);
   source_.clear();
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgba;
-  std::string error;
   auto* self = const_cast<Texture*>(this);
-  if (backend::DecodeImageFile(path, w, h, rgba, error) && w == width_ && h == height_) {
-    self->Store(w, h, std::move(rgba));
+  std::unique_ptr<Texture> decoded = DecodeImageFile(path);  // logs why it cannot
+  if (decoded && decoded->width() == width_ && decoded->height() == height_) {
+    self->Store(width_, height_, std::move(decoded->pixels_));
   } else {
-    Log::Error("image " + path + ": cannot load: " + (error.empty() ? "its size changed" : error));
+    if (decoded) Log::Error("image " + path + ": cannot load: its size changed");
     self->Store(width_, height_, Magenta(width_, height_));
     valid_ = false;
   }
@@ -75,7 +78,8 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
 }
 
 void Texture::Store(int width, int height, std::vector<uint8_t> rgba) {
-  if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
+  if (!PUX_ASSERT(width > 0 && height > 0 && rgba.size() == static_cast<size_t>(width) * height * 4,
+                  "Texture::SetPixels: the pixels are not width x height RGBA bytes")) {
     Log::Error("texture \"" + name_ + "\": pixel data does not match its size " + std::to_string(width) + "x" +
                std::to_string(height));
     width = std::max(1, width);
@@ -283,7 +287,7 @@ void Renderer::BeginFrame(Color clear) {
 
 void Renderer::EndFrame() {
   if (!inFrame_) return;
-  if (!clips_.empty()) {
+  if (!PUX_ASSERT(clips_.empty(), "a PushClip without its PopClip in this frame")) {
     Log::Error("renderer: frame ended with " + std::to_string(clips_.size()) + " clip rect(s) still pushed");
     clips_.clear();
     OnClip(nullptr);
@@ -325,15 +329,74 @@ void Renderer::EndCachedLayer() {
   cacheValid_ = true;
 }
 
+// Width and height from a PNG's header, before anything is decoded; false with the reason when the
+// bytes are not a PNG or claim a size no picture of ours has (a tiny file can claim gigabytes).
+bool CheckPictureHeader(std::span<const uint8_t> bytes, std::string& why) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 24 || !std::equal(kSignature, kSignature + 8, bytes.begin()) ||
+      std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+    why = "not a PNG picture";
+    return false;
+  }
+  auto be32 = [&](size_t at) {
+    return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+  };
+  const uint32_t w = be32(16), h = be32(20);
+  if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide ||
+      uint64_t{w} * h > uint64_t{kMaxPicturePixels}) {
+    why = "claims " + std::to_string(w) + "x" + std::to_string(h) + " pixels, beyond " +
+          std::to_string(kMaxPictureSide) + " a side or " + std::to_string(kMaxPicturePixels) + " in all";
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// A picture's size from its header alone, within the limits CheckPictureHeader sets.
+bool PeekPictureSize(const std::string& path, int& width, int& height) {
+  std::array<uint8_t, 24> head{};
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return false;
+  if (std::string why; !CheckPictureHeader(head, why)) return false;
+  auto be32 = [&](size_t at) {
+    return static_cast<int>((uint32_t{head[at]} << 24) | (uint32_t{head[at + 1]} << 16) |
+                            (uint32_t{head[at + 2]} << 8) | head[at + 3]);
+  };
+  width = be32(16);
+  height = be32(20);
+  return true;
+}
+
+}  // namespace
+
 std::unique_ptr<Texture> DecodeImageFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error("image " + path + ": cannot load: cannot open the file");
+    return nullptr;
+  }
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    Log::Error("image " + path + ": cannot load: cannot read the file");
+    return nullptr;
+  }
+  return DecodeImage(path, bytes);
+}
+
+std::unique_ptr<Texture> DecodeImage(std::string name, std::span<const uint8_t> bytes) {
+  if (std::string why; !CheckPictureHeader(bytes, why)) {
+    Log::Error("image " + name + ": cannot decode: " + why);
+    return nullptr;
+  }
   int w = 0, h = 0;
   std::vector<uint8_t> rgba;
   std::string error;
-  if (!backend::DecodeImageFile(path, w, h, rgba, error)) {
-    Log::Error("image " + path + ": cannot load: " + error);
+  if (!backend::DecodeImage(bytes, w, h, rgba, error)) {
+    Log::Error("image " + name + ": cannot decode: " + error);
     return nullptr;
   }
-  return std::make_unique<Texture>(path, w, h, std::move(rgba));
+  return std::make_unique<Texture>(std::move(name), w, h, std::move(rgba));
 }
 
 const Texture* Renderer::LoadTexture(std::string_view assetPath) {
@@ -343,7 +406,7 @@ const Texture* Renderer::LoadTexture(std::string_view assetPath) {
   std::unique_ptr<Texture> texture;
   if (full.empty()) {
     Log::Error("texture \"" + key + "\": not a path inside the assets folder");
-  } else if (int w = 0, h = 0; backend::PeekImageSize(full, w, h)) {
+  } else if (int w = 0, h = 0; PeekPictureSize(full, w, h)) {
     texture.reset(new Texture(Texture::FromFile{}, key, w, h, full));  // decoded when first drawn
   } else {
     texture = DecodeImageFile(full);
@@ -418,12 +481,10 @@ void Renderer::DrawTriangles(const Texture* texture, std::span<const Vertex> ver
   if (!inFrame_ || vertices.empty() || ClippedAway()) return;
   if (!indices.empty()) {
     for (int i : indices)
-      if (i < 0 || static_cast<size_t>(i) >= vertices.size()) {
-        Log::Error("renderer: triangle index out of range");
+      if (!PUX_ASSERT(i >= 0 && static_cast<size_t>(i) < vertices.size(),
+                      "DrawTriangles: an index names a vertex the list does not have"))
         return;
-      }
-  } else if (vertices.size() % 3 != 0) {
-    Log::Error("renderer: triangle list needs a multiple of 3 vertices");
+  } else if (!PUX_ASSERT(vertices.size() % 3 == 0, "DrawTriangles without indices needs 3 vertices per triangle")) {
     return;
   }
   ++stats_.drawCalls;
@@ -480,10 +541,7 @@ void Renderer::PushClip(Rect rect) {
 }
 
 void Renderer::PopClip() {
-  if (clips_.empty()) {
-    Log::Error("renderer: PopClip without a matching PushClip");
-    return;
-  }
+  if (!PUX_ASSERT(!clips_.empty(), "PopClip without a matching PushClip")) return;
   clips_.pop_back();
   OnClip(clips_.empty() ? nullptr : &clips_.back());
 }
@@ -503,10 +561,18 @@ bool Renderer::Screenshot(const std::string& path) {
     Log::Error("screenshot " + path + ": this renderer draws no pixels");
     return false;
   }
-  std::string error;
-  bool ok = backend::WritePng(path, w, h, rgba.data(), error);
-  if (!ok) Log::Error("screenshot " + path + ": cannot write: " + error);
-  return ok;
+  // Encoded in memory first and written by WriteOutputFile, which reports a full disk and never
+  // replaces anything but a regular file.
+  std::string png, error;
+  if (!backend::EncodePng(w, h, rgba.data(), png, error)) {
+    Log::Error("screenshot " + path + ": cannot encode: " + error);
+    return false;
+  }
+  if (std::string e = WriteOutputFile(path, png); !e.empty()) {
+    Log::Error("screenshot " + e);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace host

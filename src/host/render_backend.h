@@ -36,21 +36,19 @@
 // backends/null (draws nothing; tests read the renderer's stats instead of pixels).
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace host::backend {
 
-// A picture file's size without decoding it (PNG header); false when the size cannot be told that
-// way (then the caller decodes the picture to learn it).
-bool PeekImageSize(const std::string& path, int& width, int& height);
-// Decodes a picture file (PNG and the other common formats) to RGBA, 8 bits a channel, straight
-// alpha, top row first.
-bool DecodeImageFile(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
-                     std::string& error);
-// Writes RGBA pixels (top row first, tightly packed) as a PNG file.
-bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba, std::string& error);
+// Decodes a picture (PNG; render.cpp has already checked its header and size) to RGBA, 8 bits a
+// channel, straight alpha, top row first.
+bool DecodeImage(std::span<const uint8_t> bytes, int& width, int& height, std::vector<uint8_t>& rgba,
+                 std::string& error);
+// Encodes RGBA pixels (top row first, tightly packed) as a PNG file's bytes.
+bool EncodePng(int width, int height, const uint8_t* rgba, std::string& png, std::string& error);
 
 // One TrueType font at one pixel size.
 class FontFace {

@@ -4,9 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
-#include <fstream>
+#include <cstdint>
 
 #include "host/render_backend.h"
 
@@ -24,10 +22,6 @@ bool TakeSurface(SDL_Surface* surface, int& width, int& height, std::vector<uint
   if (!ok) error = SDL_GetError();
   SDL_FreeSurface(surface);
   return ok;
-}
-
-uint32_t BigEndian32(const unsigned char* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
 
 class SdlFontFace final : public FontFace {
@@ -59,25 +53,10 @@ class SdlFontFace final : public FontFace {
 
 }  // namespace
 
-bool PeekImageSize(const std::string& path, int& width, int& height) {
-  // The signature, then the IHDR chunk: length, "IHDR", width, height.
-  static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::array<unsigned char, 24> head{};
-  std::ifstream in(path, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return false;
-  if (!std::equal(kSignature.begin(), kSignature.end(), head.begin()) ||
-      std::memcmp(head.data() + 12, "IHDR", 4) != 0)
-    return false;
-  const uint32_t w = BigEndian32(head.data() + 16), h = BigEndian32(head.data() + 20);
-  if (w == 0 || h == 0 || w > 1u << 14 || h > 1u << 14) return false;
-  width = static_cast<int>(w);
-  height = static_cast<int>(h);
-  return true;
-}
-
-bool DecodeImageFile(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba,
-                     std::string& error) {
-  SDL_Surface* surface = IMG_Load(path.c_str());
+bool DecodeImage(std::span<const uint8_t> bytes, int& width, int& height, std::vector<uint8_t>& rgba,
+                 std::string& error) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!surface) {
     error = IMG_GetError();
     return false;
@@ -85,15 +64,23 @@ bool DecodeImageFile(const std::string& path, int& width, int& height, std::vect
   return TakeSurface(surface, width, height, rgba, error);
 }
 
-bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba, std::string& error) {
+bool EncodePng(int width, int height, const uint8_t* rgba, std::string& png, std::string& error) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,
                                                             width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     error = SDL_GetError();
     return false;
   }
-  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) error = IMG_GetError();
+  // Room for the raw pixels, a filter byte per row and the compressor's worst case.
+  const size_t raw = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+  png.assign(raw + raw / 100 + static_cast<size_t>(height) + 65536, '\0');
+  SDL_RWops* memory = SDL_RWFromMem(png.data(), static_cast<int>(std::min<size_t>(png.size(), INT32_MAX)));
+  const bool ok = memory && IMG_SavePNG_RW(surface, memory, 0) == 0;
+  if (ok)
+    png.resize(static_cast<size_t>(SDL_RWtell(memory)));
+  else
+    error = IMG_GetError();
+  if (memory) SDL_RWclose(memory);
   SDL_FreeSurface(surface);
   return ok;
 }
