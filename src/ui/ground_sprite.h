@@ -7,4 +7,5 @@
 class GroundSprite : public host::SpriteRenderer {
  public:
   float SortDepth(const host::Camera& camera) const override { return camera.farClipPlane * 2.0f; }
+  bool InBackground() const override { return true; }
 };
