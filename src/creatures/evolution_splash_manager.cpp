@@ -84,12 +84,14 @@ host::Routine EvolutionSplashManager::SplashSequence(std::function<void()> onRev
   PlaySFX("newevolution");
   ShowObject(parentSplash, true);
   ShowObject(cardHide, true);
+  ShowObject(cardTexts, false);
   ShowObject(godRays, false);
   co_await host::Wait::Seconds(waitToNextAction[0]);
 
   host::Log::Info("Logrado, mostrando carta");
   ShowObject(godRays, true);
   ShowObject(cardHide, false);
+  ShowObject(cardTexts, true);
   PlaySFX("newevolutionshow");
   if (onReveal) onReveal();
   co_await host::Wait::Seconds(waitToNextAction[1]);

@@ -32,6 +32,9 @@ class EvolutionSplashManager : public host::Component {
   host::SpriteRenderer* puxSprite = nullptr;
   host::ui::Text* puxNameText = nullptr;
   host::ui::Text* puxDescriptionText = nullptr;
+  // What holds the name and description: hidden while the card shows its back, so the reveal is
+  // not spoilt, and shown with the face.
+  host::GameObject* cardTexts = nullptr;
   float lerpToFinalDuration = 4.0f;
   host::Transform* finalCardPosition = nullptr;
   host::Transform* provisionalPosition = nullptr;

@@ -1,5 +1,7 @@
 #include "economy/coins_generator.h"
 
+#include <vector>
+
 #include <string>
 
 #include "core/coin_type.h"
@@ -22,7 +24,29 @@ const CoinReward* CoinRewardBank::GetRandomCoinReward() const {
   return coinRewards[static_cast<size_t>(host::Random::Range(0, static_cast<int>(coinRewards.size())))];
 }
 
+namespace {
+std::vector<const CoinsGenerator*>& Earning() {
+  static std::vector<const CoinsGenerator*> all;
+  return all;
+}
+}  // namespace
+
+double CoinsGenerator::ExpectedCoinsPerSecond() const {
+  if (rewardProbability.empty() || secondsBetweenDrops <= 0.0f) return 0.0;
+  double sum = 0.0;
+  for (const RewardProbability& r : rewardProbability)
+    if (r.coinReward) sum += r.coinReward->coinValue;
+  return sum / static_cast<double>(rewardProbability.size()) / secondsBetweenDrops;
+}
+
+double CoinsGenerator::BoardCoinsPerSecond() {
+  double total = 0.0;
+  for (const CoinsGenerator* g : Earning()) total += g->ExpectedCoinsPerSecond();
+  return total;
+}
+
 void CoinsGenerator::OnEnable() {
+  Earning().push_back(this);
   if (Pux* pux = gameObject()->GetComponent<Pux>()) {
     currentArea = pux->areaIndex;
     currentWorld = pux->worldIndex;
@@ -35,6 +59,7 @@ void CoinsGenerator::OnEnable() {
 }
 
 void CoinsGenerator::OnDisable() {
+  std::erase(Earning(), this);
   // Deactivation stops the routines; the handles must not outlive them.
   _genCoroutine = {};
   if (_nasheCookieCoroutine) {

@@ -43,6 +43,11 @@ class CoinsGenerator : public host::Component, public PuxProduction {
   host::RoutineHandle _nasheCookieCoroutine;
   float _trascurredPowerUpSeconds = 0.0f;
 
+  // Coins a second this Pux earns on average (its rewards drawn evenly, no cookie), and what every
+  // earning Pux on the board earns together: the present income the price tags count with.
+  double ExpectedCoinsPerSecond() const;
+  static double BoardCoinsPerSecond();
+
   void SetSecondsBetweenDrops(float sbd) { secondsBetweenDrops = sbd; }
   void SetSecondsForNextReward(float sfnr) override { secondsForNextReward = sfnr; }
   float SecondsForNextReward() const override { return secondsForNextReward; }

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/game_manager.h"
 #include "core/generic_object.h"
+#include "creatures/evolution_splash_manager.h"
 #include "host/time.h"
 #include "host/ui/text.h"
 
@@ -26,6 +28,16 @@ std::string TweenCoin::CreateSimplifiedText(double number) {
   return std::string(buffer) + kSuffix[i];
 }
 
+namespace {
+
+// The discovery card is the moment of its own: no amount is drawn over it.
+bool DiscoveryShowing() {
+  const GameManager* game = GameManager::Instance;
+  return game && game->evolutionSplashManager && game->evolutionSplashManager->evolutionInProgress;
+}
+
+}  // namespace
+
 void TweenCoin::StartVisualCoin(int coins, host::Vector3 coinInPosition) {
   transform()->SetPosition(coinInPosition);
   if (coinObject) {
@@ -33,7 +45,10 @@ void TweenCoin::StartVisualCoin(int coins, host::Vector3 coinInPosition) {
     coinObject->transform()->localScale = {0.4f, 0.4f, 1.0f};
   }
   _shownText = "+" + CreateSimplifiedText(coins);
-  if (coinsText) coinsText->SetText(_shownText);
+  if (coinsText) {
+    coinsText->SetText(_shownText);
+    coinsText->SetEnabled(!DiscoveryShowing());
+  }
   AnimCoinProcess();
 }
 
@@ -54,6 +69,7 @@ void TweenCoin::AnimCoinProcess() {
 
 void TweenCoin::Update() {
   if (_secondsLeft < 0.0f) return;
+  if (coinsText) coinsText->SetEnabled(!DiscoveryShowing());
   _secondsLeft -= host::Time::deltaTime;
   if (_secondsLeft > 0.0f) return;
   _secondsLeft = -1.0f;

@@ -1,5 +1,7 @@
 #include "economy/upgrade_manager.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <iterator>
 
@@ -34,6 +36,23 @@ const char* Unit(Upgrade u, bool atMax) {
   if (u == Upgrade::coinRecolector) return atMax ? "h" : "m";
   if (u == Upgrade::specialBoxEvolution) return "e";
   return "s";
+}
+
+// What a level gives, as the player reads it. The collector's value is 10 seconds of collected time
+// a unit (that is how the collector counts it), so it is shown as the time it really collects, not
+// as minutes; the metal crates' ceiling is a stage, and says so. Others: the value and its letter.
+std::string IndicatorValue(Upgrade u, float value, bool atMax) {
+  if (u == Upgrade::coinRecolector) {
+    const long seconds = std::lround(value * 10.0f);
+    if (seconds < 60) return std::to_string(seconds) + " s";
+    if (seconds < 3600 || seconds % 3600 != 0) {
+      const long minutes = seconds / 60, rest = seconds % 60;
+      return std::to_string(minutes) + " min" + (rest ? " " + std::to_string(rest) + " s" : "");
+    }
+    return std::to_string(seconds / 3600) + " h";
+  }
+  if (u == Upgrade::specialBoxEvolution) return "etapa " + host::FloatToString(value);
+  return host::FloatToString(value) + Unit(u, atMax);
 }
 
 const std::string* Entry(const std::vector<std::string>& list, int index) {
@@ -148,9 +167,8 @@ void UpgradeManager::GetUpgradeData(Upgrade upgradeType, BuyUpgrade_Slot* slot) 
       SetText(slot->upgradeIndicator, "OFF");
     } else {
       const float next = GetSepcificUpgradeInfo(upgradeType, L + 1);
-      const char* unit = Unit(upgradeType, false);
-      SetText(slot->upgradeIndicator,
-              host::FloatToString(now) + unit + " - " + host::FloatToString(next) + unit);
+      SetText(slot->upgradeIndicator, IndicatorValue(upgradeType, now, false) + " - " +
+                                          IndicatorValue(upgradeType, next, false));
     }
   } else {
     SetInteractable(slot->buyButtonCoin, false);
@@ -158,7 +176,7 @@ void UpgradeManager::GetUpgradeData(Upgrade upgradeType, BuyUpgrade_Slot* slot) 
     SetText(slot->priceInCoin, "MAX");
     SetText(slot->priceInDiamond, "MAX");
     sliderValue = sliderMax;
-    SetText(slot->upgradeIndicator, "MAX: " + host::FloatToString(now) + Unit(upgradeType, true));
+    SetText(slot->upgradeIndicator, "MAX: " + IndicatorValue(upgradeType, now, true));
   }
   if (slot->upgradeSlider) {
     slot->upgradeSlider->maxValue = sliderMax;

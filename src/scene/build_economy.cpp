@@ -113,8 +113,11 @@ Prefab EconomyPropPrefab(const Content& content, int propId) {
         host::GameObject* canvas = Canvas(*go.scene(), "CoinTextCanvas", &go, CanvasLayer::coinText);
         host::GameObject* label =
             Rect(*go.scene(), "CoinText", canvas, {{0, 0}, {0, 0}, {0.5f, 0.0f}, {0, 0}, {240, 60}});
-        host::ui::Text* text = AddText(label, "", 44);
-        text->color = {1.0f, 0.9f, 0.25f, 1.0f};
+        // White on a dark ring: it reads on the gold coin, the grass and the panels alike.
+        host::ui::Text* text = AddText(label, "", 46);
+        text->color = host::Color::White();
+        text->outlineColor = {0.3f, 0.16f, 0.02f, 1.0f};
+        text->outlineWidth = 3.0f;
         canvas->AddComponentWith<FollowWorldPoint>([&](FollowWorldPoint& f) {
           f.target = visual->transform();
           f.label = label->GetComponent<host::ui::RectTransform>();

@@ -1,5 +1,7 @@
 #include "scene/kit.h"
 
+#include <algorithm>
+
 #include "host/ui/button.h"
 #include "host/ui/canvas.h"
 #include "host/ui/image.h"
@@ -39,6 +41,11 @@ constexpr float kListBottom = 30.0f;
 // Rows keep 4 % of the list's width free on each side, their panel a little see-through.
 constexpr float kRowInset = 0.04f;
 constexpr host::Color kRowTint{1.0f, 1.0f, 1.0f, 0.9f};
+// A label shrinks to fit its box, down to three fifths of its size and never below this (canvas
+// units: about 11 pixels on a 540-wide phone).
+constexpr int kSmallestText = 22;
+// Of a price button's currency icon from its top and bottom edges.
+constexpr float kPriceIconInset = 14.0f;
 
 }  // namespace
 
@@ -74,6 +81,8 @@ host::ui::Text* AddText(host::GameObject* go, const std::string& text, int size)
     t.fontStyle = host::ui::FontStyle::Bold;
     t.alignment = host::ui::TextAnchor::MiddleCenter;
     t.horizontalOverflow = host::ui::HorizontalWrapMode::Overflow;
+    t.resizeTextForBestFit = true;
+    t.resizeTextMinSize = std::max(kSmallestText, size * 3 / 5);
   });
 }
 
@@ -193,12 +202,19 @@ host::ui::Text* InkLabel(host::Scene& scene, const std::string& name, host::Game
 }
 
 PriceButton AddPriceButton(host::Scene& scene, const std::string& name, host::GameObject* parent,
-                           const Box& box, const char* picture, const std::string& priceName,
-                           const std::string& price, int size) {
+                           const Box& box, const char* picture, const char* currencyIcon,
+                           const std::string& priceName, const std::string& price, int size) {
   PriceButton b;
   b.button = AddButton(scene, name, parent, box, picture);
-  b.price =
-      Label(scene, priceName, b.button->gameObject(), kFill, price, size, host::ui::TextAnchor::MiddleCenter);
+  b.image = b.button->gameObject()->GetComponent<host::ui::Image>();
+  // The icon a square of the button's height less its frame, the price in the rest.
+  const float icon = box.size.y - 2 * kPriceIconInset;
+  b.icon = AddImage(Rect(scene, name + "Icon", b.button->gameObject(),
+                         {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kPriceIconInset + 4, 0}, {icon, icon}}),
+                    currencyIcon);
+  const float left = icon + kPriceIconInset + 8;
+  b.price = Label(scene, priceName, b.button->gameObject(), {{0, 0}, {1, 1}, {0, 0.5f}, {left, 0}, {-left - 14, -8}},
+                  price, size, host::ui::TextAnchor::MiddleCenter);
   return b;
 }
 

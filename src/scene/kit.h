@@ -76,7 +76,7 @@ host::GameObject* Rect(host::Scene& scene, const std::string& name, host::GameOb
 // framed pictures (panels, buttons, bars) are drawn sliced with their borders.
 host::ui::Image* AddImage(host::GameObject* go, const char* texture,
                           host::Color color = host::Color::White());
-// Bold, centred, one line.
+// Bold, centred, one line; shrinks to fit its box.
 host::ui::Text* AddText(host::GameObject* go, const std::string& text, int size);
 // A text in its own rectangle, aligned as asked.
 host::ui::Text* Label(host::Scene& scene, const std::string& name, host::GameObject* parent, const Box& box,
@@ -162,13 +162,18 @@ host::GameObject* AddRow(host::Scene& scene, const std::string& name, host::Game
 host::ui::Text* InkLabel(host::Scene& scene, const std::string& name, host::GameObject* parent,
                          const Box& box, const std::string& text, int size);
 
-// A buy button with its price centred over it, in a label named priceName.
+// A buy button with the currency's icon at its left and the price beside it, in a label named
+// priceName; a price tag dims it while the price is out of reach.
 struct PriceButton {
   host::ui::Button* button = nullptr;
   host::ui::Text* price = nullptr;
+  host::ui::Image* icon = nullptr;
+  host::ui::Image* image = nullptr;  // the button's picture
 };
 PriceButton AddPriceButton(host::Scene& scene, const std::string& name, host::GameObject* parent,
-                           const Box& box, const char* picture, const std::string& priceName,
-                           const std::string& price, int size);
+                           const Box& box, const char* picture, const char* currencyIcon,
+                           const std::string& priceName, const std::string& price, int size);
+inline constexpr const char* kCoinIcon = "sprites/icon_coin.png";
+inline constexpr const char* kDiamondIcon = "sprites/icon_diamond.png";
 
 }  // namespace scene

@@ -6,6 +6,7 @@
 #include "host/ui/text.h"
 #include "scene/kit.h"
 #include "scene/screens.h"
+#include "ui/follow_world_rect.h"
 #include "ui/tween_rotate_in_center.h"
 
 namespace scene {
@@ -18,15 +19,18 @@ constexpr float kProvisionalDrop = -5.0f;         // where the card waits, below
 constexpr host::Vector2 kFadeSize{14.0f, 20.0f};  // wider and taller than any view
 constexpr host::Vector2 kRaysSize{6.0f, 6.0f};
 constexpr host::Vector2 kCardSize{2.6f, 3.4f};
-constexpr host::Vector2 kPictureSize{2.0f, 2.0f};
-constexpr float kPictureRise = 0.15f;  // on the card, above its middle
+// On the card (card_frame.png, 384 × 512, in card units round its middle): the picture in the
+// upper spotlight, the description in the window's lower part, the name on the plate.
+constexpr host::Vector2 kPictureSize{1.55f, 1.55f};
+constexpr float kPictureRise = 0.6f;
+constexpr host::Vector2 kDescriptionCentre{0.0f, -0.49f}, kDescriptionBox{1.9f, 0.62f};
+constexpr host::Vector2 kNameCentre{0.0f, -1.09f}, kNameBox{1.62f, 0.34f};
 constexpr host::Color kFadeColour{0.05f, 0.03f, 0.12f, 0.85f};
 constexpr host::Color kRaysColour{1.0f, 0.92f, 0.6f, 0.9f};
 constexpr float kRaysDegreesPerSecond = 9.0f;
-// The name over the card and the description under it, in canvas units over the screen's bottom.
-constexpr float kNameHeight = 748.0f, kDescriptionHeight = 380.0f;
-constexpr host::Vector2 kNameSize{520, 100}, kDescriptionSize{900, 200};
-constexpr int kNameTextSize = 52, kDescriptionTextSize = 44;
+// Largest and smallest text sizes, in canvas units: each shrinks to fit its place on the card.
+constexpr int kNameTextSize = 60, kNameSmallest = 24, kDescriptionTextSize = 44, kDescriptionSmallest = 20;
+constexpr host::Color kDescriptionInk{1.0f, 1.0f, 1.0f, 1.0f}, kTextOutline{0.16f, 0.06f, 0.3f, 0.9f};
 // Seconds the card shows its back, then its face with the name and description.
 constexpr float kCardSeconds = 1.6f, kTextSeconds = 2.6f;
 
@@ -76,13 +80,27 @@ EvolutionSplashManager* BuildSplash(host::Scene& scene, host::Camera* camera) {
   host::GameObject* finalSpot = place("SplashFinalCard", root, {0, kCardRise, kCardDistance});
   host::GameObject* provisional = place("SplashProvisionalCard", root, {0, kProvisionalDrop, kCardDistance});
 
+  // The texts lie on the card's face wherever the card is drawn, and show with the face.
   host::GameObject* canvas = Canvas(scene, "SplashCanvas", parentSplash, CanvasLayer::splash);
-  host::ui::Text* name =
-      AddText(Rect(scene, "SplashName", canvas, OverBottom(kNameHeight, kNameSize)), "", kNameTextSize);
-  host::ui::Text* description =
-      AddText(Rect(scene, "SplashDescription", canvas, OverBottom(kDescriptionHeight, kDescriptionSize)), "",
-              kDescriptionTextSize);
+  host::GameObject* texts = Stretch(scene, "SplashTexts", canvas);
+  auto onCard = [&](const char* objectName, host::Vector2 centre, host::Vector2 box, int size, int smallest) {
+    host::GameObject* go = Rect(scene, objectName, texts, kFill);
+    go->AddComponentWith<FollowWorldRect>([&](FollowWorldRect& f) {
+      f.target = card->transform();
+      f.centre = centre;
+      f.size = box;
+    });
+    host::ui::Text* t = AddText(go, "", size);
+    t->resizeTextMinSize = smallest;
+    t->outlineColor = kTextOutline;
+    t->outlineWidth = 3.0f;
+    return t;
+  };
+  host::ui::Text* name = onCard("SplashName", kNameCentre, kNameBox, kNameTextSize, kNameSmallest);
+  host::ui::Text* description = onCard("SplashDescription", kDescriptionCentre, kDescriptionBox,
+                                       kDescriptionTextSize, kDescriptionSmallest);
   description->horizontalOverflow = host::ui::HorizontalWrapMode::Wrap;
+  description->color = kDescriptionInk;
   return root->AddComponentWith<EvolutionSplashManager>([&](EvolutionSplashManager& s) {
     s.parentSplash = parentSplash;
     s.cardObject = card;
@@ -93,6 +111,7 @@ EvolutionSplashManager* BuildSplash(host::Scene& scene, host::Camera* camera) {
     s.puxSprite = puxSprite;
     s.puxNameText = name;
     s.puxDescriptionText = description;
+    s.cardTexts = texts;
     s.finalCardPosition = finalSpot->transform();
     s.provisionalPosition = provisional->transform();
     s.waitToNextAction = {kCardSeconds, kTextSeconds};

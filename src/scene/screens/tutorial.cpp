@@ -116,7 +116,7 @@ void BuildTutorial(host::Scene& scene, const Content& content, GameScene& game, 
       content.stages[static_cast<size_t>(e.tutorialPuxStage)].name, kBuyNameSize);
   PriceButton buy = AddPriceButton(
       scene, "TutorialBuyPuxButton", buyRow, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-kInset, 0}, kBuyButton},
-      "sprites/button_green.png", "TutorialBuyPuxPrice", e.tutorialPuxPrice, kPriceSize);
+      "sprites/button_green.png", kCoinIcon, "TutorialBuyPuxPrice", e.tutorialPuxPrice, kPriceSize);
   host::ui::Button* buyButton = buy.button;
   host::ui::Text* price = buy.price;
   buyRow->AddComponentWith<TutorialDecoyButton>([&](TutorialDecoyButton& d) {

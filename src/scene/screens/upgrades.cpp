@@ -1,6 +1,7 @@
 // Las mejoras: one row per upgrade with its level bar and its two prices.
 #include <string>
 
+#include "economy/price_tag.h"
 #include "economy/upgrade_manager.h"
 #include "host/ui/button.h"
 #include "host/ui/image.h"
@@ -26,6 +27,8 @@ constexpr float kLevelEnd = 0.55f;
 constexpr float kButtonBottom = 15.0f;
 constexpr float kCoinAt = 0.56f, kDiamondAt = 0.79f;
 constexpr host::Vector2 kCoinButton{230, 90}, kDiamondButton{190, 90};
+constexpr float kWaitBottom = 108.0f, kWaitHeight = 34.0f;  // over the coin button
+constexpr int kWaitSize = 26;
 constexpr int kNameSize = 44, kDescriptionSize = 28, kIndicatorSize = 40, kLevelSize = 36, kPriceSize = 38;
 
 Box PriceBox(float at, host::Vector2 size) {
@@ -67,12 +70,17 @@ void BuildUpgrades(host::Scene& scene, const Content& content, host::GameObject*
     host::ui::Text* level =
         InkLabel(scene, "UpgradeLevel" + n, row,
                  {{kBarEnd, 0}, {kLevelEnd, 0}, {0, 0}, {10, kBottom}, {0, 40}}, "", kLevelSize);
-    PriceButton coin = AddPriceButton(scene, "UpgradeBuyCoin" + n, row, PriceBox(kCoinAt, kCoinButton),
-                                      "sprites/button_green.png", "UpgradeCoinPrice" + n, "", kPriceSize);
+    PriceButton coin =
+        AddPriceButton(scene, "UpgradeBuyCoin" + n, row, PriceBox(kCoinAt, kCoinButton),
+                       "sprites/button_green.png", kCoinIcon, "UpgradeCoinPrice" + n, "", kPriceSize);
     PriceButton gem =
         AddPriceButton(scene, "UpgradeBuyDiamond" + n, row, PriceBox(kDiamondAt, kDiamondButton),
-                       "sprites/button_blue.png", "UpgradeDiamondPrice" + n, "", kPriceSize);
-    row->AddComponentWith<BuyUpgrade_Slot>([&](BuyUpgrade_Slot& s) {
+                       "sprites/button_blue.png", kDiamondIcon, "UpgradeDiamondPrice" + n, "", kPriceSize);
+    host::ui::Text* wait = InkLabel(scene, "UpgradeCoinWait" + n, row,
+                                    {{kCoinAt, 0}, {kCoinAt, 0}, {0, 0}, {0, kWaitBottom}, {kCoinButton.x, kWaitHeight}},
+                                    "", kWaitSize);
+    wait->alignment = host::ui::TextAnchor::MiddleCenter;
+    BuyUpgrade_Slot* slot = row->AddComponentWith<BuyUpgrade_Slot>([&](BuyUpgrade_Slot& s) {
       s.upgradeType = static_cast<Upgrade>(u);
       s.upgradeName = name;
       s.upgradeDescription = desc;
@@ -83,6 +91,19 @@ void BuildUpgrades(host::Scene& scene, const Content& content, host::GameObject*
       s.upgradeSlider = slider;
       s.buyButtonCoin = coin.button;
       s.buyButtonDiamond = gem.button;
+    });
+    row->AddComponentWith<PriceTag>([&](PriceTag& t) {
+      t.currency = coinType::Coin;
+      t.price = &slot->actualPriceInCoin;
+      t.button = coin.button;
+      t.dimmed = {coin.image, coin.icon, coin.price};
+      t.waitText = wait;
+    });
+    row->AddComponentWith<PriceTag>([&](PriceTag& t) {
+      t.currency = coinType::Diamond;
+      t.price = &slot->actualPriceInDiamond;
+      t.button = gem.button;
+      t.dimmed = {gem.image, gem.icon, gem.price};
     });
   }
 }
