@@ -4,6 +4,7 @@
 #include "core/economy_manager.h"
 #include "host/log.h"
 #include "online/internet_checker.h"
+#include "ui/pop_up_manager.h"
 
 void AdsManagement::Awake() {
   if (instance && instance != this) {
@@ -29,7 +30,11 @@ void AdsManagement::ShowRewardedVideo(std::function<void()> rewardCallback,
     if (endCallback) endCallback();
     return;
   }
-  if (!InternetChecker::IsConnected) return;
+  if (!InternetChecker::IsConnected) {
+    // Offline with no skipper the request cannot be served: say so rather than leave the button dead.
+    PopUpManager::ShowNotInternetPopUp();
+    return;
+  }
   // Online, the request would go to the ad network, which the game does not have yet: nothing is
   // granted and the caller's window stays as it is.
   host::Log::Error("ShowRewardedAd: rewarded ads are not available in this version");

@@ -14,6 +14,7 @@
 #include "host/settings_store.h"
 #include "host/ui/button.h"
 #include "host/ui/text.h"
+#include "ui/pop_up_manager.h"
 
 namespace {
 
@@ -49,9 +50,21 @@ void BuyPux_Slot::Awake() {
   if (gemButton) gemButton->onClick.Add([this] { Buy(1); });
 }
 
+std::string BuyPux_Slot::AreaFullMessage(int area, int limit) {
+  return "El Área " + std::to_string(area + 1) + " ya tiene " + std::to_string(limit) +
+         " Puxes. Fusiona dos iguales para hacer sitio, o compra uno de otra área.";
+}
+
 void BuyPux_Slot::Buy(int coin) {
   if (AreaFull(puxArea)) {
-    PlaySFX("error");
+    // Said, not only sounded: with the sound alone a player with coins to spend does not know why
+    // nothing happens, nor that a merge makes room.
+    if (PopUpManager::Instance && GameManager::Instance)
+      PopUpManager::Instance->ShowSimplePopUp(kAreaFullTitle,
+                                              AreaFullMessage(puxArea, GameManager::Instance->puxLimitPerArea),
+                                              "OK", "error");
+    else
+      PlaySFX("error");
     return;
   }
   coinType currency;

@@ -28,6 +28,9 @@ class BuyPux_Slot : public host::Component {
   host::ui::Button* coinButton = nullptr;
   host::ui::Button* gemButton = nullptr;
 
+  // A full area refuses the purchase with a box that says so and names the way out.
+  static constexpr const char* kAreaFullTitle = "ÁREA LLENA";
+  static std::string AreaFullMessage(int area, int limit);
   // 0 coins, 1 diamonds; other values do nothing.
   void Buy(int coin);
 

@@ -132,7 +132,7 @@ inline constexpr WindowLook kListWindow{{{0.05f, 0.1f}, {0.95f, 0.9f}, {0.5f, 0.
 constexpr WindowLook DialogLook(host::Vector2 size) {
   return {{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size},
           {0.32f, 0.26f, 0.5f, 1.0f},
-          {{0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {-60, 110}},
+          {{0, 1}, {1, 1}, {0.5f, 1}, {0, -50}, {-260, 110}},  // clear of the close button
           {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-30, -30}, {110, 110}},
           nullptr,
           true};

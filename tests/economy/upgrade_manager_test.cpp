@@ -45,7 +45,7 @@ TEST_F(UpgradeRowTest, ARowAtLevelZeroReadsOffAndOffersLevelOne) {
   EXPECT_TRUE(row->buyButtonCoin->interactable);
 }
 
-TEST_F(UpgradeRowTest, CoinPurchasesClimbToMaxWithTheUnitLetters) {
+TEST_F(UpgradeRowTest, CoinPurchasesClimbToMaxShowingWhatEachLevelGives) {
   BuyUpgrade_Slot* row = Row(Upgrade::coinRecolector);
   int announced = 0;
   auto token = UpgradeManager::OnLevelBuyed.Add([&](Upgrade u, int level) {
@@ -58,12 +58,13 @@ TEST_F(UpgradeRowTest, CoinPurchasesClimbToMaxWithTheUnitLetters) {
   EXPECT_EQ(announced, 1);
   EXPECT_EQ(host::Prefs::GetInt("coinRecolector"), 1);
   EXPECT_EQ(b.gm->Coins(), coins - 10);
-  EXPECT_EQ(row->upgradeIndicator->text(), "9m - 30m");
+  // The collector counts 10 s for every unit of its value: 9 and 30 collect 90 s and 5 minutes.
+  EXPECT_EQ(row->upgradeIndicator->text(), "1 min 30 s - 5 min");
   EXPECT_EQ(row->priceInCoin->text(), "200");
   EXPECT_EQ(row->sliderValue->text(), "1/2");
   row->BuyUpgrade(0);
   EXPECT_EQ(b.gm->Coins(), coins - 210);
-  EXPECT_EQ(row->upgradeIndicator->text(), "MAX: 30h");
+  EXPECT_EQ(row->upgradeIndicator->text(), "MAX: 5 min");
   EXPECT_EQ(row->priceInCoin->text(), "MAX");
   EXPECT_EQ(row->priceInDiamond->text(), "MAX");
   EXPECT_EQ(row->sliderValue->text(), "2/2");

@@ -109,7 +109,7 @@ TEST_F(GiftCodes, WithoutTheAdsRewardTheCodeStaysRedeemable) {
   Type("PUXREGALO");
   ok->Press();
   pop.pop->button[1]->Press();
-  EXPECT_EQ(Title(), "CODIGO ENCONTRADO!");  // still the confirmation
+  EXPECT_EQ(Title(), "ERROR!");  // the video cannot be shown offline, and the box says so
   EXPECT_FALSE(host::Prefs::HasKey("redeemedPUXREGALO"));
 }
 

@@ -131,7 +131,7 @@ TEST_F(PopUps, AHeldSkipperPaysTheOfferedVideo) {
   EXPECT_EQ(Plays("newevolutionshow"), 1);
 }
 
-TEST_F(PopUps, OfflineWithoutSkipperNothingHappens) {
+TEST_F(PopUps, OfflineWithoutSkipperNothingIsGrantedAndTheBoxSaysWhy) {
   m.gm->SetGameCurrency(coinType::Skipper, 0);
   m.gm->SetGameCurrency(coinType::Ticket, 0);
   PopUpManager::ShowNotEnoughMoneyPopUp(coinType::Ticket);
@@ -141,7 +141,8 @@ TEST_F(PopUps, OfflineWithoutSkipperNothingHappens) {
   EXPECT_EQ(rewarded, 0);
   EXPECT_EQ(ended, 0);
   EXPECT_EQ(m.gm->Tickets(), 0);
-  EXPECT_EQ(pop->title->text(), "TICKETS INSUFICIENTES!");
+  EXPECT_EQ(pop->title->text(), "ERROR!");
+  EXPECT_EQ(pop->message->text(), "No tienes conexión a internet!");
   EXPECT_TRUE(pop->isOpen());
 }
 

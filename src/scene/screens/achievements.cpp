@@ -72,7 +72,7 @@ AchievementManager* BuildAchievements(host::Scene& scene, const Content& content
               {{0, 0}, {1, 1}, {0, 0.5f}, {claimTextLeft, 0}, {-claimTextLeft, 0}}, a.reward, kClaimSize);
     host::GameObject* check =
         Rect(scene, "Check" + n, row,
-             {{kRewardTo, 0.5f}, {kRewardTo, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kCheckSize, kCheckSize}});
+             {{kRewardFrom, 0.5f}, {kRewardFrom, 0.5f}, {0, 0.5f}, {0, 0}, {kCheckSize, kCheckSize}});
     AddImage(check, "sprites/icon_check.png");
     row->AddComponentWith<Achievement_Slot>([&](Achievement_Slot& s) {
       s.achievementType = a.kind;

@@ -38,9 +38,16 @@ void BuildLootbox(host::Scene& scene, const Content& content) {
   host::ui::Button* claim =
       AddButton(scene, "LootboxClaimButton", buttons, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, kButton},
                 "sprites/button_green.png", "RECLAMAR", kClaimSize);
+  host::ui::Text* evolveCaption = nullptr;
   host::ui::Button* evolve =
       AddButton(scene, "LootboxEvolveButton", buttons, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, kButton},
-                "sprites/button_purple.png", "EVOLUCIONAR", kEvolveSize);
+                "sprites/button_purple.png", "EVOLUCIONAR", kEvolveSize, &evolveCaption);
+  // The caption starts right of the video badge on the button's corner, and shrinks to fit there.
+  if (auto* r = evolveCaption->gameObject()->GetComponent<host::ui::RectTransform>()) {
+    const float clear = 10.0f + kAdIconSize.x * 0.5f + 14.0f;
+    r->anchoredPosition = {clear * 0.5f, 0.0f};
+    r->sizeDelta = {-clear, 0.0f};
+  }
   AddImage(Rect(scene, "LootboxEvolveIcon", evolve->gameObject(),
                 {{0, 1}, {0, 1}, {0.5f, 0.5f}, {10, -10}, kAdIconSize}),
            "sprites/icon_video_ad.png");

@@ -12,8 +12,8 @@ namespace {
 
 constexpr host::Vector2 kPanelSize{900, 760};
 // The message fills the panel between the title and the button, inset from its sides.
-constexpr host::Vector2 kMessageInset{100, 330};
-constexpr float kMessageRise = 30.0f;
+constexpr host::Vector2 kMessageInset{100, 360};  // clear of the title above and the button below
+constexpr float kMessageRise = 10.0f;
 // The plain and the ad button share one place; the ad look carries its icon on the left.
 constexpr float kButtonHeight = 50.0f;
 constexpr host::Vector2 kButtonSize{560, 140};
@@ -45,8 +45,8 @@ void BuildPopUp(host::Scene& scene) {
            "sprites/icon_video_ad.png");
   // The caption of the ad look keeps clear of its icon.
   if (auto* r = adCaption->gameObject()->GetComponent<host::ui::RectTransform>()) {
-    r->anchoredPosition = {kAdIconSize * 0.5f, 0.0f};
-    r->sizeDelta = {-kAdIconSize, 0.0f};
+    r->anchoredPosition = {(kAdIconSize + kAdIconInset) * 0.5f, 0.0f};
+    r->sizeDelta = {-(kAdIconSize + kAdIconInset), 0.0f};
   }
   host::ui::Button* close = w.close;
   scene.CreateObject("PopUpManager")->AddComponentWith<PopUpManager>([&](PopUpManager& p) {

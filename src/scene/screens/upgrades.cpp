@@ -20,13 +20,14 @@ namespace {
 // and the two prices along the bottom.
 constexpr float kRowHeight = 220.0f;
 constexpr float kInset = 20.0f;   // from the row's left and right ends
-constexpr float kTextEnd = 0.6f;  // share of the row the name and description use
+constexpr float kTextEnd = 0.6f;  // share of the row the name uses
+constexpr float kDescriptionEnd = 0.54f;  // the description's, left of the prices under it
 constexpr float kBottom = 30.0f;  // of the level bar and level, from the row's bottom
 constexpr float kBarEnd = 0.45f;  // the level bar's share of the row; the level follows it
 constexpr float kLevelEnd = 0.55f;
 constexpr float kButtonBottom = 15.0f;
-constexpr float kCoinAt = 0.56f, kDiamondAt = 0.79f;
-constexpr host::Vector2 kCoinButton{230, 90}, kDiamondButton{190, 90};
+constexpr float kCoinAt = 0.55f, kDiamondAt = 0.79f;
+constexpr host::Vector2 kCoinButton{200, 90}, kDiamondButton{170, 90};
 constexpr float kWaitBottom = 108.0f, kWaitHeight = 34.0f;  // over the coin button
 constexpr int kWaitSize = 26;
 constexpr int kNameSize = 44, kDescriptionSize = 28, kIndicatorSize = 40, kLevelSize = 36, kPriceSize = 38;
@@ -51,8 +52,9 @@ void BuildUpgrades(host::Scene& scene, const Content& content, host::GameObject*
         InkLabel(scene, "UpgradeName" + n, row, {{0, 1}, {kTextEnd, 1}, {0, 1}, {kInset, -10}, {-kInset, 60}},
                  up.name, kNameSize);
     host::ui::Text* desc = InkLabel(scene, "UpgradeDescription" + n, row,
-                                    {{0, 1}, {kTextEnd, 1}, {0, 1}, {kInset, -70}, {-kInset, 50}},
+                                    {{0, 1}, {kDescriptionEnd, 1}, {0, 1}, {kInset, -70}, {-kInset, 70}},
                                     up.description, kDescriptionSize);
+    desc->horizontalOverflow = host::ui::HorizontalWrapMode::Wrap;
     host::ui::Text* indicator =
         InkLabel(scene, "UpgradeIndicator" + n, row, {{kTextEnd, 1}, {1, 1}, {0, 1}, {0, -10}, {-kInset, 60}},
                  "", kIndicatorSize);
