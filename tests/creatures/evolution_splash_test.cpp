@@ -106,3 +106,23 @@ TEST_F(Splash, TheCardRisesFromTheMergeOrStaysWhereItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// The name and description would spoil the reveal: they show with the card's face, not its back.
+TEST_F(Splash, TheTextsShowOnlyWithTheFace) {
+  host::GameObject* texts = w.Create("CardTexts", m.splash->parentSplash->transform());
+  m.splash->cardTexts = texts;
+  host::LogCapture quiet;
+  int revealed = 0;
+  const double t0 = host::Time::timeAsDouble;
+  Discover({0, 0, 0}, &revealed);
+  w.Step();
+  EXPECT_FALSE(texts->activeSelf());
+  StepUntil(t0, m.splash->waitToNextAction[0] - 0.05f);
+  EXPECT_FALSE(texts->activeSelf());
+  StepUntil(t0, m.splash->waitToNextAction[0] + 0.02f);
+  EXPECT_TRUE(texts->activeSelf());
+}
+
+}  // namespace
