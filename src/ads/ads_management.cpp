@@ -41,6 +41,8 @@ void AdsManagement::Awake() {
 void AdsManagement::Start() { StartRoutine(StartUp()); }
 
 void AdsManagement::OnDestroy() {
+  // The network lives as long as the manager that started it (its events name this object).
+  if (instance == this) host::AdNetwork::Install(nullptr);
   host::RetractInstance(instance, this);
 }
 

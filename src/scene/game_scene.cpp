@@ -197,6 +197,7 @@ GameScene BuildGameScene(host::Scene& scene, const Content& content) {
   game.dataDisplayer = ui.dataDisplayer;
   game.areaButtons = ui.areaButtons;
 
+  BuildLoadingScreen(scene, game.ads);
   game.economyManager = scene.CreateObject("EconomyManager")->AddComponent<EconomyManager>();
   game.gameManager = scene.CreateObject("GameManager")->AddComponentWith<GameManager>([&](GameManager& g) {
     g.puxLimitPerArea = content.puxLimitPerArea;
@@ -214,6 +215,7 @@ GameScene BuildGameScene(host::Scene& scene, const Content& content) {
   BuildEconomy(scene, content, game);
   BuildActivators(scene, game);
   BuildMerging(scene, content, game);
+  BuildAds(scene, game.ads);
   return game;
 }
 
