@@ -45,6 +45,12 @@ class FfmpegVideoPlayer : public ClockedVideoPlayer {
       error = AvError(rc);
       return false;
     }
+    // A still picture read as a one-frame stream is not a trailer.
+    std::string demuxer = format_->iformat && format_->iformat->name ? format_->iformat->name : "";
+    if (demuxer == "image2" || demuxer.ends_with("_pipe")) {
+      error = "a picture, not a video";
+      return false;
+    }
     const AVCodec* codec = nullptr;
     stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (stream_ < 0 || !codec) {
@@ -74,7 +80,28 @@ class FfmpegVideoPlayer : public ClockedVideoPlayer {
     else frameCount_ = 0;
     packet_ = av_packet_alloc();
     picture_ = av_frame_alloc();
-    return packet_ && picture_;
+    if (!packet_ || !picture_) return false;
+    // A download cut short keeps its header: the packets must cover the frames it promises. Reading
+    // packets (no decoding) is cheap; then back to the start.
+    if (st->nb_frames > 0) {
+      int64_t packets = 0;
+      while (av_read_frame(format_, packet_) >= 0) {
+        if (packet_->stream_index == stream_) ++packets;
+        av_packet_unref(packet_);
+      }
+      if (packets < st->nb_frames) {
+        error = "the file is cut short (" + std::to_string(packets) + " of " + std::to_string(st->nb_frames) +
+                " frames)";
+        return false;
+      }
+      if (av_seek_frame(format_, stream_, st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time,
+                        AVSEEK_FLAG_BACKWARD) < 0) {
+        error = "cannot return to the start";
+        return false;
+      }
+      avcodec_flush_buffers(decoder_);
+    }
+    return true;
   }
 
   bool Decode(bool present) override {
