@@ -4,9 +4,9 @@
 #include <cctype>
 #include <vector>
 
+#include "core/number_text.h"
 #include "host/clock.h"
 #include "host/platform.h"
-#include "numbers.h"
 
 namespace app {
 
