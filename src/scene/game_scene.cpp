@@ -4,6 +4,7 @@
 #include "core/economy_manager.h"
 #include "core/game_manager.h"
 #include "host/ui/event_system.h"
+#include "scene/build_ads.h"
 #include "scene/build_economy.h"
 #include "scene/build_merging.h"
 #include "scene/screens.h"
@@ -29,7 +30,7 @@ GameScene BuildGameScene(host::Scene& scene, const Content& content) {
   game.dataDisplayer = ui.dataDisplayer;
   game.areaButtons = ui.areaButtons;
 
-  BuildLoadingScreen(scene, game.ads);
+  BuildLoadingScreen(scene);
   game.economyManager = scene.CreateObject("EconomyManager")->AddComponent<EconomyManager>();
   game.gameManager = scene.CreateObject("GameManager")->AddComponentWith<GameManager>([&](GameManager& g) {
     g.puxLimitPerArea = content.puxLimitPerArea;
@@ -47,7 +48,7 @@ GameScene BuildGameScene(host::Scene& scene, const Content& content) {
   BuildEconomy(scene, content, game);
   BuildAreaActivators(scene, content, game);
   BuildMerging(scene, content, game);
-  BuildAds(scene, game.ads);
+  BuildAds(scene);
   return game;
 }
 

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "host/scene.h"
-#include "scene/build_ads.h"
 #include "scene/content.h"
 
 namespace host {
@@ -34,7 +33,6 @@ namespace scene {
 
 // What the builder made, for the program and the tests (every manager is also its own Instance).
 struct GameScene {
-  AdsScreens ads;
   GameManager* gameManager = nullptr;
   EconomyManager* economyManager = nullptr;
   PoolManager* poolManager = nullptr;

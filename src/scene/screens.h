@@ -15,6 +15,7 @@ namespace host::ui {
 class Button;
 }
 class AchievementManager;
+class FakeAdsManager;
 class BoxSender;
 class DataDisplayer;
 class EvolutionSplashManager;
@@ -63,11 +64,36 @@ inline constexpr host::Vector2 kOffAreaNoticeSize{220, 220};
 // In front of the camera, so it shows whatever area is watched.
 EvolutionSplashManager* BuildSplash(host::Scene& scene, host::Camera* camera);
 
+// Advertising: the start-up loading screen (before the game manager, whose start waits on it), the
+// ad-wait overlay, the house-ad panel (with its video and icon stores) and the ad network's own
+// screens; the shop's first row of rewarded controls with its ad-permission window.
+void BuildLoadingScreen(host::Scene& scene);
+host::GameObject* BuildAdWaitOverlay(host::Scene& scene);
+FakeAdsManager* BuildHouseAdPanel(host::Scene& scene);
+void BuildAdNetworkScreens(host::Scene& scene);
+void BuildShopRewardedRow(host::Scene& scene, host::GameObject* list);
+
 // Object names that automation and tests use.
 inline constexpr const char* kPopUpName = "PopUp";
 inline constexpr const char* kSettingsWindowName = "SettingsWindow";
 inline constexpr const char* kShopButton = "ShopButton";
 inline constexpr const char* kUpgradesButton = "UpgradesButton";
 inline constexpr const char* kAchievementsButton = "AchievementsButton";
+inline constexpr const char* kLoadingScreen = "LoadingScreen";
+inline constexpr const char* kAdWaitOverlay = "AdWaitOverlay";
+inline constexpr const char* kAdWaitCancel = "AdWaitCancel";
+inline constexpr const char* kHouseAdPanel = "HouseAdPanel";
+inline constexpr const char* kHouseAdDownload = "HouseAdDownload";
+inline constexpr const char* kHouseAdEndCard = "HouseAdEndCard";
+inline constexpr const char* kHouseAdSkip = "HouseAdSkipButton";
+inline constexpr const char* kAdPlaceholder = "AdPlaceholder";
+inline constexpr const char* kAdPlaceholderClose = "AdPlaceholderClose";
+inline constexpr const char* kConsentForm = "ConsentForm";
+inline constexpr const char* kRewardedDiamonds = "RewardedDiamonds";
+inline constexpr const char* kRewardedCookies = "RewardedCookies";
+inline constexpr const char* kRewardedTickets = "RewardedTickets";
+inline constexpr const char* kShopAdSkipperButton = "ShopAdSkipperButton";
+inline constexpr const char* kAdPermissionWindow = "AdPermissionWindow";
+inline constexpr const char* kAdPermissionAccept = "AdPermissionAccept";
 
 }  // namespace scene
