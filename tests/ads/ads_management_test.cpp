@@ -181,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Interstitial ECPM: 1, Rewarded ECPM: 4, Interstitial is better: False"},
         EcpmCase{{{"interstitial_ecpm", "3.6"}}, false, nullptr},
         EcpmCase{{{"rewarded_ecpm", "3.6"}}, false, nullptr},
-        EcpmCase{{{"interstitial_ecpm", "x"}, {"rewarded_ecpm", "1"}}, false, nullptr}));
+        EcpmCase{{{"interstitial_ecpm", "x"}, {"rewarded_ecpm", "1"}}, false, nullptr}),
+    [](const testing::TestParamInfo<EcpmCase>& info) { return "Table" + std::to_string(info.index); });
 
 TEST_F(AdsGame, NineInTenFavouredRequestsBecomeInterstitialsWhoseCloseGrants) {
   Values({{"interstitial_ecpm", "3.6"}, {"rewarded_ecpm", "3.5"}, {"FakeAdFrequency", "0"}});
