@@ -170,3 +170,21 @@ TEST_F(AdsRun, ASpanishStartAsksForConsentAndAnArgentineOneDoesNot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdsRun, WithTheLoadingScreenTheBoardLoadsAfterItsThreeSeconds) {
+  const std::string folder = Player("loading", {});
+  ASSERT_EQ(RunPux(folder, "wait 1\ndump " + folder + "/during.json\nwait 2.2\ndump " + folder + "/after.json\n",
+                   "--loading-screen"),
+            0)
+      << err;
+  nlohmann::json during = Dump(folder + "/during.json");
+  EXPECT_EQ(during["texts"]["LoadingTitle"], "PUX");
+  EXPECT_EQ(during["hasFinishedLoading"], false);
+  nlohmann::json after = Dump(folder + "/after.json");
+  EXPECT_FALSE(after["texts"].contains("LoadingTitle"));
+  EXPECT_EQ(after["hasFinishedLoading"], true);
+}
+
+}  // namespace
