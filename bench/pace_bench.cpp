@@ -42,7 +42,7 @@
 
 namespace {
 
-constexpr float kStep = 0.1f;             // game seconds a frame
+constexpr float kStep = 0.1f;            // game seconds a frame
 constexpr double kGameSeconds = 3600.0;  // an hour of play
 
 // What one player did: the first second of each stage, and the longest stretch of turns with
@@ -62,8 +62,9 @@ uint64_t Price(const std::string& text) {
 
 int CountInArea(const GameManager& gm, int area) {
   const auto& areas = gm.gameData.worldData[0].AreaData;
-  return area < static_cast<int>(areas.size()) ? static_cast<int>(areas[static_cast<size_t>(area)].StoredPux.size())
-                                               : 0;
+  return area < static_cast<int>(areas.size())
+             ? static_cast<int>(areas[static_cast<size_t>(area)].StoredPux.size())
+             : 0;
 }
 
 class Player {
@@ -157,7 +158,8 @@ class Player {
     for (PowerCrate* c : std::vector<PowerCrate*>(sender->crateListPower))
       if (c->isActiveAndEnabled()) c->Interact(), ++log.crates;
     for (Crate* c : std::vector<Crate*>(sender->crateList)) {
-      if (!c->isActiveAndEnabled() || CountInArea(*game_.gameManager, 0) >= game_.gameManager->puxLimitPerArea)
+      if (!c->isActiveAndEnabled() ||
+          CountInArea(*game_.gameManager, 0) >= game_.gameManager->puxLimitPerArea)
         continue;
       c->Interact();
       ++log.crates;
@@ -274,9 +276,10 @@ void BM_Pace(benchmark::State& state) {
     previous = at;
     state.counters["stage" + std::to_string(stage)] = at;
   }
-  std::printf("%s | longest idle %d s, worst gap ratio %.1f, %d merges, %d crates, %d purchases, %d upgrades\n",
-              line.c_str(), static_cast<int>(log.longestIdle), worstRatio, log.merges, log.crates, log.purchases,
-              log.upgrades);
+  std::printf(
+      "%s | longest idle %d s, worst gap ratio %.1f, %d merges, %d crates, %d purchases, %d upgrades\n",
+      line.c_str(), static_cast<int>(log.longestIdle), worstRatio, log.merges, log.crates, log.purchases,
+      log.upgrades);
   state.counters["longestIdle"] = log.longestIdle;
   state.counters["worstGapRatio"] = worstRatio;
 }

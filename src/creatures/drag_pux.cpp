@@ -88,7 +88,8 @@ void DragPux::DropPuxInsideCage() {
   StopRoutine(_returnMove);
   RandomPositionReturner* areas = RandomPositionReturner::instance;
   if (!areas || !puxScript) return;
-  const host::Vector3 target = areas->GetRandomPosition(puxScript->worldIndex, puxScript->areaIndex);
+  const host::Vector3 target =
+      areas->GetRandomPosition(puxScript->worldIndex, puxScript->areaIndex, gameObject());
   host::RoutineHandle started = StartRoutine(ReturnInsideCage(target));
   if (IsRunning(started)) _returnMove = started;
 }

@@ -19,6 +19,7 @@
 #include "scene/build_economy.h"
 #include "scene/build_merging.h"
 #include "scene/interface.h"
+#include "scene/open_ground.h"
 #include "ui/audio_manager_ui.h"
 #include "scene/pux_templates.h"
 #include "scene/view_fit.h"
@@ -214,6 +215,8 @@ GameScene BuildGameScene(host::Scene& scene, const Content& content) {
   BuildEconomy(scene, content, game);
   BuildActivators(scene, game);
   BuildMerging(scene, content, game);
+  WireOpenGround(scene, *game.randomPositionReturner, *game.worldCameraPosition, *game.mainCamera,
+                 game.gameInterface, game.tutorialInterface, content.interactablesLayer);
   return game;
 }
 
