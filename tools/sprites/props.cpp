@@ -199,20 +199,22 @@ void Magnet(const Canvas& flat) {
                 Hsv(50, 0.7f, 1.0f));
 }
 
-// Wide soft rays around the centre (turned behind the discovery card).
+// Wide soft rays around the centre (turned behind the discovery card). Soft across every ray and
+// no larger than the card shows it: the software renderer samples a turned picture at the nearest
+// texel, and thin, sharp rays at a higher resolution shimmer there as hard streaks.
 void GodRays(const Canvas& cv) {
-  const V2 c{256, 256};
+  const float half = cv.img.w * 0.5f;
+  const V2 c{half, half};
   for (int y = 0; y < cv.img.h; ++y)
     for (int x = 0; x < cv.img.w; ++x) {
       V2 d = V2{x + 0.5f, y + 0.5f} - c;
-      float r = Len(d) / 256.0f;
+      float r = Len(d) / half;
       float a = std::atan2(d.y, d.x);
       float rays = 0.5f + 0.5f * std::cos(a * 12);
-      float thin = 0.5f + 0.5f * std::cos(a * 12 + kPi);
-      float beam = Smooth(0.35f, 0.9f, rays) + 0.45f * Smooth(0.75f, 1.0f, thin);
+      float beam = 0.15f + 0.85f * Smooth(0.1f, 1.0f, rays);
       float fade = (1 - Smooth(0.1f, 1.0f, r)) * Smooth(0.0f, 0.12f, r + 0.04f);
       float core = std::exp(-r * r * 40) * 0.6f;
-      float alpha = Clamp01(beam * fade * 0.8f + core);
+      float alpha = Clamp01(beam * fade * 0.7f + core);
       Col col = MixC(Rgb(0xfffbe8), Rgb(0xffe9a8), Smooth(0, 1, r));
       cv.img.At(x, y) = {col.r * alpha, col.g * alpha, col.b * alpha, alpha};
     }
@@ -342,7 +344,7 @@ void AddProps(Assets& a) {
   AddFlat(a, "dropping.png", 128, 128, "the cute dropping a Pux leaves when it produces coins", Dropping);
   AddFlat(a, "cookie.png", 128, 128, "cookie power item", [](const Canvas& cv) { Cookie(cv, {64, 66}, 56); });
   AddFlat(a, "magnet.png", 128, 128, "magnet power item", Magnet);
-  AddFlat(a, "god_rays.png", 512, 512, "wide radial rays behind the discovery card (rotated)", GodRays);
+  AddFlat(a, "god_rays.png", 256, 256, "wide radial rays behind the discovery card (rotated)", GodRays);
   AddFlat(a, "ground_grass.png", 256, 256, "tileable grass texture of the area ground plane", GroundGrass);
   AddFlat(a, "shadow.png", 128, 64, "soft shadow blob under Puxes and crates", ShadowBlob);
   AddFlat(a, "particle_dot.png", 32, 32, "soft white particle dot (tinted by the particle system)",
