@@ -1,8 +1,8 @@
 // The game's pace, played by scripted players on the game's own scene from content/: a player who
 // comes back every few game seconds breaks every crate, merges every twin in each area and spends
 // the coins (upgrades, then the shop), as a player who knows the game would. Each run prints the game
-// second at which each stage first stood on the board, the longest wait between two turns that had
-// something to do, and the counters of what the player did.
+// second at which each stage first stood on the board (the mean of three seeds), the longest wait
+// between two turns that had something to do, and the counters of what the player did.
 //
 //   build/release/pux_bench --benchmark_filter=Pace
 //
@@ -69,7 +69,7 @@ int CountInArea(const GameManager& gm, int area) {
 
 class Player {
  public:
-  explicit Player(double period) : period_(period) {
+  Player(double period, uint64_t seed) : period_(period) {
     // In memory where there is a tmpfs: the board is written after every change.
     char pattern[] = "/dev/shm/pux-pace-bench-XXXXXX";
     char fallback[] = "/tmp/pux-pace-bench-XXXXXX";
@@ -79,7 +79,7 @@ class Player {
     host::DataFolder::Init(folder_);
     host::Log::SetEcho(false);
     host::Time::Reset();
-    host::Random::Seed(5);
+    host::Random::Seed(seed);
     host::Input::Reset();
     host::Prefs::UseMemory();
     host::Prefs::SetInt("Tutorial", 1);
@@ -258,12 +258,30 @@ class Player {
   PowerCrate::LootboxOpener savedOpener_ = nullptr;
 };
 
+// Three seeds, so one lucky metal crate does not make the curve: the mean of the first seconds of
+// the stages every seed reached, the worst idle stretch and the counts summed.
+constexpr uint64_t kSeeds[] = {5, 6, 7};
+
 void BM_Pace(benchmark::State& state) {
   const double period = static_cast<double>(state.range(0));
   PaceLog log;
   for (auto _ : state) {
-    Player player(period);
-    log = player.Play(kGameSeconds);
+    log = {};
+    std::map<int, std::vector<double>> reached;
+    for (uint64_t seed : kSeeds) {
+      Player player(period, seed);
+      PaceLog one = player.Play(kGameSeconds);
+      for (const auto& [stage, at] : one.firstReached) reached[stage].push_back(at);
+      log.longestIdle = std::max(log.longestIdle, one.longestIdle);
+      log.merges += one.merges, log.crates += one.crates, log.purchases += one.purchases,
+          log.upgrades += one.upgrades;
+    }
+    for (const auto& [stage, times] : reached)
+      if (times.size() == std::size(kSeeds)) {
+        double sum = 0.0;
+        for (double t : times) sum += t;
+        log.firstReached[stage] = sum / static_cast<double>(times.size());
+      }
   }
   std::string line = "pace, a turn every " + std::to_string(state.range(0)) + " s:";
   double previous = 0.0, previousGap = 0.0, worstRatio = 0.0;

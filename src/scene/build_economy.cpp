@@ -35,6 +35,7 @@
 #include "scene/game_scene.h"
 #include "scene/interface_parts.h"
 #include "ui/follow_world_point.h"
+#include "ui/window_ui_pop_up.h"
 
 namespace scene {
 namespace {
@@ -71,10 +72,17 @@ host::ui::Button* AddButton(host::Scene& scene, const std::string& name, host::G
   return button;
 }
 
+// An open window as the pop-ups are one: it sounds when it opens and automation lists it. It keeps its
+// size: the shade behind the panel covers the screen from the first frame.
+void MarkWindow(host::GameObject* window) {
+  window->AddComponentWith<WindowUIPopUp>([](WindowUIPopUp& w) { w.triggerOnAwake = false; });
+}
+
 host::GameObject* Window(host::Scene& scene, const std::string& name, host::GameObject* canvas,
                          const std::string& title) {
   host::GameObject* window = Stretch(scene, name, canvas);
   AddImage(window, nullptr, {0.0f, 0.0f, 0.0f, 0.55f})->raycastTarget = true;  // blocks the board behind
+  MarkWindow(window);
   host::GameObject* panel =
       Rect(scene, name + "Panel", window, {{0.05f, 0.1f}, {0.95f, 0.9f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
   AddImage(panel, "sprites/panel.png", {0.16f, 0.2f, 0.35f, 0.97f});
@@ -321,6 +329,7 @@ AchievementManager* BuildAchievements(host::Scene& scene, const Content& content
 
 void BuildLootbox(host::Scene& scene, const Content& content, host::GameObject* canvas) {
   host::GameObject* panel = Stretch(scene, "LootboxWindow", canvas);
+  MarkWindow(panel);
   AddImage(panel, nullptr, {0.0f, 0.0f, 0.0f, 0.7f})->raycastTarget = true;
   host::GameObject* glow =
       Rect(scene, "LootboxGlow", panel, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {700, 700}});

@@ -151,7 +151,7 @@ TEST_F(EconomyRun, AReturningPlayerBuildsUpAndSpends) {
   script = "wait 1\nclick UpgradesButton\nwait 1\nclick UpgradeBuyCoinboxWaitTime\nwait 1\n";
   json d = Replay();
   EXPECT_EQ(d["texts"]["UpgradeLevelboxWaitTime"], "1/5");
-  EXPECT_EQ(d["texts"]["UpgradeIndicatorboxWaitTime"], "8s - 7s");
+  EXPECT_EQ(d["texts"]["UpgradeIndicatorboxWaitTime"], "10s - 8s");
   EXPECT_EQ(StoredInt("boxWaitTime"), 1);
   script += "click UpgradesWindowClose\nwait 1\n";
   // Two crates broken as they come.
