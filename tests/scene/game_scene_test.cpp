@@ -53,6 +53,9 @@ TEST(Content, ShippedContentLoads) {
     EXPECT_FALSE(a.meadow.empty());
   }
   EXPECT_EQ(grounds.size(), c.worlds[0].areas.size());
+  // A full area always holds two Puxes of one stage, so a full area never leaves the player
+  // without a merge.
+  EXPECT_GT(c.puxLimitPerArea, c.puxPerArea);
 }
 
 struct BadContent {
