@@ -14,7 +14,7 @@ constexpr float kRowHeight = 150.0f;
 constexpr host::Vector2 kControl{230, 120};
 constexpr float kControlAt[] = {0.14f, 0.38f, 0.62f, 0.86f};
 constexpr host::Color kBusyShade{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr int kCaptionSize = 32, kBusySize = 26;
+constexpr int kCaptionSize = 26, kBusySize = 24;
 constexpr Box kPanel{{0.1f, 0.35f}, {0.9f, 0.65f}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
 constexpr Box kAsk{{0, 0.45f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-60, -30}};
 constexpr Box kYes{{0.27f, 0}, {0.27f, 0}, {0.5f, 0}, {0, 40}, {340, 130}};
