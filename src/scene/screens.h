@@ -3,6 +3,7 @@
 // all made with the interface kit (scene/kit.h). BuildGameScene (game_scene.cpp) calls them in the
 // order the game's objects are created; a new screen is a new file here, a line below, and a call
 // there, its canvas order taken from the table in kit.h.
+#include <string>
 #include <vector>
 
 #include "host/math.h"
@@ -52,6 +53,12 @@ AchievementManager* BuildAchievements(host::Scene& scene, const Content& content
 // The buttons that open the shop, upgrades and achievements, on the gameplay canvas so that they
 // hide with it while the discovery splash shows.
 void BuildSideButtons(host::Scene& scene, host::GameObject* gameplayCanvas);
+// One side button as it looks and stands in the column on the right edge of `safeArea`: the
+// tutorial's stand-ins for the shop and the upgrades are made with it too, so the player meets the
+// real icons where they will be.
+enum class SideButtonSlot { shop, upgrades, achievements };
+host::ui::Button* AddSideButton(host::Scene& scene, const std::string& name, host::GameObject* safeArea,
+                                SideButtonSlot slot);
 void BuildLootbox(host::Scene& scene, const Content& content);
 void BuildTutorial(host::Scene& scene, const Content& content, GameScene& game, BoxSender* sender);
 
