@@ -8,6 +8,7 @@
 void MagnetHandler::OnEnable() {
   if (changeMagnetStateButton) _clickToken = changeMagnetStateButton->onClick.Add([this] { ActivateMagnet(); });
   if (!puxMagnet) return;
+  _magnetAlive = puxMagnet->lifetime();
   _tokens[0] = puxMagnet->OnMagnetActive.Add([this] { OnMagnetActive(); });
   _tokens[1] = puxMagnet->OnMagnetInactive.Add([this] { OnMagnetInactive(); });
   _tokens[2] = puxMagnet->OnMagnetStartRefresh.Add([this] { OnMagnetStartRefresh(); });
@@ -16,7 +17,7 @@ void MagnetHandler::OnEnable() {
 
 void MagnetHandler::OnDisable() {
   if (changeMagnetStateButton) changeMagnetStateButton->onClick.Remove(_clickToken);
-  if (puxMagnet) {
+  if (puxMagnet && !_magnetAlive.expired()) {
     puxMagnet->OnMagnetActive.Remove(_tokens[0]);
     puxMagnet->OnMagnetInactive.Remove(_tokens[1]);
     puxMagnet->OnMagnetStartRefresh.Remove(_tokens[2]);

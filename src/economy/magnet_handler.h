@@ -1,6 +1,8 @@
 #pragma once
 // The magnet button: a press starts the magnet; its fill empties through the active phase and fills
 // again through the refresh; the button is greyed while the magnet is active.
+#include <memory>
+
 #include "host/event.h"
 #include "host/math.h"
 #include "host/routine.h"
@@ -43,4 +45,5 @@ class MagnetHandler : public host::Component {
   host::RoutineHandle _magnetActiveCoroutine;
   host::EventToken _clickToken = 0;
   host::EventToken _tokens[4] = {};
+  std::weak_ptr<char> _magnetAlive;
 };

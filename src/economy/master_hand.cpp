@@ -23,6 +23,7 @@ host::Camera* MasterHand::RayCamera() {
 
 void MasterHand::OnEnable() {
   if (!puxMagnet) return;
+  _magnetAlive = puxMagnet->lifetime();
   _magnetTokens[0] = puxMagnet->OnMagnetActive.Add([this] { OnMagnetActive(); });
   _magnetTokens[1] = puxMagnet->OnMagnetInactive.Add([this] { OnMagnetInactive(); });
   _magnetTokens[2] = puxMagnet->OnMagnetStartRefresh.Add([this] { OnMagnetStartRefresh(); });
@@ -30,7 +31,7 @@ void MasterHand::OnEnable() {
 }
 
 void MasterHand::OnDisable() {
-  if (puxMagnet) {
+  if (puxMagnet && !_magnetAlive.expired()) {
     puxMagnet->OnMagnetActive.Remove(_magnetTokens[0]);
     puxMagnet->OnMagnetInactive.Remove(_magnetTokens[1]);
     puxMagnet->OnMagnetStartRefresh.Remove(_magnetTokens[2]);

@@ -5,6 +5,7 @@
 // breaks the wooden crates under it and merges the Puxes round the held point, with a pause after
 // each merge. Does nothing while the pointer is on the interface.
 #include <array>
+#include <memory>
 
 #include "host/event.h"
 #include "host/geometry.h"
@@ -76,4 +77,5 @@ class MasterHand : public host::Component {
   host::Camera* RayCamera();
 
   host::EventToken _magnetTokens[4] = {};
+  std::weak_ptr<char> _magnetAlive;
 };

@@ -8,6 +8,7 @@
 // OnMagnetInactive comes at the end of the refresh, not of the active phase: a press during the
 // refresh finds the active routine's handle still set and does nothing.
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "economy/upgrade.h"
@@ -48,6 +49,8 @@ class PuxMagnet : public host::Component {
   // Seconds of the active phase still left.
   float CurrentActiveTime() const { return _time; }
   host::Vector3 magnetPos() const { return _magnetPos; }
+  // Expires with the magnet: its listeners on other objects may outlive it at a scene's tear-down.
+  std::weak_ptr<char> lifetime() const { return _alive; }
 
   void Activate();
   // One merge search at point: the lowest-stage Pux in range against each of the others in turn.
@@ -76,4 +79,5 @@ class PuxMagnet : public host::Component {
   host::RoutineHandle _activeCoroutine;
   host::RoutineHandle _refreshCoroutine;
   host::EventToken _levelToken = 0;
+  std::shared_ptr<char> _alive = std::make_shared<char>(0);
 };

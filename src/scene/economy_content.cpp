@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/number_text.h"
+#include "economy/nashe_cookie_holder_ui.h"
 
 namespace scene {
 namespace {
@@ -258,6 +259,38 @@ bool ReadTutorial(const std::string& text, int stageCount, EconomyContent& e, st
   return ok && c.error.empty();
 }
 
+bool ReadPowers(const std::string& text, PowersContent& p, std::string& error) {
+  Check c{"powers.json", {}};
+  json root;
+  const json* cookie = nullptr;
+  const json* magnet = nullptr;
+  const json* list = nullptr;
+  bool ok = Root(c, text, root) && (cookie = c.At(root, "cookie", "cookie")) &&
+            c.Number(*cookie, "feedRadius", "cookie.feedRadius", p.cookieFeedRadius, 0.05f, 20) &&
+            c.Numbers(*cookie, "radiusByArea", "cookie.radiusByArea", p.cookieRadiusByArea.values, 0) &&
+            c.Numbers(*cookie, "scaleByArea", "cookie.scaleByArea", p.cookieScaleByArea.values, 0) &&
+            c.Numbers(*cookie, "heightByArea", "cookie.heightByArea", p.cookieHeightByArea.values, 0) &&
+            c.Array(*cookie, "shop", "cookie.shop", list, 1);
+  for (size_t i = 0; ok && i < list->size(); ++i) {
+    const std::string f = "cookie.shop[" + std::to_string(i) + "]";
+    CookieShopRowContent row;
+    ok = c.Text((*list)[i], "quantity", f + ".quantity", row.quantity, false) &&
+         c.Text((*list)[i], "price", f + ".price", row.price, false);
+    // The row is bought by reading its own texts: they must read back as whole numbers.
+    if (ok && BuyCookie::ReadWholeNumber(row.quantity) < 1)
+      ok = c.Bad(f + ".quantity", "expected a whole number of 1 or more, like \"5\"");
+    if (ok && BuyCookie::ReadPrice(row.price) < 0)
+      ok = c.Bad(f + ".price", "expected a whole number of diamonds, like \"15\" or \"15 diamantes\"");
+    p.cookieShop.push_back(row);
+  }
+  ok = ok && (magnet = c.At(root, "magnet", "magnet")) &&
+       c.Number(*magnet, "radius", "magnet.radius", p.magnetRadius, 0.05f, 20) &&
+       c.Number(*magnet, "refreshSeconds", "magnet.refreshSeconds", p.magnetRefreshSeconds, 0, 3600) &&
+       c.Number(*magnet, "coolDownSeconds", "magnet.coolDownSeconds", p.magnetCoolDownSeconds, 0, 60);
+  error = c.error;
+  return ok && c.error.empty();
+}
+
 bool ReadFile(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -296,7 +329,20 @@ bool LoadEconomyContent(const std::string& folder, int stageCount, EconomyConten
       error = std::string("content/") + names[i] + ": cannot be read from " + folder;
       return false;
     }
-  return ParseEconomyContent(texts[0], texts[1], texts[2], stageCount, out, error);
+  if (!ParseEconomyContent(texts[0], texts[1], texts[2], stageCount, out, error)) return false;
+  std::string powers;
+  if (!ReadFile(folder + "/powers.json", powers)) {
+    error = "content/powers.json: cannot be read from " + folder;
+    return false;
+  }
+  return ParsePowersContent(powers, out.powers, error);
+}
+
+bool ParsePowersContent(const std::string& powersJson, PowersContent& out, std::string& error) {
+  PowersContent p;
+  if (!ReadPowers(powersJson, p, error)) return false;
+  out = std::move(p);
+  return true;
 }
 
 }  // namespace scene
