@@ -31,6 +31,7 @@
 #include "progression/achievement_manager.h"
 #include "progression/open_lootbox_anim.h"
 #include "progression/tutorial_manager.h"
+#include "scene/build_powers.h"
 #include "scene/economy_content.h"
 #include "scene/game_scene.h"
 #include "scene/interface_parts.h"
@@ -483,7 +484,7 @@ CoinsGenerator* AddCoinsGenerator(host::GameObject& pux, const EconomyContent& e
   const StageEconomyContent& s = e.stages[static_cast<size_t>(stage)];
   host::GameObject* spawn = pux.scene()->CreateObject("CoinSpawnPoint", pux.transform());
   spawn->transform()->localPosition = {0.0f, 1.4f, 0.0f};
-  return pux.AddComponentWith<CoinsGenerator>([&](CoinsGenerator& g) {
+  CoinsGenerator* generator = pux.AddComponentWith<CoinsGenerator>([&](CoinsGenerator& g) {
     g.probabilityMaster = e.probabilityMaster;
     g.scaleCoinHolder = &e.coinTextScaleByArea;
     g.scalePoopHolder = &e.droppingScaleByArea;
@@ -496,6 +497,8 @@ CoinsGenerator* AddCoinsGenerator(host::GameObject& pux, const EconomyContent& e
     g.powerUpSeconds = e.powerUpSeconds;
     g.extraCoinReward = e.extraCoinReward;
   });
+  AddCookieGlow(pux, *generator);
+  return generator;
 }
 
 Prefab EconomyPropPrefab(const Content& content, int propId) {

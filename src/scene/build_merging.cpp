@@ -223,7 +223,7 @@ Window ModalWindow(host::Scene& scene, const std::string& rootName, const std::s
   return w;
 }
 
-void BuildPopUp(host::Scene& scene) {
+void BuildPopUp(host::Scene& scene, const GameScene& game) {
   Window w = ModalWindow(scene, kPopUpName, "PopUp", 50, {900, 760}, "");
   host::GameObject* box = w.root;
   host::GameObject* panel = w.panel;
@@ -259,6 +259,7 @@ void BuildPopUp(host::Scene& scene) {
     p.popUp = box;
     p.normalButtonAppereance = normal->gameObject();
     p.adButtonAppereance = ad->gameObject();
+    p.cookieStore = game.cookieStore;
   });
   box->SetActive(false);
 }
@@ -456,11 +457,13 @@ void BuildMerging(host::Scene& scene, const Content& content, GameScene& game) {
     h.mainCamera = game.mainCamera;
     h.interactableMask = 1 << content.interactablesLayer;
     h.groundMask = 1 << kHandGroundLayer;
+    h.puxMagnet = game.puxMagnet;
+    h.magnetParticle = game.magnetParticle;
   });
   scene.CreateObject("InternetChecker")->AddComponent<InternetChecker>();
   scene.CreateObject("AdsManagement")->AddComponent<AdsManagement>();
   BuildOffAreaNotice(scene);
-  BuildPopUp(scene);
+  BuildPopUp(scene, game);
   BuildSettings(scene, game);
   EvolutionSplashManager* splash = BuildSplash(scene, game.mainCamera);
   if (game.gameManager) game.gameManager->evolutionSplashManager = splash;

@@ -18,6 +18,7 @@
 #include "scene/backdrop.h"
 #include "scene/build_economy.h"
 #include "scene/build_merging.h"
+#include "scene/build_powers.h"
 #include "scene/interface.h"
 #include "ui/audio_manager_ui.h"
 #include "scene/pux_templates.h"
@@ -212,6 +213,7 @@ GameScene BuildGameScene(host::Scene& scene, const Content& content) {
   });
   game.dataDisplayer->gameManager = game.gameManager;
   BuildEconomy(scene, content, game);
+  BuildPowers(scene, content, game);
   BuildActivators(scene, game);
   BuildMerging(scene, content, game);
   return game;

@@ -16,6 +16,7 @@
 
 namespace host {
 class Camera;
+class ParticleSystem;
 }
 namespace host::ui {
 class Button;
@@ -28,6 +29,7 @@ class RandomPositionReturner;
 class WorldCameraPosition;
 class DataDisplayer;
 class AudioManagerUI;
+class PuxMagnet;
 
 namespace scene {
 
@@ -45,6 +47,9 @@ struct GameScene {
   host::GameObject* gameInterface = nullptr;      // the normal interface
   host::GameObject* tutorialInterface = nullptr;  // the tutorial's interface
   std::vector<host::ui::Button*> areaButtons;     // areas 0..2, then the ethereal view
+  PuxMagnet* puxMagnet = nullptr;                 // the powers (BuildPowers)
+  host::ParticleSystem* magnetParticle = nullptr;
+  host::GameObject* cookieStore = nullptr;
 };
 
 GameScene BuildGameScene(host::Scene& scene, const Content& content);
