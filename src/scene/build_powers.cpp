@@ -37,7 +37,7 @@ constexpr float kBarHeight = 26.0f;  // the fill bars along the bottom of the ma
 
 // The dragged cookie and the glow of a fed Pux, in world units.
 constexpr host::Vector2 kDragCookieSize{0.7f, 0.7f};
-constexpr host::Vector2 kCookieGlowSize{1.5f, 1.5f};
+constexpr host::Vector2 kCookieGlowSize{1.7f, 1.7f};
 constexpr host::Color kCookieGlowColour{1.0f, 0.78f, 0.35f, 0.0f};  // hidden until a cookie runs
 // The magnet's particle at the finger: a slow swirl of sparks.
 constexpr float kMagnetParticleRate = 40.0f;
@@ -165,13 +165,14 @@ host::GameObject* BuildCrateRainOffer(host::Scene& scene, CrateRainPower* power)
 
 void AddCookieGlow(host::GameObject& pux, CoinsGenerator& generator) {
   host::GameObject* glow = pux.scene()->CreateObject("CookieGlow", pux.transform());
-  glow->transform()->localPosition = {0.0f, 0.7f, 0.0f};
+  // Low and a little behind the Pux, so that it lies further from the camera looking down, is drawn
+  // first and shines round the body.
+  glow->transform()->localPosition = {0.0f, 0.2f, 0.6f};
   generator.placeHolderGlow = glow->AddComponentWith<host::SpriteRenderer>([](host::SpriteRenderer& s) {
-    s.sprite = LoadSprite("sprites/sparkle.png");
+    s.sprite = LoadSprite("sprites/particle_dot.png");
     s.size = kCookieGlowSize;
     s.faceCamera = true;
     s.color = kCookieGlowColour;
-    s.sortingOrder = -1;  // behind the Pux
   });
 }
 
