@@ -199,8 +199,8 @@ void BuildPowers(host::Scene& scene, const Content& content, GameScene& game) {
         s.startLifetimeMax = 0.8f;
         s.startSpeedMin = 0.8f;
         s.startSpeedMax = 1.6f;
-        s.startSizeMin = 0.12f;
-        s.startSizeMax = 0.25f;
+        s.startSizeMin = 0.25f;
+        s.startSizeMax = 0.45f;
         s.coneAngle = 180.0f;
         s.startColor = {0.55f, 0.8f, 1.0f, 1.0f};
       });
