@@ -12,10 +12,43 @@
 #include "host/camera.h"
 #include "host/input.h"
 #include "host/log.h"
+#include "host/sprite_renderer.h"
 #include "host/strings.h"
 #include "host/ui/image.h"
 #include "host/ui/text.h"
 #include "ui/pop_up_manager.h"
+
+namespace {
+
+// The area and world on screen.
+int AreaOnScreen() { return WorldCameraPosition::instance ? WorldCameraPosition::instance->areaBeingWatched : 0; }
+int WorldOnScreen() { return WorldCameraPosition::instance ? WorldCameraPosition::instance->worldBeingWatched : 0; }
+
+// Moves the cookie to the ground under the pointer, raised by `lift`; false when the ray misses.
+bool FollowPointer(host::Camera* camera, host::GameObject& cookie, int groundMask, float lift,
+                   std::array<host::RaycastHit, 1>& hits) {
+  if (!camera) camera = host::Camera::main;
+  if (!camera) return false;
+  const host::Ray ray = camera->ScreenPointToRay(host::Input::mousePosition());
+  if (host::Physics::Raycast(ray, hits.data(), 1, host::Physics::Infinity, groundMask) < 1) return false;
+  const host::Vector3 at = cookie.transform()->position();
+  const float y = lift >= 0.0f ? hits[0].point.y + lift : at.y;
+  cookie.transform()->SetPosition({hits[0].point.x, y, hits[0].point.z});
+  return true;
+}
+
+}  // namespace
+
+Pux* FeedFirstPux(host::Vector3 at, float radius, int mask, std::array<host::Collider*, 10>& buffer) {
+  const int n = host::Physics::OverlapSphere(at, radius, buffer.data(), static_cast<int>(buffer.size()), mask);
+  for (int i = 0; i < n; ++i) {
+    host::Collider* c = buffer[static_cast<size_t>(i)];
+    Pux* pux = c ? c->gameObject()->GetComponent<Pux>() : nullptr;
+    if (!pux) return nullptr;
+    if (pux->coinsGenerator && pux->coinsGenerator->TryApplyNasheCookie()) return pux;
+  }
+  return nullptr;
+}
 
 // ---------------------------------------------------------------- the button
 
@@ -34,14 +67,6 @@ void NasheCookieHolder_UI::OnDisable() {
   GameManager::CookiesChangedEvent.Remove(_cookiesToken);
   WorldCameraPosition::OnWorldStartedMoving.Remove(_startedToken);
   WorldCameraPosition::OnWorldEndedMoving.Remove(_endedToken);
-}
-
-int NasheCookieHolder_UI::AreaOnScreen() const {
-  return WorldCameraPosition::instance ? WorldCameraPosition::instance->areaBeingWatched : 0;
-}
-
-int NasheCookieHolder_UI::WorldOnScreen() const {
-  return WorldCameraPosition::instance ? WorldCameraPosition::instance->worldBeingWatched : 0;
 }
 
 int NasheCookieHolder_UI::Cookies() const {
@@ -74,12 +99,7 @@ void NasheCookieHolder_UI::OnBeginDrag() {
 
 void NasheCookieHolder_UI::OnDrag() {
   if (Cookies() <= 0 || _isMoving || !dragCookie) return;
-  host::Camera* camera = _camera ? _camera : host::Camera::main;
-  if (!camera) return;
-  const host::Ray ray = camera->ScreenPointToRay(host::Input::mousePosition());
-  if (host::Physics::Raycast(ray, _hits.data(), 1, host::Physics::Infinity, groundMask) < 1) return;
-  const host::Vector3 at = dragCookie->transform()->position();
-  dragCookie->transform()->SetPosition({_hits[0].point.x, at.y, _hits[0].point.z});
+  FollowPointer(_camera, *dragCookie, groundMask, -1.0f, _hits);  // keeps its own height
 }
 
 void NasheCookieHolder_UI::OnEndDrag() {
@@ -96,17 +116,8 @@ void NasheCookieHolder_UI::FeedPux() {
   const host::Vector3 at = dragCookie->transform()->position();
   const RandomPositionReturner* areas = RandomPositionReturner::instance;
   if (!areas || !areas->IsInside(at, WorldOnScreen(), _areaWatched, false)) return;
-  const int n = host::Physics::OverlapSphere(at, _currentFeedRadius, _feedColliders.data(), kFeedSlots, feedMask);
-  for (int i = 0; i < n; ++i) {
-    host::Collider* c = _feedColliders[static_cast<size_t>(i)];
-    _cachedPux = c ? c->gameObject()->GetComponent<Pux>() : nullptr;
-    if (!_cachedPux) break;
-    CoinsGenerator* generator = _cachedPux->coinsGenerator;
-    if (generator && generator->TryApplyNasheCookie()) {
-      if (GameManager::Instance) GameManager::Instance->SetGameCurrency(coinType::Cookie, Cookies() - 1);
-      break;
-    }
-  }
+  _cachedPux = FeedFirstPux(at, _currentFeedRadius, feedMask, _feedColliders);
+  if (_cachedPux && GameManager::Instance) GameManager::Instance->SetGameCurrency(coinType::Cookie, Cookies() - 1);
   _cachedPux = nullptr;
 }
 
@@ -124,6 +135,72 @@ void NasheCookieHolder_UI::OnWorldEndedMoving(int /*newWorld*/, int newArea) {
     if (areaCookieYPosValue && areaCookieYPosValue->TryGetValue(newArea, value)) t->localPosition.y = value;
   }
   _areaWatched = newArea;
+  _isMoving = false;
+}
+
+// ---------------------------------------------------------------- the world-space holder
+
+void NasheCookieHolder::Start() {
+  _currentFeedRadius = feedRadius;
+  _camera = host::Camera::main;
+}
+
+void NasheCookieHolder::OnEnable() {
+  _startedToken = WorldCameraPosition::OnWorldStartedMoving.Add([this](int w, int a) { OnWorldStartedMoving(w, a); });
+  _endedToken = WorldCameraPosition::OnWorldEndedMoving.Add([this](int w, int a) { OnWorldEndedMoving(w, a); });
+}
+
+void NasheCookieHolder::OnDisable() {
+  WorldCameraPosition::OnWorldStartedMoving.Remove(_startedToken);
+  WorldCameraPosition::OnWorldEndedMoving.Remove(_endedToken);
+}
+
+void NasheCookieHolder::UpdateText() {
+  if (numberOfCookiesText) numberOfCookiesText->SetText(std::to_string(_currentCookies));
+}
+
+void NasheCookieHolder::ApplyAreaScale() {
+  float scale = 0.0f;
+  if (!areaScaleValue || !areaScaleValue->TryGetValue(AreaOnScreen(), scale)) return;
+  if (dragCookie) dragCookie->transform()->localScale = host::Vector3(scale);
+  _currentFeedRadius = feedRadius * scale;
+}
+
+void NasheCookieHolder::OnBeginDrag() {
+  if (!dragCookie) return;
+  dragCookie->SetActive(true);
+  _initialCookiePos = dragCookie->transform()->position();
+  if (mainSprite) mainSprite->color = disableColor;
+  ApplyAreaScale();
+}
+
+void NasheCookieHolder::OnDrag() {
+  if (dragCookie) FollowPointer(_camera, *dragCookie, groundMask, kLift, _hits);
+}
+
+void NasheCookieHolder::OnEndDrag() {
+  FeedPux();
+  if (mainSprite) mainSprite->color = host::Color::White();
+  if (!dragCookie) return;
+  dragCookie->transform()->SetPosition(_initialCookiePos);
+  dragCookie->SetActive(false);
+}
+
+void NasheCookieHolder::FeedPux() {
+  if (!dragCookie) return;
+  ApplyAreaScale();
+  const RandomPositionReturner* areas = RandomPositionReturner::instance;
+  if (!areas || !areas->IsInside(dragCookie->transform()->position(), WorldOnScreen(), AreaOnScreen(), false)) return;
+  // Free: this holder's count is never spent.
+  _cachedPux = FeedFirstPux(dragCookie->transform()->position(), _currentFeedRadius, feedMask, _feedColliders);
+  _cachedPux = nullptr;
+}
+
+void NasheCookieHolder::OnWorldStartedMoving(int, int) {
+  _isMoving = true;
+}
+
+void NasheCookieHolder::OnWorldEndedMoving(int, int) {
   _isMoving = false;
 }
 

@@ -3,6 +3,8 @@
 // carries a cookie over the board, and on release the first Pux near it that is not already under a
 // cookie's effect takes it (one cookie spent, only then). Not usable while the camera moves between
 // areas, nor in area 2. BuyCookie is one row of the cookie shop: cookies for diamonds.
+// NasheCookieHolder is the older form of the button, placed in the world and dragged by the hand; it
+// shows its own count, which never goes down, and feeds for free.
 #include <array>
 #include <string>
 
@@ -20,7 +22,14 @@ namespace host::ui {
 class Image;
 class Text;
 }  // namespace host::ui
+namespace host {
+class SpriteRenderer;
+}
 class Pux;
+
+// The first Pux among the colliders near `at` that takes a cookie: null when none does. The search
+// stops at the first collider without a Pux, and skips Puxes already under the effect.
+Pux* FeedFirstPux(host::Vector3 at, float radius, int mask, std::array<host::Collider*, 10>& buffer);
 
 class NasheCookieHolder_UI : public host::Component, public IDraggable_UI {
  public:
@@ -69,12 +78,55 @@ class NasheCookieHolder_UI : public host::Component, public IDraggable_UI {
   void OnDisable() override;
 
  private:
-  int AreaOnScreen() const;
-  int WorldOnScreen() const;
   int Cookies() const;
   void Tint(host::Color color);
 
   host::EventToken _cookiesToken = 0;
+  host::EventToken _startedToken = 0;
+  host::EventToken _endedToken = 0;
+};
+
+class NasheCookieHolder : public host::Component, public IDraggable {
+ public:
+  static inline std::array<host::Collider*, 10> _feedColliders{};
+  static inline std::array<host::RaycastHit, 1> _hits{};
+  static constexpr float kLift = 0.75f;  // the dragged cookie's height over the ground hit
+  host::ui::Text* numberOfCookiesText = nullptr;
+  const FloatUpgradeValueHolder* areaScaleValue = nullptr;  // by area
+  host::GameObject* dragCookie = nullptr;
+  host::SpriteRenderer* mainSprite = nullptr;
+  host::Color disableColor{0.5f, 0.5f, 0.5f, 1.0f};
+  int groundMask = host::Physics::AllLayers;
+  float feedRadius = 1.0f;
+  int feedMask = host::Physics::AllLayers;
+  bool _isMoving = false;
+  Pux* _cachedPux = nullptr;
+  host::Vector3 _initialCookiePos{0.0f};
+  int _currentCookies = 99;
+  float _currentFeedRadius = 1.0f;
+  host::Camera* _camera = nullptr;
+
+  int CurrentCookies() const { return _currentCookies; }
+  void UpdateText();
+  void OnBeginDrag() override;
+  void OnDrag() override;
+  void OnEndDrag() override;
+  void FeedPux();
+  void OnWorldStartedMoving(int newWorld, int newArea);
+  void OnWorldEndedMoving(int newWorld, int newArea);
+
+  bool MasterHandDrag() const override { return false; }
+  bool CanInteract() const override { return !_isMoving; }
+  host::Transform* holdingTransform() override { return transform(); }
+
+ protected:
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void ApplyAreaScale();
+
   host::EventToken _startedToken = 0;
   host::EventToken _endedToken = 0;
 };

@@ -131,6 +131,29 @@ TEST_F(CookieButton, NoCookiesStartsNoDrag) {
   EXPECT_FALSE(dragCookie->activeSelf());
 }
 
+TEST_F(CookieButton, TheWorldHolderFeedsForFreeAndLiftsItsCookieOverTheGround) {
+  Pux* p = Spawn(3, {1.0f, 0.5f, 1.0f});
+  w.Step();
+  host::GameObject* own = w.Create("WorldDragCookie");
+  own->SetActive(false);
+  auto* world = w.Create("WorldCookie")->AddComponentWith<NasheCookieHolder>([&](NasheCookieHolder& h) {
+    h.dragCookie = own;
+    h.feedMask = 1 << test::kPuxLayer;
+    h.groundMask = 1 << test::kGroundLayer;
+  });
+  w.Step();
+  world->OnBeginDrag();
+  const host::Vector3 s = m.camera->WorldToScreenPoint({1.0f, 0.0f, 1.0f});
+  host::Input::InjectMove(s.x, s.y);
+  w.Step();
+  world->OnDrag();
+  EXPECT_NEAR(own->transform()->position().y, NasheCookieHolder::kLift, 0.01f);
+  world->OnEndDrag();
+  EXPECT_TRUE(Glows(p));
+  EXPECT_EQ(m.gm->Cookies(), 1);  // nothing spent
+  EXPECT_EQ(world->CurrentCookies(), 99);
+}
+
 TEST(CookieShopRow, ThePriceIsReadFromItsText) {
   struct Case {
     const char* text;
