@@ -1,7 +1,5 @@
 #include "economy/pux_magnet.h"
 
-#include <algorithm>
-
 #include "creatures/combination_manager.h"
 #include "creatures/pux.h"
 #include "economy/upgrade_manager.h"
@@ -92,8 +90,14 @@ bool PuxMagnet::Magnetize(host::Vector3 point) {
     host::Collider* c = puxColliders[static_cast<size_t>(i)];
     if (Pux* p = c ? c->gameObject()->GetComponent<Pux>() : nullptr) _orderedList.push_back(p);
   }
-  std::stable_sort(_orderedList.begin(), _orderedList.end(),
-                   [](const Pux* a, const Pux* b) { return a->evolutionIndex < b->evolutionIndex; });
+  // Lowest stage first, Puxes of one stage in the order found: an insertion sort, stable and free of
+  // the temporary buffer std::stable_sort takes (this runs every frame the finger is held).
+  for (size_t i = 1; i < _orderedList.size(); ++i) {
+    Pux* p = _orderedList[i];
+    size_t j = i;
+    for (; j > 0 && _orderedList[j - 1]->evolutionIndex > p->evolutionIndex; --j) _orderedList[j] = _orderedList[j - 1];
+    _orderedList[j] = p;
+  }
   CombinationManager* combiner = Combiner();
   _firstPux = nullptr;
   for (Pux* p : _orderedList) {
