@@ -56,7 +56,8 @@ void BM_PowersFrameFullBoard(benchmark::State& state) {
     loop.RunFixed(2, kStep);
     GameManager* gm = game.gameManager;
     for (int area = 0; area < 3; ++area)
-      for (int i = 0; i < gm->puxLimitPerArea - (area == 0 ? 1 : 0); ++i) gm->SpawnNewPux(0, area * 6 + i % 6);
+      for (int i = 0; i < gm->puxLimitPerArea - (area == 0 ? 1 : 0); ++i)
+        gm->SpawnNewPux(0, area * 6 + i % 6);
     loop.RunFixed(60 * 60, kStep);  // past the first payouts and crate drops: the pools hold what they take
     const bool powers = state.range(0) == 1;
     if (powers) {

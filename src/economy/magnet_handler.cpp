@@ -6,7 +6,8 @@
 #include "host/ui/image.h"
 
 void MagnetHandler::OnEnable() {
-  if (changeMagnetStateButton) _clickToken = changeMagnetStateButton->onClick.Add([this] { ActivateMagnet(); });
+  if (changeMagnetStateButton)
+    _clickToken = changeMagnetStateButton->onClick.Add([this] { ActivateMagnet(); });
   if (!puxMagnet) return;
   _magnetAlive = puxMagnet->lifetime();
   _tokens[0] = puxMagnet->OnMagnetActive.Add([this] { OnMagnetActive(); });

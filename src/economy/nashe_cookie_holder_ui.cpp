@@ -21,8 +21,12 @@
 namespace {
 
 // The area and world on screen.
-int AreaOnScreen() { return WorldCameraPosition::instance ? WorldCameraPosition::instance->areaBeingWatched : 0; }
-int WorldOnScreen() { return WorldCameraPosition::instance ? WorldCameraPosition::instance->worldBeingWatched : 0; }
+int AreaOnScreen() {
+  return WorldCameraPosition::instance ? WorldCameraPosition::instance->areaBeingWatched : 0;
+}
+int WorldOnScreen() {
+  return WorldCameraPosition::instance ? WorldCameraPosition::instance->worldBeingWatched : 0;
+}
 
 // Moves the cookie to the ground under the pointer, raised by `lift`; false when the ray misses.
 bool FollowPointer(host::Camera* camera, host::GameObject& cookie, int groundMask, float lift,
@@ -40,7 +44,8 @@ bool FollowPointer(host::Camera* camera, host::GameObject& cookie, int groundMas
 }  // namespace
 
 Pux* FeedFirstPux(host::Vector3 at, float radius, int mask, std::array<host::Collider*, 10>& buffer) {
-  const int n = host::Physics::OverlapSphere(at, radius, buffer.data(), static_cast<int>(buffer.size()), mask);
+  const int n =
+      host::Physics::OverlapSphere(at, radius, buffer.data(), static_cast<int>(buffer.size()), mask);
   for (int i = 0; i < n; ++i) {
     host::Collider* c = buffer[static_cast<size_t>(i)];
     Pux* pux = c ? c->gameObject()->GetComponent<Pux>() : nullptr;
@@ -59,8 +64,10 @@ void NasheCookieHolder_UI::Start() {
 
 void NasheCookieHolder_UI::OnEnable() {
   _cookiesToken = GameManager::CookiesChangedEvent.Add([this](int c) { UpdateText(c); });
-  _startedToken = WorldCameraPosition::OnWorldStartedMoving.Add([this](int w, int a) { OnWorldStartedMoving(w, a); });
-  _endedToken = WorldCameraPosition::OnWorldEndedMoving.Add([this](int w, int a) { OnWorldEndedMoving(w, a); });
+  _startedToken =
+      WorldCameraPosition::OnWorldStartedMoving.Add([this](int w, int a) { OnWorldStartedMoving(w, a); });
+  _endedToken =
+      WorldCameraPosition::OnWorldEndedMoving.Add([this](int w, int a) { OnWorldEndedMoving(w, a); });
 }
 
 void NasheCookieHolder_UI::OnDisable() {
@@ -117,7 +124,8 @@ void NasheCookieHolder_UI::FeedPux() {
   const RandomPositionReturner* areas = RandomPositionReturner::instance;
   if (!areas || !areas->IsInside(at, WorldOnScreen(), _areaWatched, false)) return;
   _cachedPux = FeedFirstPux(at, _currentFeedRadius, feedMask, _feedColliders);
-  if (_cachedPux && GameManager::Instance) GameManager::Instance->SetGameCurrency(coinType::Cookie, Cookies() - 1);
+  if (_cachedPux && GameManager::Instance)
+    GameManager::Instance->SetGameCurrency(coinType::Cookie, Cookies() - 1);
   _cachedPux = nullptr;
 }
 
@@ -146,8 +154,10 @@ void NasheCookieHolder::Start() {
 }
 
 void NasheCookieHolder::OnEnable() {
-  _startedToken = WorldCameraPosition::OnWorldStartedMoving.Add([this](int w, int a) { OnWorldStartedMoving(w, a); });
-  _endedToken = WorldCameraPosition::OnWorldEndedMoving.Add([this](int w, int a) { OnWorldEndedMoving(w, a); });
+  _startedToken =
+      WorldCameraPosition::OnWorldStartedMoving.Add([this](int w, int a) { OnWorldStartedMoving(w, a); });
+  _endedToken =
+      WorldCameraPosition::OnWorldEndedMoving.Add([this](int w, int a) { OnWorldEndedMoving(w, a); });
 }
 
 void NasheCookieHolder::OnDisable() {
@@ -190,9 +200,11 @@ void NasheCookieHolder::FeedPux() {
   if (!dragCookie) return;
   ApplyAreaScale();
   const RandomPositionReturner* areas = RandomPositionReturner::instance;
-  if (!areas || !areas->IsInside(dragCookie->transform()->position(), WorldOnScreen(), AreaOnScreen(), false)) return;
+  if (!areas || !areas->IsInside(dragCookie->transform()->position(), WorldOnScreen(), AreaOnScreen(), false))
+    return;
   // Free: this holder's count is never spent.
-  _cachedPux = FeedFirstPux(dragCookie->transform()->position(), _currentFeedRadius, feedMask, _feedColliders);
+  _cachedPux =
+      FeedFirstPux(dragCookie->transform()->position(), _currentFeedRadius, feedMask, _feedColliders);
   _cachedPux = nullptr;
 }
 
@@ -224,7 +236,8 @@ int BuyCookie::ReadPrice(const std::string& text) {
   std::string lower = text;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   static constexpr std::string_view kWord = " diamantes";
-  for (size_t at = lower.find(kWord); at != std::string::npos; at = lower.find(kWord)) lower.erase(at, kWord.size());
+  for (size_t at = lower.find(kWord); at != std::string::npos; at = lower.find(kWord))
+    lower.erase(at, kWord.size());
   return ReadWholeNumber(lower);
 }
 
@@ -250,7 +263,7 @@ void BuyCookie::Buy() {
   if (!economy || !economy->BuyItem(coinType::Diamond, std::to_string(price))) return;
   economy->GiveMoneyQuantity(coinType::Cookie, std::to_string(quantity));
   if (PopUpManager::Instance)
-    PopUpManager::Instance->ShowSimplePopUp("FELICIDADES!",
-                                            host::Format("Compraste {0} GALLETAS NASHE!", {std::to_string(quantity)}),
-                                            "OK!", "newevolutionshow");
+    PopUpManager::Instance->ShowSimplePopUp(
+        "FELICIDADES!", host::Format("Compraste {0} GALLETAS NASHE!", {std::to_string(quantity)}), "OK!",
+        "newevolutionshow");
 }

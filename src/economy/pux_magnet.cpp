@@ -12,7 +12,8 @@ void PuxMagnet::Awake() {
 
 void PuxMagnet::OnEnable() {
   float seconds = 0.0f;
-  if (magnetSecondsHolder && magnetSecondsHolder->TryGetValue(UpgradeManager::LevelOf(Upgrade::magnetTime), seconds))
+  if (magnetSecondsHolder &&
+      magnetSecondsHolder->TryGetValue(UpgradeManager::LevelOf(Upgrade::magnetTime), seconds))
     activeTime = seconds;
   _levelToken = UpgradeManager::OnLevelBuyed.Add([this](Upgrade u, int level) { OnLevelBuyed(u, level); });
 }
@@ -83,7 +84,8 @@ CombinationManager* PuxMagnet::Combiner() const {
 
 bool PuxMagnet::Magnetize(host::Vector3 point) {
   _magnetPos = point;
-  const int n = host::Physics::OverlapSphere(point, magnetRadius, puxColliders.data(), kColliderSlots, puxLayer);
+  const int n =
+      host::Physics::OverlapSphere(point, magnetRadius, puxColliders.data(), kColliderSlots, puxLayer);
   if (n < 1) return false;
   _orderedList.clear();
   for (int i = 0; i < n; ++i) {
@@ -95,7 +97,8 @@ bool PuxMagnet::Magnetize(host::Vector3 point) {
   for (size_t i = 1; i < _orderedList.size(); ++i) {
     Pux* p = _orderedList[i];
     size_t j = i;
-    for (; j > 0 && _orderedList[j - 1]->evolutionIndex > p->evolutionIndex; --j) _orderedList[j] = _orderedList[j - 1];
+    for (; j > 0 && _orderedList[j - 1]->evolutionIndex > p->evolutionIndex; --j)
+      _orderedList[j] = _orderedList[j - 1];
     _orderedList[j] = p;
   }
   CombinationManager* combiner = Combiner();

@@ -30,8 +30,8 @@ constexpr host::Vector2 kPowerButtonSize{150.0f, 150.0f};
 constexpr float kFirstButtonY = 200.0f;  // above the middle of the screen
 constexpr float kButtonStep = 170.0f;
 constexpr host::Vector2 kBadgeSize{86.0f, 60.0f};  // the cookie count, on the button's corner
-constexpr int kPowersOrder = 31;                    // over the board, beside the side buttons
-constexpr int kPowerWindowsOrder = 42;              // over the other windows, under the pop-up box
+constexpr int kPowersOrder = 31;                   // over the board, beside the side buttons
+constexpr int kPowerWindowsOrder = 42;             // over the other windows, under the pop-up box
 constexpr host::Color kInk{0.15f, 0.15f, 0.25f, 1.0f};
 constexpr float kBarHeight = 26.0f;  // the fill bars along the bottom of the magnet and rain buttons
 
@@ -47,8 +47,9 @@ host::Sprite LoadSprite(const char* path, float pixelsPerUnit = 160.0f) {
   return r ? r->LoadSprite(path, pixelsPerUnit) : host::Sprite{};
 }
 
-host::ui::Button* PowerButton(host::Scene& scene, const std::string& name, host::GameObject* parent, const Box& box,
-                              const char* look, const char* icon, host::ui::Image** image = nullptr) {
+host::ui::Button* PowerButton(host::Scene& scene, const std::string& name, host::GameObject* parent,
+                              const Box& box, const char* look, const char* icon,
+                              host::ui::Image** image = nullptr) {
   host::GameObject* go = Rect(scene, name, parent, box);
   host::ui::Image* background = AddImage(go, look);
   background->raycastTarget = true;
@@ -75,13 +76,14 @@ host::GameObject* PowerWindow(host::Scene& scene, const std::string& name, host:
   root = Stretch(scene, name, canvas);
   AddImage(root, nullptr, {0.0f, 0.0f, 0.0f, 0.55f})->raycastTarget = true;
   root->AddComponent<UITouchElement>();
-  host::GameObject* panel = Rect(scene, name + "Panel", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size});
+  host::GameObject* panel =
+      Rect(scene, name + "Panel", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size});
   AddImage(panel, "sprites/panel.png", {0.16f, 0.2f, 0.35f, 0.97f});
   panel->AddComponent<WindowUIPopUp>();
   AddText(Rect(scene, name + "Title", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-160, 100}}), title, 60);
-  host::ui::Button* close = PowerButton(scene, name + "Close", panel,
-                                        {{1, 1}, {1, 1}, {1, 1}, {-20, -20}, {110, 110}}, "sprites/button_red.png",
-                                        "sprites/icon_close.png");
+  host::ui::Button* close =
+      PowerButton(scene, name + "Close", panel, {{1, 1}, {1, 1}, {1, 1}, {-20, -20}, {110, 110}},
+                  "sprites/button_red.png", "sprites/icon_close.png");
   close->onClick.Add([root] { root->SetActive(false); });
   root->SetActive(false);
   return panel;
@@ -89,7 +91,8 @@ host::GameObject* PowerWindow(host::Scene& scene, const std::string& name, host:
 
 // A thin bar along the bottom of a button that shows a fill amount from the left.
 host::ui::Image* ButtonBar(host::Scene& scene, const std::string& name, host::GameObject* button) {
-  host::GameObject* bar = Rect(scene, name + "Bar", button, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 12}, {-28, kBarHeight}});
+  host::GameObject* bar =
+      Rect(scene, name + "Bar", button, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 12}, {-28, kBarHeight}});
   AddImage(bar, "sprites/progress_bar_bg.png", {0.1f, 0.1f, 0.2f, 0.85f});
   host::ui::Image* fill = AddImage(Stretch(scene, name, bar), "sprites/progress_bar_fill.png");
   fill->fillMethod = host::ui::FillMethod::Horizontal;
@@ -98,7 +101,8 @@ host::ui::Image* ButtonBar(host::Scene& scene, const std::string& name, host::Ga
 }
 
 Box SideSlot(int index) {
-  return {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kSideMargin, kFirstButtonY - kButtonStep * index}, kPowerButtonSize};
+  return {
+      {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kSideMargin, kFirstButtonY - kButtonStep * index}, kPowerButtonSize};
 }
 
 host::GameObject* BuildCookieStore(host::Scene& scene, const PowersContent& p) {
@@ -110,14 +114,17 @@ host::GameObject* BuildCookieStore(host::Scene& scene, const PowersContent& p) {
   for (size_t i = 0; i < p.cookieShop.size(); ++i) {
     const std::string n = std::to_string(i);
     host::GameObject* row = Rect(scene, "CookieRow" + n, panel,
-                                 {{0.05f, 1}, {0.95f, 1}, {0.5f, 1}, {0, -160 - rowHeight * static_cast<float>(i)},
+                                 {{0.05f, 1},
+                                  {0.95f, 1},
+                                  {0.5f, 1},
+                                  {0, -160 - rowHeight * static_cast<float>(i)},
                                   {0, rowHeight - 16}});
     AddImage(row, "sprites/panel_inner.png", {1, 1, 1, 0.9f});
     AddImage(Rect(scene, "CookieRowIcon" + n, row, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {110, 110}}),
              "sprites/icon_cookie.png");
-    host::ui::Text* quantity = AddText(
-        Rect(scene, "CookieQuantity" + n, row, {{0, 0}, {0.45f, 1}, {0, 0.5f}, {140, 0}, {-140, 0}}),
-        p.cookieShop[i].quantity, 52);
+    host::ui::Text* quantity =
+        AddText(Rect(scene, "CookieQuantity" + n, row, {{0, 0}, {0.45f, 1}, {0, 0.5f}, {140, 0}, {-140, 0}}),
+                p.cookieShop[i].quantity, 52);
     quantity->alignment = host::ui::TextAnchor::MiddleLeft;
     quantity->color = kInk;
     host::ui::Text* price = nullptr;
@@ -150,9 +157,9 @@ host::GameObject* BuildCrateRainOffer(host::Scene& scene, CrateRainPower* power)
   AddImage(Rect(scene, std::string(kCrateRainVideoButton) + "Icon", video->gameObject(),
                 {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {14, 0}, {100, 100}}),
            "sprites/icon_video_ad.png");
-  host::ui::Button* diamonds = CaptionButton(scene, kCrateRainDiamondsButton, panel,
-                                             {{0.5f, 0}, {0.5f, 0}, {0, 0}, {15, 50}, {360, 140}},
-                                             "sprites/button_blue.png", std::string("   ") + CrateRainPower::kDiamondPrice);
+  host::ui::Button* diamonds = CaptionButton(
+      scene, kCrateRainDiamondsButton, panel, {{0.5f, 0}, {0.5f, 0}, {0, 0}, {15, 50}, {360, 140}},
+      "sprites/button_blue.png", std::string("   ") + CrateRainPower::kDiamondPrice);
   AddImage(Rect(scene, std::string(kCrateRainDiamondsButton) + "Icon", diamonds->gameObject(),
                 {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {100, 100}}),
            "sprites/icon_diamond.png");
@@ -189,21 +196,21 @@ void BuildPowers(host::Scene& scene, const Content& content, GameScene& game) {
     m.puxLayer = 1 << content.interactablesLayer;
     m.magnetSecondsHolder = &e.upgrades[static_cast<size_t>(Upgrade::magnetTime)].holder;
   });
-  game.magnetParticle =
-      scene.CreateObject("MagnetParticle")->AddComponentWith<host::ParticleSystem>([](host::ParticleSystem& s) {
-        s.sprite = LoadSprite("sprites/particle_star.png");
-        s.looping = true;
-        s.duration = 1.0f;
-        s.rateOverTime = kMagnetParticleRate;
-        s.startLifetimeMin = 0.4f;
-        s.startLifetimeMax = 0.8f;
-        s.startSpeedMin = 0.8f;
-        s.startSpeedMax = 1.6f;
-        s.startSizeMin = 0.25f;
-        s.startSizeMax = 0.45f;
-        s.coneAngle = 180.0f;
-        s.startColor = {0.55f, 0.8f, 1.0f, 1.0f};
-      });
+  game.magnetParticle = scene.CreateObject("MagnetParticle")
+                            ->AddComponentWith<host::ParticleSystem>([](host::ParticleSystem& s) {
+                              s.sprite = LoadSprite("sprites/particle_star.png");
+                              s.looping = true;
+                              s.duration = 1.0f;
+                              s.rateOverTime = kMagnetParticleRate;
+                              s.startLifetimeMin = 0.4f;
+                              s.startLifetimeMax = 0.8f;
+                              s.startSpeedMin = 0.8f;
+                              s.startSpeedMax = 1.6f;
+                              s.startSizeMin = 0.25f;
+                              s.startSizeMax = 0.45f;
+                              s.coneAngle = 180.0f;
+                              s.startColor = {0.55f, 0.8f, 1.0f, 1.0f};
+                            });
 
   // ---- the buttons down the left edge
   host::GameObject* canvas = Canvas(scene, "PowersCanvas", game.gameInterface, kPowersOrder);
@@ -213,8 +220,8 @@ void BuildPowers(host::Scene& scene, const Content& content, GameScene& game) {
   game.cookieStore = BuildCookieStore(scene, p);
   host::ui::Image* cookieImage = nullptr;
   host::ui::Button* cookieButton =
-      PowerButton(scene, kCookieButton, side, SideSlot(0), "sprites/button_orange.png", "sprites/icon_cookie.png",
-                  &cookieImage);
+      PowerButton(scene, kCookieButton, side, SideSlot(0), "sprites/button_orange.png",
+                  "sprites/icon_cookie.png", &cookieImage);
   host::GameObject* badge = Rect(scene, "CookieBadge", cookieButton->gameObject(),
                                  {{1, 0}, {1, 0}, {0.5f, 0.5f}, {-12, 12}, kBadgeSize});
   AddImage(badge, "sprites/progress_bar_bg.png", {0.1f, 0.1f, 0.2f, 0.9f});
@@ -247,8 +254,8 @@ void BuildPowers(host::Scene& scene, const Content& content, GameScene& game) {
 
   // The magnet: its fill empties while it works and fills again while it refreshes.
   host::ui::Image* magnetImage = nullptr;
-  host::ui::Button* magnetButton = PowerButton(scene, kMagnetButton, side, SideSlot(1), "sprites/button_blue.png",
-                                               "sprites/magnet.png", &magnetImage);
+  host::ui::Button* magnetButton = PowerButton(scene, kMagnetButton, side, SideSlot(1),
+                                               "sprites/button_blue.png", "sprites/magnet.png", &magnetImage);
   host::ui::Image* magnetFill = ButtonBar(scene, "MagnetFill", magnetButton->gameObject());
   magnetButton->gameObject()->AddComponentWith<MagnetHandler>([&](MagnetHandler& h) {
     h.changeMagnetStateButton = magnetButton;
@@ -258,15 +265,17 @@ void BuildPowers(host::Scene& scene, const Content& content, GameScene& game) {
   });
 
   // The crate rain: the button opens the offer and shows the minute going by.
-  host::ui::Button* rainButton = PowerButton(scene, kCrateRainButton, side, SideSlot(2), "sprites/button_green.png",
-                                             "sprites/crate_wood.png");
-  AddText(Rect(scene, "CrateRainLabel", rainButton->gameObject(), {{1, 1}, {1, 1}, {1, 1}, {-6, -4}, {90, 56}}), "x4",
-          44);
+  host::ui::Button* rainButton = PowerButton(scene, kCrateRainButton, side, SideSlot(2),
+                                             "sprites/button_green.png", "sprites/crate_wood.png");
+  AddText(
+      Rect(scene, "CrateRainLabel", rainButton->gameObject(), {{1, 1}, {1, 1}, {1, 1}, {-6, -4}, {90, 56}}),
+      "x4", 44);
   host::ui::Image* rainFill = ButtonBar(scene, "CrateRainFill", rainButton->gameObject());
-  CrateRainPower* rain = scene.CreateObject("CrateRainPower")->AddComponentWith<CrateRainPower>([&](CrateRainPower& c) {
-    c.counterFill = rainFill;
-    c.activateButton = rainButton;
-  });
+  CrateRainPower* rain =
+      scene.CreateObject("CrateRainPower")->AddComponentWith<CrateRainPower>([&](CrateRainPower& c) {
+        c.counterFill = rainFill;
+        c.activateButton = rainButton;
+      });
   rain->powerOffer = BuildCrateRainOffer(scene, rain);
   host::GameObject* offer = rain->powerOffer;
   rainButton->onClick.Add([offer] { offer->SetActive(true); });

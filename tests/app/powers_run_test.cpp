@@ -35,7 +35,9 @@ std::string Pixel(float x, float y) {
   return std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y));
 }
 
-uint64_t Coins(const json& d) { return std::stoull(d["currencies"]["coins"].get<std::string>()); }
+uint64_t Coins(const json& d) {
+  return std::stoull(d["currencies"]["coins"].get<std::string>());
+}
 
 int Stage(const json& d, int stage) {
   int n = 0;
@@ -46,7 +48,8 @@ int Stage(const json& d, int stage) {
 // A board of area 0 with the given stages, as an earlier session saved it.
 std::string Board(std::initializer_list<int> stages) {
   std::string puxes;
-  for (int s : stages) puxes += std::string(puxes.empty() ? "" : ",") + "{\"evolutionIndex\":" + std::to_string(s) + "}";
+  for (int s : stages)
+    puxes += std::string(puxes.empty() ? "" : ",") + "{\"evolutionIndex\":" + std::to_string(s) + "}";
   return R"({"worldData":[{"worldName":null,"AreaData":[{"StoredPux":[)" + puxes +
          R"(]},{"StoredPux":[]},{"StoredPux":[]}],"StoredEtherealPux":null}]})";
 }
@@ -69,8 +72,9 @@ class PowersRun : public ::testing::Test {
     fs::remove_all(run, ec);
     fs::copy(prepared, run, fs::copy_options::recursive);
     std::ofstream(dir / "s.txt") << script << "dump " << (dir / "end.json") << "\n";
-    const std::string command = "env -u PUX_DATA_DIR " PUX_BINARY_DIR "/pux --headless --seed 5 --data-dir " + run +
-                                " --script " + (dir / "s.txt") + " >/dev/null 2>" + (dir / "stderr.txt");
+    const std::string command = "env -u PUX_DATA_DIR " PUX_BINARY_DIR "/pux --headless --seed 5 --data-dir " +
+                                run + " --script " + (dir / "s.txt") + " >/dev/null 2>" +
+                                (dir / "stderr.txt");
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp(dir / "stderr.txt");
     std::vector<json> out;

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/ads_management.h"
 #include "economy_env.h"
 #include "host/ui/button.h"
-#include "ads/ads_management.h"
 #include "host/ui/image.h"
 
 namespace {

@@ -51,7 +51,8 @@ TEST_F(CookieButton, ADropOnTwoPuxesFeedsTheSecondWhenTheFirstFoundAlreadyGlows)
   w.Step();
   // Whichever the query finds first already holds a cookie.
   std::array<host::Collider*, 10> found{};
-  ASSERT_EQ(host::Physics::OverlapSphere({0.2f, 0.5f, 0.0f}, 1.0f, found.data(), 10, 1 << test::kPuxLayer), 2);
+  ASSERT_EQ(host::Physics::OverlapSphere({0.2f, 0.5f, 0.0f}, 1.0f, found.data(), 10, 1 << test::kPuxLayer),
+            2);
   Pux* first = found[0]->gameObject()->GetComponent<Pux>();
   Pux* second = first == a ? b : a;
   ASSERT_TRUE(first->coinsGenerator->TryApplyNasheCookie());
@@ -159,9 +160,10 @@ TEST(CookieShopRow, ThePriceIsReadFromItsText) {
     const char* text;
     int price;
   };
-  const Case cases[] = {{"15 Diamantes", 15}, {"15 DIAMANTES", 15}, {"15 diamantes", 15}, {"15", 15},
-                        {" 7 ", 7},           {"diamantes", -1},    {"-5", -1},          {"+5", -1},
-                        {"5 gemas", -1},      {"", -1},             {"99999999999", -1}};
+  const Case cases[] = {
+      {"15 Diamantes", 15}, {"15 DIAMANTES", 15}, {"15 diamantes", 15}, {"15", 15},      {" 7 ", 7},
+      {"diamantes", -1},    {"-5", -1},           {"+5", -1},           {"5 gemas", -1}, {"", -1},
+      {"99999999999", -1}};
   for (const Case& c : cases) EXPECT_EQ(BuyCookie::ReadPrice(c.text), c.price) << '"' << c.text << '"';
 }
 

@@ -77,7 +77,8 @@ TEST_F(Magnet, PuxesOfOneStageMergeInTheOrderTheQueryFoundThem) {
   Spawn(2, {0.8f, 0.5f, 0.0f});
   w.Step();
   std::array<host::Collider*, 10> found{};
-  ASSERT_EQ(host::Physics::OverlapSphere({0.4f, 0.0f, 0.0f}, 2.0f, found.data(), 10, 1 << test::kPuxLayer), 3);
+  ASSERT_EQ(host::Physics::OverlapSphere({0.4f, 0.0f, 0.0f}, 2.0f, found.data(), 10, 1 << test::kPuxLayer),
+            3);
   host::GameObject* third = found[2]->gameObject();
   ASSERT_TRUE(magnet->Magnetize({0.4f, 0.0f, 0.0f}));
   w.Step();
