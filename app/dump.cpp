@@ -16,6 +16,7 @@
 #include "economy/pux_magnet.h"
 #include "host/camera.h"
 #include "host/clock.h"
+#include "host/output_file.h"
 #include "host/physics.h"
 #include "host/scene.h"
 #include "host/screen.h"
@@ -192,20 +193,8 @@ std::string DumpState(const host::Scene& scene, const DumpContext& context) {
 
 std::string WriteDump(const std::string& path, const host::Scene& scene, const DumpContext& context) {
   // Through a temporary file, so whoever watches for the dump never reads half of it.
-  std::string temporary = path + ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << DumpState(scene, context) << '\n';
-    out.close();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return "cannot write the dump to " + path;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return "cannot write the dump to " + path;
-  }
+  if (std::string e = host::WriteOutputFile(path, DumpState(scene, context) + '\n'); !e.empty())
+    return "cannot write the dump: " + e;
   return {};
 }
 

@@ -71,8 +71,22 @@ ParseResult ParseOptions(std::span<const std::string_view> args) {
 
     if (name == "--headless") {
       flag(o.headless);
+    } else if (name == "--realtime") {
+      flag(o.realtime);
+    } else if (name == "--sound-log") {
+      file(o.soundLog);
     } else if (name == "--showcase") {
       flag(o.showcase);
+    } else if (name == "--offline") {
+      flag(o.offline);
+    } else if (name == "--services-url") {
+      if (auto v = value()) {
+        if (v->empty()) p.Fail("--services-url needs an address");
+        o.servicesUrl = std::string(*v);
+      }
+    } else if (name == "--services-file") {
+      std::string f;
+      if (file(f)) o.servicesFile = f;
     } else if (name == "--help" || name == "-h") {
       flag(o.help);
     } else if (name == "--data-dir") {
@@ -88,7 +102,8 @@ ParseResult ParseOptions(std::span<const std::string_view> args) {
     } else if (name == "--seconds") {
       if (auto v = value()) {
         o.seconds = ParseDouble(*v);
-        if (!o.seconds || *o.seconds < 0) bad(*v, "a number of seconds, 0 or more");
+        if (!o.seconds || *o.seconds < 0 || *o.seconds > kMaxRunSeconds)
+          bad(*v, "a number of seconds from 0 to " + std::to_string(static_cast<int64_t>(kMaxRunSeconds)));
       }
     } else if (name == "--frames") {
       if (auto v = value()) {
@@ -98,7 +113,7 @@ ParseResult ParseOptions(std::span<const std::string_view> args) {
     } else if (name == "--dt") {
       if (auto v = value()) {
         auto dt = ParseDouble(*v);
-        if (!dt || *dt <= 0 || *dt > 1) bad(*v, "a step in seconds above 0 and at most 1");
+        if (!dt || *dt < kMinStep || *dt > 1) bad(*v, "a step in seconds from 0.0001 to 1");
         else o.dt = static_cast<float>(*dt);
       }
     } else if (name == "--script") {
@@ -108,7 +123,9 @@ ParseResult ParseOptions(std::span<const std::string_view> args) {
     } else if (name == "--screenshot") {
       file(o.screenshot);
     } else if (name == "--size") {
-      if (auto v = value(); v && !host::ParseSize(*v, o.width, o.height)) bad(*v, "WIDTHxHEIGHT in pixels, like 540x960");
+      if (auto v = value(); v && (!host::ParseSize(*v, o.width, o.height) || o.width > kMaxScreenSide ||
+                                  o.height > kMaxScreenSide))
+        bad(*v, "WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(kMaxScreenSide) + ", like 540x960");
     } else if (name == "--safe-area") {
       host::Rect area;
       if (auto v = value()) {
@@ -127,8 +144,14 @@ ParseResult ParseOptions(std::span<const std::string_view> args) {
 
   if (p.error.empty()) {
     if (o.seconds && o.frames) p.Fail("--seconds and --frames cannot both be given");
+    else if (o.seconds && o.headless && *o.seconds / o.dt > kMaxRunFrames)
+      p.Fail("--seconds at that --dt is more than " + std::to_string(static_cast<int64_t>(kMaxRunFrames)) + " frames");
+    else if (o.offline && (o.servicesUrl || o.servicesFile))
+      p.Fail("--offline cannot be given with --services-url or --services-file");
     else if (!o.headless && p.seen.end() != std::find(p.seen.begin(), p.seen.end(), "--dt"))
       p.Fail("--dt needs --headless (a window runs on the real clock)");
+    else if (o.realtime && !o.headless)
+      p.Fail("--realtime needs --headless (a window runs on the real clock)");
     else if (o.headless && !o.seconds && !o.frames && o.script.empty() && !o.help && !o.showcase)
       p.Fail("--headless needs --frames, --seconds or --script to know when to stop");
     else if (o.safeArea && (o.safeArea->x + o.safeArea->width > static_cast<float>(o.width) ||
@@ -149,22 +172,31 @@ ParseResult ParseOptions(int argc, char** argv) {
 std::string UsageText() {
   return "usage: pux [--headless] [--data-dir DIR] [--seed N] [--seconds S | --frames N] [--dt DT]\n"
          "           [--script FILE] [--dump FILE.json] [--screenshot FILE.png] [--size WxH]\n"
-         "           [--safe-area x,y,w,h] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--showcase]\n"
+         "           [--safe-area x,y,w,h] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--realtime]\n"
+         "           [--sound-log FILE] [--showcase]\n"
+         "           [--services-url URL | --services-file FILE | --offline]\n"
          "\n"
          "  --headless         no window: a fixed step of 1/60 s (or --dt), ends after --frames,\n"
          "                     --seconds or the script\n"
          "  --data-dir DIR     where the save file and settings live (else $PUX_DATA_DIR)\n"
          "  --seed N           seed of the game's random numbers (headless default 1)\n"
-         "  --seconds S        run length in seconds (headless: whole steps of --dt)\n"
+         "  --seconds S        run length in seconds, at most 1000000 (headless: whole steps of --dt)\n"
          "  --frames N         run length in frames\n"
-         "  --dt DT            headless step in seconds\n"
+         "  --dt DT            headless step in seconds, from 0.0001 to 1\n"
          "  --script FILE      pointer input and checks, one command a line (see README)\n"
          "  --dump FILE        write the game state as JSON at the end\n"
          "  --screenshot FILE  write the last frame as PNG at the end\n"
-         "  --size WxH         screen size in pixels (default 540x960)\n"
+         "  --size WxH         screen size in pixels, each side at most 4096 (default 540x960)\n"
          "  --safe-area RECT   the part of the screen free of notches, x,y,w,h in pixels\n"
          "  --clock TIME       start the wall clock at TIME; it then moves with the run\n"
-         "  --showcase         the interface showcase instead of the game\n";
+         "  --realtime         headless: run each step at its moment of real time, as a window\n"
+         "                     would (for recordings of the sound, and for replies of real servers)\n"
+         "  --sound-log FILE   write every sound started: output seconds, clip, mixer group\n"
+         "  --showcase         the interface showcase instead of the game\n"
+         "  --services-url URL every online service at this server (else $PUX_SERVICES_URL;\n"
+         "                     none: the game starts its own on 127.0.0.1)\n"
+         "  --services-file F  service addresses from a JSON file like content/services.json\n"
+         "  --offline          no network at all (also $PUX_OFFLINE=1)\n";
 }
 
 }  // namespace app

@@ -1,12 +1,17 @@
 #include "run.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "dump.h"
 #include "game_actions.h"
+#include "host/audio.h"
 #include "host/clock.h"
 #include "host/data_folder.h"
 #include "host/frame_loop.h"
@@ -18,6 +23,7 @@
 #include "host/settings_store.h"
 #include "host/strings.h"
 #include "host/time.h"
+#include "online.h"
 #include "scene/game_scene.h"
 #include "script.h"
 
@@ -54,6 +60,15 @@ bool BuildScene(host::Scene& scene, std::string& error) {
   return true;
 }
 
+// A window plays through OpenAL. A headless run is silent unless OpenAL is given a driver other than
+// its null one (ALSOFT_DRIVERS=wave records what a player would hear).
+std::unique_ptr<host::AudioBackend> ChooseAudio(bool headless) {
+  const char* drivers = std::getenv("ALSOFT_DRIVERS");
+  bool asked = drivers && *drivers && std::string_view(drivers) != "null";
+  if (headless && !asked) return host::CreateNullAudioBackend();
+  return host::CreateOpenAlAudioBackend();
+}
+
 // Runs frames until the length, the script or the window says stop.
 void RunLoop(const Options& o, host::Platform& platform, host::FrameLoop& loop, ScriptRunner* runner) {
   if (!o.headless) {
@@ -64,10 +79,14 @@ void RunLoop(const Options& o, host::Platform& platform, host::FrameLoop& loop, 
     return;
   }
   int limit = o.frames ? *o.frames : o.seconds ? FramesFor(*o.seconds, o.dt) : -1;
+  // Real-time steps keep to a schedule from the first frame, so a late frame is caught up at once
+  // and game time never drifts from the clock the sound plays on.
+  const auto start = std::chrono::steady_clock::now();
   for (int ran = 0;; ++ran) {
     if (runner ? !runner->BeforeFrame() : ran >= limit) break;
     if (limit >= 0 && ran >= limit) break;
     if (!platform.PumpEvents()) break;
+    if (o.realtime) std::this_thread::sleep_until(start + std::chrono::duration<double>(ran * static_cast<double>(o.dt)));
     loop.Frame(o.dt);
   }
 }
@@ -90,7 +109,14 @@ int Run(const Options& o) {
     return kExitFailed;
   }
   host::Log::Info("data folder: " + host::DataFolder::Path());
+  host::DataFolder::RemoveLeftoverTemporaries();
   host::Prefs::OpenInDataFolder();
+  OnlineServices online;
+  if (std::string error; !online.Start(o, error)) {
+    Report(error);
+    host::Prefs::Close();
+    return kExitUsage;
+  }
 
   DumpContext context;
   context.seed = ChooseSeed(o);
@@ -110,6 +136,23 @@ int Run(const Options& o) {
     Report(o.headless ? "cannot start the headless renderer" : "cannot open the window");
     host::Prefs::Close();
     return kExitFailed;
+  }
+
+  // Outlives the scene: its sources let go of their voices when they are destroyed.
+  std::ofstream soundLog;
+  host::AudioSystem audio(ChooseAudio(o.headless));
+  if (!o.soundLog.empty()) {
+    soundLog.open(o.soundLog, std::ios::trunc);
+    if (!soundLog) {
+      Report("cannot write the sound log " + o.soundLog);
+      host::Prefs::Close();
+      return kExitFailed;
+    }
+    audio.onVoiceStart = [&soundLog](const host::VoiceStart& v, double at) {
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%.4f", at);
+      soundLog << seconds << '\t' << v.clip->name() << '\t' << (v.group.empty() ? "-" : v.group) << '\n';
+    };
   }
 
   int code = kExitOk;
@@ -143,6 +186,8 @@ int Run(const Options& o) {
       code = kExitFailed;
     } else {
       RunLoop(o, *platform, loop, runner.get());
+      // The last reports of the run (fire and forget) still get a moment to reach the server.
+      OnlineServices::Drain(1.0);
     }
     if (runner && runner->failed()) {
       Report(runner->error());

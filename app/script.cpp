@@ -1,12 +1,13 @@
 #include "script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 #include "host/input.h"
 #include "host/time.h"
 #include "numbers.h"
+#include "options.h"
 
 namespace app {
 
@@ -59,7 +60,7 @@ std::optional<ScriptCommand> ParseLine(std::string_view line, std::string& error
   using K = ScriptCommand::Kind;
   if (verb == "wait") {
     auto s = args.size() == 1 ? ParseDouble(args[0]) : std::nullopt;
-    if (!s || *s < 0) return bad("wait takes one number of seconds, 0 or more");
+    if (!s || *s < 0 || *s > kMaxRunSeconds) return bad("wait takes one number of seconds, from 0 to 1000000");
     c.kind = K::Wait;
     c.seconds = *s;
   } else if (verb == "frames") {
@@ -124,15 +125,23 @@ ScriptParse ParseScript(std::string_view text, std::string_view fileName) {
 ScriptParse LoadScript(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {std::nullopt, path + ": cannot read the script"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseScript(text.str(), path);
+  // Read in pieces up to the bound: a device or a pipe that never ends must not fill the memory.
+  std::string text;
+  char buffer[1 << 14];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes)
+      return {std::nullopt, path + ": a script is at most " + std::to_string(kMaxScriptBytes) + " bytes"};
+  }
+  if (in.bad()) return {std::nullopt, path + ": cannot read the script"};
+  return ParseScript(text, path);
 }
 
 ScriptRunner::ScriptRunner(Script script, ScriptActions& actions, std::optional<float> fixedDt)
     : script_(std::move(script)), actions_(actions), fixedDt_(fixedDt) {}
 
 bool ScriptRunner::BeforeFrame() {
+  pressedThisFrame_ = false;
   while (!finished_ && !failed()) {
     if (active_) {
       if (Continue()) return true;
@@ -156,7 +165,7 @@ bool ScriptRunner::Begin(const ScriptCommand& c) {
     case K::Wait:
       if (fixedDt_) {
         // Whole frames covering the time; the tolerance keeps 1.0 s at 1/60 s to 60 frames.
-        framesLeft_ = static_cast<int>(std::ceil(c.seconds / *fixedDt_ - 1e-4));
+        framesLeft_ = static_cast<int>(std::min(std::ceil(c.seconds / *fixedDt_ - 1e-4), kMaxRunFrames));
       } else {
         framesLeft_ = -1;
         waitUntil_ = host::Time::unscaledTime + c.seconds;
@@ -167,12 +176,14 @@ bool ScriptRunner::Begin(const ScriptCommand& c) {
       return true;
     case K::Move:
       from_ = cursor_;
+      restFirst_ = pressedThisFrame_;
       return true;
     case K::Tap:
       return true;
     case K::Press:
       cursor_ = c.point;
       host::Input::InjectPress(c.point.x, c.point.y);
+      pressedThisFrame_ = true;
       return false;
     case K::Release:
       host::Input::InjectRelease();
@@ -202,6 +213,10 @@ bool ScriptRunner::Continue() {
       --framesLeft_;
       return true;
     case K::Move: {
+      if (restFirst_) {
+        restFirst_ = false;
+        return true;
+      }
       if (step_ >= c.frames) return false;
       ++step_;
       float t = static_cast<float>(step_) / static_cast<float>(c.frames);

@@ -4,14 +4,17 @@
 //   wait SECONDS        let time pass (whole frames, at least SECONDS)
 //   frames N            let N frames run
 //   press X Y           pointer down at a screen point (pixels from the top-left)
-//   move X Y [FRAMES]   move the pointer there in a straight line over FRAMES frames (default 1)
+//   move X Y [FRAMES]   move the pointer there in a straight line over FRAMES frames (default 1);
+//                       right after a press the pointer first rests for the press's own frame, as a
+//                       finger touches down before it slides, so what was pressed is picked up
 //   release             pointer up where it is
 //   tap X Y             press, one frame, release, one frame
 //   click NAME          click the active button on the object called NAME
 //   screenshot FILE     write the last drawn frame as PNG
 //   dump FILE           write the game state as JSON
 //
-// Blank lines and text from a '#' at the start of a line or after a blank are ignored.
+// Blank lines and text from a '#' at the start of a line or after a blank are ignored. A script is at
+// most kMaxScriptBytes long and a wait at most kMaxRunSeconds (app/options.h).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +23,8 @@
 #include "host/math.h"
 
 namespace app {
+
+constexpr size_t kMaxScriptBytes = 1 << 20;
 
 struct ScriptCommand {
   enum class Kind { Wait, Frames, Press, Move, Release, Tap, Click, Screenshot, Dump };
@@ -89,6 +94,8 @@ class ScriptRunner {
   double waitUntil_ = 0.0;
   host::Vector2 from_{0.0f};
   host::Vector2 cursor_{0.0f};  // where the script last put the pointer
+  bool pressedThisFrame_ = false;  // a press was injected for the coming frame
+  bool restFirst_ = false;         // the move lets the press's frame run before moving
   bool finished_ = false;
   std::string error_;
 };

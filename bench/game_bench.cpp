@@ -112,6 +112,45 @@ void BM_StartUpToFirstFrameFullBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToFirstFrameFullBoard)->Unit(benchmark::kMillisecond);
 
+// A save listing N Puxes spread over the areas and their stages, far beyond the areas' limits:
+// start-up reads them all, puts each area's limit on the board, keeps the file aside and writes once.
+std::string CrowdedBoardSave(const scene::Content& c, int n) {
+  GameData data;
+  data.worldData.resize(1);
+  data.worldData[0].AreaData.resize(static_cast<size_t>(c.numberOfAreas));
+  for (int i = 0; i < n; ++i) {
+    const int a = i % c.numberOfAreas;
+    data.worldData[0].AreaData[static_cast<size_t>(a)].StoredPux.push_back({nullptr, a * c.puxPerArea + i % c.puxPerArea});
+  }
+  return SaveSystem::SerializeGameData(data);
+}
+
+void BM_StartUpWithStoredPuxes(benchmark::State& state) {
+  host::Log::SetEcho(false);
+  BenchFolder folder;
+  Session s;
+  host::PlatformOptions options;
+  options.mode = host::PlatformMode::Null;
+  s.platform = host::Platform::Create(options);
+  const std::string save = CrowdedBoardSave(GameContent(), static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    StartSession(s, save);
+    state.PauseTiming();
+    if (Pux::ActivePuxs.size() != static_cast<size_t>(3 * GameContent().puxLimitPerArea))
+      state.SkipWithError("the board is not full");
+    EndSession(s);
+    // The copies kept aside, so the next start finds the same folder.
+    for (int n = 0;; ++n) {
+      const std::string kept = n == 0 ? "savedata.pux.repaired" : "savedata.pux.repaired." + std::to_string(n);
+      if (!host::DataFolder::Exists(kept)) break;
+      host::DataFolder::Delete(kept);
+    }
+    state.ResumeTiming();
+  }
+  state.counters["saveBytes"] = static_cast<double>(save.size());
+}
+BENCHMARK(BM_StartUpWithStoredPuxes)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 void BM_SaveFullBoard(benchmark::State& state) {
   host::Log::SetEcho(false);
   BenchFolder folder;

@@ -25,6 +25,14 @@ std::string Read(const std::string& path) {
   return s.str();
 }
 
+// The error starts with the file it was found in; a check bounded by another file (an area list
+// sized by limits.json) names that one too, and either may be the file that was changed.
+bool NamesFile(const std::string& error, const std::string& file) {
+  const std::string name = "content/" + file;
+  return error.starts_with("content/") &&
+         (error.starts_with(name + ":") || error.find(" in " + name + ")") != std::string::npos);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -43,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   if (!scene::ParseContent(texts[0], texts[1], texts[2], texts[3], content, error)) {
     fuzz::Check(which < 4, "the game's own files are usable", error);
-    fuzz::Check(error.starts_with(std::string("content/") + kFiles[which] + ":"), "an error names the file", error);
+    fuzz::Check(NamesFile(error, kFiles[which]), "an error names the file", error);
     return 0;
   }
   fuzz::Check(error.empty(), "usable content carries no error", error);
@@ -58,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!scene::ParseEconomyContent(texts[4], texts[5], texts[6], static_cast<int>(content.stages.size()), economy,
                                   error)) {
     fuzz::Check(which >= 4, "the game's own files are usable", error);
-    fuzz::Check(error.starts_with(std::string("content/") + kFiles[which] + ":"), "an error names the file", error);
+    fuzz::Check(NamesFile(error, kFiles[which]), "an error names the file", error);
   }
   return 0;
 }

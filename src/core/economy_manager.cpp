@@ -2,9 +2,8 @@
 
 #include "core/game_manager.h"
 #include "core/number_text.h"
+#include "core/sfx.h"
 #include "host/log.h"
-#include "ui/audio_manager_ui.h"
-#include "ui/pop_up_manager.h"
 
 // Calls into features that are not in the game yet are marked "SEAM(<feature>)".
 
@@ -49,7 +48,7 @@ bool EconomyManager::CanBuyItem(coinType coinType, const std::string& Cost) {
     }
   }
   if (!answer && coinType != coinType::Skipper) {
-    PopUpManager::ShowNotEnoughMoneyPopUp(coinType);
+    OnNotEnoughCurrency.Invoke(coinType);
   }
   return answer;
 }
@@ -57,7 +56,7 @@ bool EconomyManager::CanBuyItem(coinType coinType, const std::string& Cost) {
 bool EconomyManager::BuyItem(coinType coinType, const std::string& Cost) {
   bool ok = CanBuyItem(coinType, Cost);
   if (ok) {
-    if (AudioManagerUI::Instance) AudioManagerUI::Instance->PlaySFX("buy");
+    PlaySFX("buy");
     std::string_view digits(Cost);
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     if (GameManager::Instance) GameManager::Instance->AddGameCurrency(coinType, "-" + std::string(digits));

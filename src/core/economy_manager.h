@@ -4,11 +4,14 @@
 #include <string>
 
 #include "core/coin_type.h"
+#include "host/event.h"
 #include "host/scene.h"
 
 class EconomyManager : public host::Component {
  public:
   static inline EconomyManager* Instance = nullptr;
+  // A check that refused (skippers aside), with the currency: the pop-up manager shows its prompt.
+  static inline host::Event<coinType> OnNotEnoughCurrency;
 
   // A cost that is not a decimal number cannot be paid (logged).
   bool CanBuyItem(coinType coinType, const std::string& Cost);

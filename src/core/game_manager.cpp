@@ -8,10 +8,16 @@
 #include "core/pool_manager.h"
 #include "core/random_position_returner.h"
 #include "core/save_system.h"
+#include "core/stored_numbers.h"
 #include "core/world_camera_position.h"
+// The only includes of core that reach above it. The start-up sequence calls its own steps in the
+// order the start needs (the music, the tutorial, the offline collector); the spawn operations work
+// on Pux; EvolutionReached is the area achievement's handler. Everything else below reaches the
+// higher subsystems through events and registrations.
 #include "creatures/pux.h"
 #include "economy/recolector_manager.h"
 #include "host/camera.h"
+#include "host/data_folder.h"
 #include "host/log.h"
 #include "host/settings_store.h"
 #include "progression/achievement_manager.h"
@@ -27,7 +33,17 @@ int ClampToInt(int64_t v) {
   return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// The most worlds and ethereal stages the content files may describe.
+constexpr int kMaxWorlds = 8;
+constexpr int kMaxEtherealStages = 16;
+
 }  // namespace
+
+std::string GameManager::BoughtKey(int stage) { return "PUX" + std::to_string(stage) + "BOUGHT"; }
+
+int GameManager::ReadBoughtCount(int stage) {
+  return stored::ReadInt(BoughtKey(stage), 1, 1, std::numeric_limits<int>::max()).value;
+}
 
 // ---------------------------------------------------------------- lifecycle
 
@@ -62,25 +78,19 @@ void GameManager::OnDestroy() { host::RetractInstance(Instance, this); }
 void GameManager::Start() { StartRoutine(StartGame()); }
 
 host::Routine GameManager::StartGame() {
-  {
-    uint64_t stored = 100;
-    std::string text = host::Prefs::GetString("coins", "100");
-    if (!ParseUInt64(text, stored)) {
-      host::Log::Error("the stored coins \"" + text + "\" are not a number; starting from 100");
-      stored = 100;
-    }
-    SetCoins(stored);
-  }
-  SetDiamonds(host::Prefs::GetInt("diamonds", 5));
-  SetCookies(host::Prefs::GetInt("cookies", 1));
-  tickets = host::Prefs::GetInt("tickets", 1);
-  skippers = host::Prefs::GetInt("skippers", 0);
+  // Each stored number is checked against what the setters write; one that is not is kept aside.
+  constexpr int kMaxInt = std::numeric_limits<int>::max();
+  SetCoins(stored::ReadCoins("coins", 100).value);
+  SetDiamonds(stored::ReadInt("diamonds", 5, 0, kMaxInt).value);
+  SetCookies(stored::ReadInt("cookies", 1, 0, kMaxInt).value);
+  tickets = stored::ReadInt("tickets", 1, 0, kMaxInt).value;
+  skippers = stored::ReadInt("skippers", 0, 0, kMaxInt).value;
   // Tickets and skippers are read without their events: refresh the texts now rather than show 0
   // until some other currency changes.
   DisplaySkippers(skippers);
-  SetCurrentWorld(host::Prefs::GetInt("currentWorld", 0));
-  SetEvolutionDiscovered(host::Prefs::GetInt("lastEvolutionDiscovered", 1));
-  SetEtherealDiscovered(host::Prefs::GetInt("lastEtherealDiscovered", -1));
+  SetCurrentWorld(stored::ReadInt("currentWorld", 0, 0, kMaxWorlds - 1).value);
+  SetEvolutionDiscovered(stored::ReadInt("lastEvolutionDiscovered", 1, 1, MAX_PUX_EVOLUTIONS).value);
+  SetEtherealDiscovered(stored::ReadInt("lastEtherealDiscovered", -1, -1, kMaxEtherealStages - 1).value);
   if (!mainCamera) mainCamera = host::Camera::main;
   if (worldCameraPosition) worldCameraPosition->ChangeWorldView(currentWorld, 0);
   if (AudioManagerUI::Instance) AudioManagerUI::Instance->PlayMusic(0, 0, true);
@@ -237,7 +247,26 @@ void GameManager::RemoveGameData() {
 
 // ---------------------------------------------------------------- save file and start-up
 
-void GameManager::SaveGameData() { SaveSystem::SavePlayerData(gameData); }
+void GameManager::SaveGameData() {
+  // While the board is rebuilt every Pux put back would rewrite the whole file, so the start-up
+  // writes once at the end what the last of those saves would have written.
+  if (_loadingBoard) {
+    if (!_loadSnapshot) _loadSnapshot = SaveSystem::SerializeGameData(gameData);
+    else _boardChangedWhileLoading = true;
+    return;
+  }
+  SaveSystem::SavePlayerData(gameData);
+}
+
+void GameManager::FinishBoardLoad() {
+  _loadingBoard = false;
+  std::optional<std::string> text = std::move(_loadSnapshot);
+  _loadSnapshot.reset();
+  if (_boardChangedWhileLoading) text = SaveSystem::SerializeGameData(gameData);
+  _boardChangedWhileLoading = false;
+  if (text && host::DataFolder::Read(SaveSystem::fileName.substr(1)) != *text)
+    SaveSystem::ConvertJsonToBinary(*text, host::DataFolder::Path() + SaveSystem::fileName);
+}
 
 void GameManager::LoadGameData(int world) {
   if (hasMadeTutorial()) {
@@ -248,9 +277,11 @@ void GameManager::LoadGameData(int world) {
     if (TutorialManager::Instance) TutorialManager::Instance->StartTutorial();
   }
   gameData = SaveSystem::LoadPlayerData();
+  _loadingBoard = true;
   CreateCosmeticsUnlocked();
   if (gameData.worldData.empty()) gameData.worldData.emplace_back();
   SpawnAreasFromWorld(gameData, world);
+  FinishBoardLoad();
   if (RecolectorManager* collector = recolectorManager ? recolectorManager : RecolectorManager::Instance)
     collector->StartRecolectorProcess();
 }
@@ -371,11 +402,12 @@ host::GameObject* GameManager::SpawnNewPux(int world, int evolution) {
 }
 
 host::GameObject* GameManager::SpawnBoughtPux(int world, int evolution) {
-  const std::string key = "PUX" + std::to_string(evolution) + "BOUGHT";
-  host::Prefs::SetInt(key, host::Prefs::GetInt(key, 1) + 1);
+  const std::string key = BoughtKey(evolution);
+  // Stops at the largest count: wrapping negative would make the next price a failed step.
+  host::Prefs::SetInt(key, stored::SaturatingIncrement(ReadBoughtCount(evolution)));
   OnPuxBuyed.Invoke();
   host::GameObject* object = SpawnNewPux(world, evolution);
-  AchievementManager::CountForAllTiers(Achievement::BuyPux);
+  CountAchievement(Achievement::BuyPux);
   if (!object) return nullptr;
   if (Pux* pux = object->GetComponent<Pux>(); pux && randomPositionReturner)
     object->transform()->SetPosition(randomPositionReturner->GetRandomPosition(pux->worldIndex, pux->areaIndex));
@@ -397,12 +429,14 @@ void GameManager::RemovePux(int world, int puxArea, host::GameObject* puxObject)
 void GameManager::RepairBoardRecord(WorldsData& world) {
   const int stages = PoolManager::Instance ? static_cast<int>(PoolManager::Instance->objectsToPool.size()) : 0;
   std::vector<std::pair<int, PuxData>> misplaced;  // (home area, entry)
+  std::string dropped;                              // what the record loses, for the copy kept aside
   for (size_t a = 0; a < world.AreaData.size(); ++a) {
     auto& stored = world.AreaData[a].StoredPux;
     std::erase_if(stored, [&](const PuxData& p) {
       if (p.evolutionIndex < 0 || p.evolutionIndex >= stages) {
         host::Log::Error("save file: a Pux of stage " + std::to_string(p.evolutionIndex) +
                          " cannot be put on the board (no such stage); it is dropped");
+        if (dropped.empty()) dropped = "a Pux of stage " + std::to_string(p.evolutionIndex) + " that does not exist";
         return true;
       }
       const int home = puxPerArea > 0 ? p.evolutionIndex / puxPerArea : 0;
@@ -416,6 +450,22 @@ void GameManager::RepairBoardRecord(WorldsData& world) {
     });
   }
   for (const auto& [home, p] : misplaced) world.AreaData[static_cast<size_t>(home)].StoredPux.push_back(p);
+  // An area holds no more than its limit on the board, however many the file lists.
+  const size_t limit = static_cast<size_t>(std::max(puxLimitPerArea, 0));
+  for (size_t a = 0; a < world.AreaData.size(); ++a) {
+    auto& stored = world.AreaData[a].StoredPux;
+    if (stored.size() <= limit) continue;
+    host::Log::Error("save file: area " + std::to_string(a) + " lists " + std::to_string(stored.size()) +
+                     " Puxes, more than its limit of " + std::to_string(limit) + "; the first " +
+                     std::to_string(limit) + " are put on the board");
+    if (dropped.empty())
+      dropped = "area " + std::to_string(a) + " listed " + std::to_string(stored.size()) + " Puxes, beyond its limit";
+    stored.resize(limit);
+  }
+  if (!dropped.empty()) {
+    SaveSystem::KeepCopyAside(dropped);
+    if (_loadingBoard) _boardChangedWhileLoading = true;
+  }
 }
 
 void GameManager::SpawnAreasFromWorld(GameData& loadedData, int world) {

@@ -4,6 +4,7 @@
 // board record in step with the Puxes on the board.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,10 @@ class GameManager : public host::Component {
   // no pool or the world has no record.
   host::GameObject* SpawnNewPux(int world, int evolution);
   host::GameObject* SpawnBoughtPux(int world, int evolution);
+  // "PUX<stage>BOUGHT": how many of a stage were bought, plus one (the price's square-law factor).
+  // A stored count the game cannot have written (below 1, another type) is repaired and kept aside.
+  static std::string BoughtKey(int stage);
+  static int ReadBoughtCount(int stage);
   void RemovePux(int world, int puxArea, host::GameObject* puxObject);
   void SpawnAreasFromWorld(GameData& loadedData, int world);
   void CreatePuxsFromWorldArea(GameData& loadedData, int world, int area);
@@ -112,6 +117,8 @@ class GameManager : public host::Component {
   // ---- the ethereal line (creatures/game_manager_ethereal.cpp) ----
   // Feeds one merge into the current world's line; true when a new ethereal Pux was made (returned).
   bool AddProgressToEthereal(EtherealPux*& etherealPux);
+  // True when AddProgressToEthereal has somewhere to put two top-stage Puxes in the current world.
+  bool CanTakeEtherealProgress() const;
   EtherealPux* SpawnNewPuxEthereal(int world, int evolution);
   EtherealPux* SpawnEtherealPuxFromLoad(int world, int evolution, int progressEvo);
   void CreateEtherealPuxsFromWorldArea(GameData& loadedData, int world, int area);
@@ -139,8 +146,14 @@ class GameManager : public host::Component {
   void SetSkippers(int value);
   host::Routine StartGame();
   bool LoadingScreenPassed() const;
-  // Entries whose stage has no pool, or that lie outside their stage's area, would break the rebuild.
+  // Entries whose stage has no pool, that lie outside their stage's area or beyond an area's limit
+  // would break the rebuild; the file as it was is copied aside before any is dropped.
   void RepairBoardRecord(WorldsData& world);
+  // The rebuild at start-up writes the file at most once (FinishBoardLoad), not once per Pux.
+  void FinishBoardLoad();
+  bool _loadingBoard = false;
+  bool _boardChangedWhileLoading = false;
+  std::optional<std::string> _loadSnapshot;  // what the first save of the rebuild would have written
 
   std::vector<host::EventToken> _handlerTokens;
 };

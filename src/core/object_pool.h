@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "ui/particle_pool.h"
+#include "core/particle_pool.h"
 
 namespace host {
 class GameObject;

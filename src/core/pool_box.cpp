@@ -5,7 +5,6 @@
 #include "core/generic_object.h"
 #include "core/pool_manager.h"
 #include "host/scene.h"
-#include "ui/play_pooled_particle.h"
 
 void PoolBox::BuildPool(host::Scene* scene) {
   _scene = scene;
@@ -37,9 +36,9 @@ host::GameObject* PoolBox::OnObjectCreate() {
   std::vector<PoolBase*> pooled;
   copy->GetComponentsInChildren<PoolBase>(pooled, /*includeInactive=*/true);
   for (PoolBase* p : pooled) p->myPool = objPool.get();
-  std::vector<PlayPooledParticle*> particles;
-  copy->GetComponentsInChildren<PlayPooledParticle>(particles, /*includeInactive=*/true);
-  for (PlayPooledParticle* p : particles) p->myPool = objPool.get();
+  std::vector<PoolReturner*> returners;
+  copy->GetComponentsInChildren<PoolReturner>(returners, /*includeInactive=*/true);
+  for (PoolReturner* p : returners) p->myPool = objPool.get();
   return copy;
 }
 

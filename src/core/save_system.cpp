@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,37 @@ namespace {
 // Floats as float, so 0.3f is written 0.3 and 5 is written 5.0; keys keep their insertion order.
 using SaveJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
                                       std::uint64_t, float>;
+
+// The writer prints a float that needs an exponent as 1e+20, without the decimal point that every float
+// of the file carries: 1.0e+20. Integers never take an exponent, so a number with one is a float.
+std::string WithDecimalPoints(std::string text) {
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+      continue;
+    }
+    if (c != '-' && (c < '0' || c > '9')) continue;
+    size_t end = i, exponent = std::string::npos;
+    bool point = false;
+    for (; end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos; ++end) {
+      if (text[end] == '.') point = true;
+      if ((text[end] == 'e' || text[end] == 'E') && exponent == std::string::npos) exponent = end;
+    }
+    if (exponent != std::string::npos && !point) {
+      text.insert(exponent, ".0");
+      end += 2;
+    }
+    i = end - 1;
+  }
+  return text;
+}
 
 // The save file's name inside the data folder (fileName carries its own leading slash).
 std::string_view FileNameInFolder() { return std::string_view(SaveSystem::fileName).substr(1); }
@@ -83,6 +115,80 @@ SaveJson WorldToJson(const WorldsData& world) {
 }
 
 // ---- reading ----
+
+// The length of the well-formed UTF-8 sequence at text[i], or 0 (overlong forms, surrogates and
+// code points past U+10FFFF are not well formed).
+size_t Utf8SequenceAt(std::string_view text, size_t i) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  if (lead < 0x80) return 1;
+  size_t len = 0;
+  unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) len = 2;
+  else if (lead == 0xE0) len = 3, lo = 0xA0;
+  else if (lead == 0xED) len = 3, hi = 0x9F;
+  else if (lead >= 0xE1 && lead <= 0xEF) len = 3;
+  else if (lead == 0xF0) len = 4, lo = 0x90;
+  else if (lead == 0xF4) len = 4, hi = 0x8F;
+  else if (lead >= 0xF1 && lead <= 0xF3) len = 4;
+  else return 0;
+  if (i + len > text.size()) return 0;
+  if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
+  for (size_t k = 2; k < len; ++k)
+    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+  return len;
+}
+
+// The parser refuses a whole file for one value it cannot hold: a number beyond float range or a
+// text that is not UTF-8 (another program's writing, or a damaged byte). This copy of the text reads
+// such a number as null and replaces the bad bytes with U+FFFD, so the rest of the record can be
+// used; each repair is listed as a problem, which keeps the original aside.
+std::string RepairValues(std::string_view text, std::vector<std::string>& repairs) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '"') {
+      out += c;
+      ++i;
+      bool replaced = false;
+      while (i < text.size() && text[i] != '"') {
+        if (text[i] == '\\') {
+          out.append(text.substr(i, 2));
+          i += 2;
+          continue;
+        }
+        const size_t len = Utf8SequenceAt(text, i);
+        if (len == 0) {
+          out += "\xEF\xBF\xBD";
+          replaced = true;
+          ++i;
+        } else {
+          out.append(text.substr(i, len));
+          i += len;
+        }
+      }
+      if (i < text.size()) out += text[i++];
+      if (replaced) repairs.push_back("a text that is not UTF-8 (its bad bytes are replaced)");
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      size_t end = i;
+      while (end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos) ++end;
+      const std::string token(text.substr(i, end - i));
+      if (std::fabs(std::strtod(token.c_str(), nullptr)) > std::numeric_limits<float>::max()) {
+        out += "null";
+        repairs.push_back("the number " + token.substr(0, 40) + " is beyond float range (read as null)");
+      } else {
+        out += token;
+      }
+      i = end;
+    } else {
+      out += c;
+      ++i;
+    }
+  }
+  return out;
+}
 
 class Reader {
  public:
@@ -249,12 +355,20 @@ std::string SaveSystem::SerializeGameData(const GameData& gameData) {
   root["headCosmetickUnlocked"] = UnlockedToJson(gameData.headCosmetickUnlocked);
   root["handCosmetickUnlocked"] = UnlockedToJson(gameData.handCosmetickUnlocked);
   // Replace rather than throw on a world name that is not UTF-8.
-  return root.dump(-1, ' ', false, SaveJson::error_handler_t::replace);
+  return WithDecimalPoints(root.dump(-1, ' ', false, SaveJson::error_handler_t::replace));
 }
 
 bool SaveSystem::ParseGameData(std::string_view text, GameData& out, std::vector<std::string>& problems) {
   SaveJson root = SaveJson::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded() || !root.is_object()) return false;
+  if (root.is_discarded()) {
+    std::vector<std::string> repairs;
+    const std::string repaired = RepairValues(text, repairs);
+    if (repairs.empty()) return false;
+    root = SaveJson::parse(repaired, nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded() || !root.is_object()) return false;
+    problems.insert(problems.end(), repairs.begin(), repairs.end());
+  }
+  if (!root.is_object()) return false;
   Reader r(problems);
   out = GameData{};
   r.Float(root, "cookiePowerDuration", out.cookiePowerDuration);
@@ -313,6 +427,25 @@ void SaveSystem::KeepCorruptCopy(const std::string& why) {
     host::Log::Error("unusable save file (" + why + "); the original is kept as " + host::DataFolder::FullPath(*kept));
   else
     host::Log::Error("unusable save file (" + why + "); it could not be moved aside: " + savePath);
+}
+
+bool SaveSystem::KeepCopyAside(const std::string& why) {
+  RecomputePath();
+  const std::optional<std::string> bytes = host::DataFolder::Read(FileNameInFolder());
+  if (!bytes) {
+    host::Log::Error("save file repaired (" + why + "); there was no file to keep a copy of");
+    return false;
+  }
+  const std::string base = std::string(FileNameInFolder()) + ".repaired";
+  for (int n = 0; n < 10000; ++n) {
+    const std::string name = n == 0 ? base : base + "." + std::to_string(n);
+    if (host::DataFolder::Exists(name)) continue;
+    if (!host::DataFolder::Write(name, *bytes)) break;
+    host::Log::Error("save file repaired (" + why + "); the original is kept as " + host::DataFolder::FullPath(name));
+    return true;
+  }
+  host::Log::Error("save file repaired (" + why + "); no copy of the original could be kept");
+  return false;
 }
 
 GameData SaveSystem::LoadPlayerData() {

@@ -29,6 +29,10 @@ class SaveSystem {
   // The file's text for a record, and the record for a text. ParseGameData returns false when the
   // text is not a JSON object at all; problems lists the values that could not be used.
   static std::string SerializeGameData(const GameData& gameData);
+  // Copies the file as it stands to "savedata.pux.repaired" (".1", ".2", ... after the first, never
+  // overwritten) with one log line, before a record read from it is changed for the game's sake
+  // (Puxes beyond an area's limit, entries of no stage). False when no copy could be made.
+  static bool KeepCopyAside(const std::string& why);
   static bool ParseGameData(std::string_view text, GameData& out, std::vector<std::string>& problems);
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/achievement.h"
 #include "core/game_manager.h"
 #include "core/pool_manager.h"
 #include "core/random_position_returner.h"
@@ -9,12 +10,11 @@
 #include "creatures/ethereal_pux.h"
 #include "creatures/evolution_splash_manager.h"
 #include "creatures/pux.h"
+#include "creatures/pux_production.h"
 #include "creatures/pux_visual_hide.h"
-#include "economy/coins_generator.h"
-#include "economy/sfx.h"
+#include "core/sfx.h"
 #include "host/log.h"
 #include "host/sprite_renderer.h"
-#include "progression/achievement_manager.h"
 #include "ui/complex_ui_anims_manager.h"
 
 namespace {
@@ -31,10 +31,8 @@ int AreaBeingWatched() {
   return WorldCameraPosition::instance ? WorldCameraPosition::instance->areaBeingWatched : 0;
 }
 
-CoinsGenerator* GeneratorOf(Pux* pux) {
-  if (pux->coinsGenerator) return pux->coinsGenerator;
-  return pux->gameObject()->GetComponent<CoinsGenerator>();
-}
+// The Pux's CoinsGenerator, on its own object.
+PuxProduction* GeneratorOf(Pux* pux) { return pux->gameObject()->GetComponent<PuxProduction>(); }
 
 int WorldBeingWatched() {
   return WorldCameraPosition::instance ? WorldCameraPosition::instance->worldBeingWatched : 0;
@@ -129,14 +127,20 @@ void CombinationManager::Combine(Pux* pux1, Pux* pux2) {
       effect->transform()->SetPosition(effectPosition);
   PlaySFX("evosound2");
   RemovePuxs(pux1, pux2);
-  AchievementManager::CountForAllTiers(Achievement::CombinePuxs);
+  CountAchievement(Achievement::CombinePuxs);
 }
 
 void CombinationManager::CombineToEthereal(Pux* pux1, Pux* pux2, int maxEvolution) {
   GameManager* game = GameManager::Instance;
+  if (!game || !game->CanTakeEtherealProgress()) {
+    // As in an ordinary merge without a result: removing the two would lose them.
+    host::Log::Error("Combine: the ethereal line of world " + std::to_string(game ? game->CurrentWorld() : 0) +
+                     " cannot take Puxes of stage " + std::to_string(maxEvolution) + "; the two stay");
+    return;
+  }
   RemovePuxs(pux1, pux2);
   EtherealPux* created = nullptr;
-  if (game && game->AddProgressToEthereal(created) && created) {
+  if (game->AddProgressToEthereal(created) && created) {
     _cachedEthereal = created;
     NewPuxDiscoveredAnimation(pux1, pux2, created, maxEvolution);
   }
@@ -179,15 +183,15 @@ void CombinationManager::RemovePuxs(Pux* pux1, Pux* pux2) {
 }
 
 void CombinationManager::InheritFromPuxs(Pux* pux1, Pux* pux2) {
-  CoinsGenerator* result = _cachedPux ? GeneratorOf(_cachedPux) : nullptr;
-  CoinsGenerator* g1 = GeneratorOf(pux1);
-  CoinsGenerator* g2 = GeneratorOf(pux2);
+  PuxProduction* result = _cachedPux ? GeneratorOf(_cachedPux) : nullptr;
+  PuxProduction* g1 = GeneratorOf(pux1);
+  PuxProduction* g2 = GeneratorOf(pux2);
   if (!result || !g1 || !g2) return;
-  result->SetSecondsForNextReward(std::max(g1->secondsForNextReward, g2->secondsForNextReward));
+  result->SetSecondsForNextReward(std::max(g1->SecondsForNextReward(), g2->SecondsForNextReward()));
   if (!g1->isCurrentlyHoldingPowerUp() && !g2->isCurrentlyHoldingPowerUp()) return;
   const float t = std::max(g1->trascurredPowerUpSeconds(), g2->trascurredPowerUpSeconds());
   g1->EndNasheCookieCoroutine();
   g2->EndNasheCookieCoroutine();
-  AchievementManager::CountForAllTiers(Achievement::NasheCookieMerge);
+  CountAchievement(Achievement::NasheCookieMerge);
   result->InheritTranscurredPowerUpSeconds(t);
 }

@@ -5,7 +5,7 @@
 #include "core/random_position_returner.h"
 #include "creatures/combination_manager.h"
 #include "creatures/pux.h"
-#include "economy/coins_generator.h"
+#include "creatures/pux_production.h"
 #include "host/log.h"
 #include "host/time.h"
 
@@ -19,7 +19,7 @@ void DragPux::Start() {
 
 void DragPux::Resolve() {
   if (!puxScript) puxScript = gameObject()->GetComponent<Pux>();
-  if (!coinsGenerator) coinsGenerator = gameObject()->GetComponent<CoinsGenerator>();
+  if (!coinsGenerator) coinsGenerator = gameObject()->GetComponent<PuxProduction>();
   if (!_transform) _transform = transform();
 }
 

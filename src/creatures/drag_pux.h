@@ -13,7 +13,7 @@
 #include "host/scene.h"
 
 class Pux;
-class CoinsGenerator;
+class PuxProduction;
 
 class DragPux : public host::Component, public IDraggable {
  public:
@@ -23,7 +23,7 @@ class DragPux : public host::Component, public IDraggable {
 
   bool _isMerging = false;
   Pux* puxScript = nullptr;
-  CoinsGenerator* coinsGenerator = nullptr;
+  PuxProduction* coinsGenerator = nullptr;  // the Pux's CoinsGenerator
   float lerpDropSpeed = 10.0f;
   float puxCombinationRadius = 1.0f;
   int puxMask = host::Physics::AllLayers;

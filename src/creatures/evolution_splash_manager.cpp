@@ -5,7 +5,7 @@
 #include "core/data_displayer.h"
 #include "core/game_manager.h"
 #include "core/world_camera_position.h"
-#include "economy/sfx.h"
+#include "core/sfx.h"
 #include "host/log.h"
 #include "host/sprite_renderer.h"
 #include "host/time.h"

@@ -36,6 +36,14 @@ EtherealPux* TakeEthereal(int evolution) {
 
 }  // namespace
 
+bool GameManager::CanTakeEtherealProgress() const {
+  if (currentWorld < 0 || currentWorld >= static_cast<int>(gameData.worldData.size())) return false;
+  const std::optional<EtherealPuxData>& rec = gameData.worldData[static_cast<size_t>(currentWorld)].StoredEtherealPux;
+  if (rec && rec->puxEtherealObject && rec->puxEtherealObject->GetComponent<EtherealPux>()) return true;
+  const int stage = rec ? rec->etherealEvolutionIndex : 0;
+  return stage >= 0 && stage < EtherealStages();
+}
+
 bool GameManager::AddProgressToEthereal(EtherealPux*& etherealPux) {
   etherealPux = nullptr;
   if (currentWorld < 0 || currentWorld >= static_cast<int>(gameData.worldData.size())) return false;

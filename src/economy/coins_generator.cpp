@@ -10,7 +10,7 @@
 #include "creatures/anim_pux.h"
 #include "creatures/poop_script.h"
 #include "creatures/pux.h"
-#include "economy/sfx.h"
+#include "core/sfx.h"
 #include "economy/tween_coin.h"
 #include "economy/upgrade_manager.h"
 #include "host/random.h"

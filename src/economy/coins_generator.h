@@ -4,6 +4,7 @@
 // A cookie makes it produce faster with a bonus per reward for a while; that state lives here too.
 #include <vector>
 
+#include "creatures/pux_production.h"
 #include "economy/coin_reward.h"
 #include "economy/upgrade_value_holder.h"
 #include "host/routine.h"
@@ -18,7 +19,7 @@ struct RewardProbability {
   const CoinReward* coinReward = nullptr;
 };
 
-class CoinsGenerator : public host::Component {
+class CoinsGenerator : public host::Component, public PuxProduction {
  public:
   float probabilityMaster = 1.0f;
   const FloatUpgradeValueHolder* scaleCoinHolder = nullptr;  // by area on screen
@@ -43,18 +44,19 @@ class CoinsGenerator : public host::Component {
   float _trascurredPowerUpSeconds = 0.0f;
 
   void SetSecondsBetweenDrops(float sbd) { secondsBetweenDrops = sbd; }
-  void SetSecondsForNextReward(float sfnr) { secondsForNextReward = sfnr; }
+  void SetSecondsForNextReward(float sfnr) override { secondsForNextReward = sfnr; }
+  float SecondsForNextReward() const override { return secondsForNextReward; }
 
-  void SpawnMinimumReward();
+  void SpawnMinimumReward() override;
   void SpawnRandomReward();
   void SpawnReward(const CoinReward* reward);
   const CoinReward* GetRandomCoinReward() const;
 
-  float trascurredPowerUpSeconds() const { return _trascurredPowerUpSeconds; }
-  bool isCurrentlyHoldingPowerUp() const { return static_cast<bool>(_nasheCookieCoroutine); }
+  float trascurredPowerUpSeconds() const override { return _trascurredPowerUpSeconds; }
+  bool isCurrentlyHoldingPowerUp() const override { return static_cast<bool>(_nasheCookieCoroutine); }
   bool TryApplyNasheCookie();
-  void InheritTranscurredPowerUpSeconds(float seconds);
-  void EndNasheCookieCoroutine();
+  void InheritTranscurredPowerUpSeconds(float seconds) override;
+  void EndNasheCookieCoroutine() override;
 
  protected:
   void OnEnable() override;

@@ -2,18 +2,17 @@
 
 #include <algorithm>
 
+#include "core/achievement.h"
 #include "core/game_manager.h"
 #include "core/generic_object.h"
 #include "core/pool_manager.h"
 #include "core/random_position_returner.h"
 #include "creatures/pux.h"
 #include "economy/box_sender.h"
-#include "economy/sfx.h"
+#include "core/sfx.h"
 #include "host/log.h"
 #include "host/random.h"
 #include "host/sprite_renderer.h"
-#include "progression/achievement_manager.h"
-#include "progression/open_lootbox_anim.h"
 #include "ui/complex_ui_anims_manager.h"
 
 namespace {
@@ -57,7 +56,7 @@ void Crate::BreakCrate(Crate* listed) {
   }
   if (boxSender) std::erase(boxSender->crateList, listed);
   PlaySFX("breakwoodcrate");
-  AchievementManager::CountForAllTiers(Achievement::OpenBoxes);
+  CountAchievement(Achievement::OpenBoxes);
   GiveBack(this);
 }
 
@@ -81,12 +80,9 @@ void PowerCrate::Interact() {
   const int chosen = DrawStage(last, evolutionLimit, upper);
   _sender = boxSender;
   _puxSpawnPosition = (puxSpawnPoint ? puxSpawnPoint : transform())->position();
-  if (OpenLootboxAnim::instance) {
-    OpenLootboxAnim::instance->OpenLootbox(upper, chosen, [this](int selectedEvo) { SpawnPux(selectedEvo); });
-  } else {
-    // Without the window the draw is granted at once, so a crate never swallows its Pux.
+  // Without the window the draw is granted at once, so a crate never swallows its Pux.
+  if (!lootboxOpener || !lootboxOpener(upper, chosen, [this](int selectedEvo) { SpawnPux(selectedEvo); }))
     SpawnPux(chosen);
-  }
   PlaceEffect(PROP_POWER_CRATE_OPEN_EFFECT, particleSpawnPoint, transform());
   if (boxSender) std::erase(boxSender->crateListPower, this);
   PlaySFX("breakmetalcrate");

@@ -1,6 +1,8 @@
 #pragma once
 // The crates in the map. A wooden crate breaks on a tap into a first-stage Pux; a metal crate runs the
 // lootbox draw and releases the drawn stage when the player claims it.
+#include <functional>
+
 #include "creatures/interactable.h"
 #include "host/scene.h"
 
@@ -23,6 +25,11 @@ class Crate : public host::Component, public IInteractable {
 
 class PowerCrate : public host::Component, public IInteractable {
  public:
+  // The lootbox show (progression) registers itself: it shows the draw and grants the stage at its
+  // end, and answers false when it cannot show. Without it the draw is granted at once.
+  using LootboxOpener = bool (*)(int upper, int chosen, std::function<void(int)> grant);
+  static inline LootboxOpener lootboxOpener = nullptr;
+
   BoxSender* boxSender = nullptr;
   int evolutionLimit = 9;
   host::Transform* particleSpawnPoint = nullptr;

@@ -1,6 +1,7 @@
 #include "economy/pux_buy_prices.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/abbrevation_utility.h"
 #include "core/economy_manager.h"
@@ -8,7 +9,7 @@
 #include "core/game_manager.h"
 #include "core/number_text.h"
 #include "creatures/pux.h"
-#include "economy/sfx.h"
+#include "core/sfx.h"
 #include "host/log.h"
 #include "host/settings_store.h"
 #include "host/ui/button.h"
@@ -73,7 +74,11 @@ void BuyPux_Slot::Buy(int coin) {
 uint64_t PuxBuyPrices::PriceFor(int boughtKeyValue, int basePrice) {
   const float n = static_cast<float>(boughtKeyValue);
   const uint64_t factor = static_cast<uint64_t>(std::nearbyint(n * n));
-  return factor * static_cast<uint64_t>(static_cast<int64_t>(basePrice));
+  const uint64_t base = static_cast<uint64_t>(static_cast<int64_t>(basePrice));
+  // Stops at the largest balance rather than wrapping to a cheap price.
+  uint64_t price = 0;
+  if (__builtin_mul_overflow(factor, base, &price)) return std::numeric_limits<uint64_t>::max();
+  return price;
 }
 
 void PuxBuyPrices::Awake() {
@@ -106,7 +111,7 @@ void PuxBuyPrices::UpdatePrices() {
   for (size_t i = 0; i < slot.size(); ++i) {
     BuyPux_Slot* row = slot[i];
     if (!row) continue;
-    const int n = host::Prefs::GetInt("PUX" + std::to_string(i) + "BOUGHT", 1);
+    const int n = GameManager::ReadBoughtCount(static_cast<int>(i));
     int base = 0;
     // A negative count or base would wrap round to an enormous price; treat it as a failed step.
     if (!ParseInt32(row->initialPrice, base) || base < 0 || n < 0) {

@@ -44,7 +44,7 @@ class PuxBuyPrices : public host::Component {
   void UpdatePrices();
   void EvolutionEvent(int brbrbr);
 
-  // n × n (n = purchases of the stage + 1) times the base price.
+  // n × n (n = purchases of the stage + 1) times the base price, stopping at the largest balance.
   static uint64_t PriceFor(int boughtKeyValue, int basePrice);
 
  protected:

@@ -4,7 +4,7 @@
 #include "creatures/pux.h"
 #include "economy/upgrade_manager.h"
 #include "host/time.h"
-#include "progression/achievement_manager.h"
+#include "core/achievement.h"
 
 void PuxMagnet::Awake() {
   _orderedList.reserve(kColliderSlots);
@@ -112,7 +112,7 @@ bool PuxMagnet::Magnetize(host::Vector3 point) {
       combiner->Combine(_firstPux, p);
       _firstPux = nullptr;
       _orderedList.clear();  // the merge has given both Puxes back
-      AchievementManager::CountForAllTiers(Achievement::MagnetMerge);
+      CountAchievement(Achievement::MagnetMerge);
       return true;
     }
   }

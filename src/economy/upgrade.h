@@ -14,6 +14,8 @@ enum class Upgrade : int {
 };
 
 inline constexpr int kUpgradeCount = 6;  // Empty included
+static_assert(kUpgradeCount == static_cast<int>(Upgrade::specialBoxEvolution) + 1,
+              "kUpgradeCount counts every Upgrade: a new one needs its name in upgrade_manager.cpp");
 
 // "boxWaitTime", ...; "Empty" for Empty and for values outside the enumeration.
 const char* UpgradeName(Upgrade upgrade);

@@ -1,11 +1,12 @@
 #include "economy/upgrade_manager.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/abbrevation_utility.h"
 #include "core/coin_type.h"
 #include "core/economy_manager.h"
-#include "economy/sfx.h"
+#include "core/sfx.h"
 #include "host/log.h"
 #include "host/settings_store.h"
 #include "host/strings.h"
@@ -15,8 +16,10 @@
 
 namespace {
 
-constexpr const char* kNames[kUpgradeCount] = {"Empty",      "boxWaitTime", "coinRecolector",
-                                               "cookieTime", "magnetTime",  "specialBoxEvolution"};
+// In enum order: the value is the index.
+constexpr const char* kNames[] = {"Empty",      "boxWaitTime", "coinRecolector",
+                                  "cookieTime", "magnetTime",  "specialBoxEvolution"};
+static_assert(std::size(kNames) == kUpgradeCount, "one name per Upgrade, in enum order");
 
 void SetText(host::ui::Text* text, const std::string& value) {
   if (text) text->SetText(value);

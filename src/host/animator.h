@@ -52,7 +52,6 @@ class SpriteAnimator : public Component {
   bool IsPlaying(std::string_view name) const;
   // Name of the current clip (kept after it ended), empty before any.
   std::string currentClip() const;
-  float currentTime() const { return time_; }
   // Length in seconds of the current clip, and of a clip by name; 0 when there is none.
   float currentClipLength() const;
   float GetClipLength(std::string_view name) const;

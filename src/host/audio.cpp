@@ -1,13 +1,12 @@
 #include "host/audio.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "host/log.h"
 #include "host/render.h"
+#include "host/sound_file.h"
 #include "host/strings.h"
 #include "host/time.h"
 
@@ -19,38 +18,36 @@ float AudioClip::length() const {
   return frequency_ > 0 ? static_cast<float>(static_cast<double>(frames()) / frequency_) : 0.0f;
 }
 
-std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view assetPath) {
+std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view assetPath, Loading loading) {
   std::string path = AssetPath(assetPath);
   if (path.empty()) {
     Log::Error(Format("Audio: \"{0}\" is not a path inside the assets folder", {assetPath}));
     return nullptr;
   }
-  return LoadFile(path);
+  return LoadFile(path, loading);
 }
 
-std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::string& path) {
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::string& path, Loading loading) {
+  std::string error;
+  std::unique_ptr<SoundFileReader> file = OpenSoundFile(path, error);
   if (!file) {
-    Log::Error(Format("Audio: cannot read the sound file {0}: {1}", {path, sf_strerror(nullptr)}));
+    Log::Error(Format("Audio: cannot read the sound file {0}: {1}", {path, error}));
     return nullptr;
   }
-  if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0 || info.frames <= 0) {
+  const SoundFileInfo& info = file->info();
+  if (info.channels < 1 || info.channels > 2 || info.frequency <= 0 || info.frames <= 0) {
     Log::Error(Format("Audio: {0} has {1} channels at {2} Hz; clips are mono or stereo and not empty",
-                      {path, std::to_string(info.channels), std::to_string(info.samplerate)}));
-    sf_close(file);
+                      {path, std::to_string(info.channels), std::to_string(info.frequency)}));
     return nullptr;
   }
-  std::vector<int16_t> samples(static_cast<size_t>(info.frames) * info.channels);
-  sf_count_t read = sf_readf_short(file, samples.data(), info.frames);
-  sf_close(file);
-  if (read <= 0) {
-    Log::Error(Format("Audio: {0} holds no readable samples", {path}));
-    return nullptr;
-  }
-  samples.resize(static_cast<size_t>(read) * info.channels);
-  return FromSamples(std::filesystem::path(path).stem().string(), info.channels, info.samplerate,
-                     std::move(samples));
+  auto clip = std::make_shared<AudioClip>();
+  clip->name_ = std::filesystem::path(path).stem().string();
+  clip->path_ = path;
+  clip->loading_ = loading;
+  clip->channels_ = info.channels;
+  clip->frequency_ = info.frequency;
+  clip->frames_ = info.frames;
+  return clip;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, int channels, int frequency,
@@ -65,7 +62,53 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, int ch
   clip->frequency_ = frequency;
   clip->samples_ = std::move(samples);
   clip->samples_.resize(clip->samples_.size() - clip->samples_.size() % channels);
+  clip->frames_ = static_cast<int64_t>(clip->samples_.size()) / channels;
+  clip->state_.store(kDecoded, std::memory_order_release);
   return clip;
+}
+
+std::unique_ptr<SoundFileReader> AudioClip::OpenReader(std::string& error) const {
+  if (path_.empty()) {
+    error = name_ + " was made in memory and has no file";
+    return nullptr;
+  }
+  std::string why;
+  std::unique_ptr<SoundFileReader> file = OpenSoundFile(path_, why);
+  if (!file) {
+    error = Format("cannot read the sound file {0}: {1}", {path_, why});
+  } else if (file->info().channels != channels_ || file->info().frequency != frequency_) {
+    error = Format("{0} changed since it was loaded", {path_});
+    file.reset();
+  }
+  return file;
+}
+
+bool AudioClip::Decode() const {
+  std::call_once(decodeOnce_, [this] {
+    if (state_.load(std::memory_order_acquire) != kPending) return;
+    std::vector<int16_t> samples;
+    std::string error;
+    if (std::unique_ptr<SoundFileReader> file = OpenReader(error)) {
+      samples.resize(static_cast<size_t>(frames_) * channels_);
+      int64_t read = 0;
+      while (read < frames_) {
+        int64_t n = file->Read(samples.data() + read * channels_, frames_ - read);
+        if (n <= 0) break;
+        read += n;
+      }
+      samples.resize(static_cast<size_t>(read) * channels_);
+      if (read == 0) error = Format("{0} holds no readable samples", {path_});
+    }
+    samples_ = std::move(samples);
+    decodeError_ = std::move(error);
+    state_.store(samples_.empty() ? kFailed : kDecoded, std::memory_order_release);
+  });
+  return state_.load(std::memory_order_acquire) == kDecoded;
+}
+
+const std::vector<int16_t>& AudioClip::samples() const {
+  if (!Decode()) Log::Error("Audio: " + decodeError_);
+  return samples_;
 }
 
 // ---- mixer ----
@@ -177,7 +220,9 @@ VoiceId AudioSource::StartVoice(const std::shared_ptr<const AudioClip>& c, float
   start.pitch = std::clamp(pitch, 0.01f, 3.0f);
   start.loop = looping;
   start.oneShot = oneShot;
-  return sys->backend().Start(start);
+  VoiceId id = sys->backend().Start(start);
+  if (id && sys->onVoiceStart) sys->onVoiceStart(start, sys->backend().OutputSeconds());
+  return id;
 }
 
 void AudioSource::Play() {

@@ -9,7 +9,10 @@
 //
 // The system syncs every source once per frame (after routines and tweens): it notices clips that
 // ended and applies volume, pitch and the group gains, so a fade written in a routine is heard at once.
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,30 +23,61 @@
 
 namespace host {
 
-// Decoded sound data: interleaved 16-bit samples.
+// Sound data: interleaved 16-bit samples. A clip loaded from a file reads only the header at first;
+// its samples are decoded on first use (Decode, by the audio backend's thread), or never held at all
+// when it streams (music: the backend reads it in chunks while it plays).
 class AudioClip {
  public:
+  enum class Loading { OnFirstUse, Stream };
+
   // A WAV/OGG/FLAC file by path relative to the assets folder (host::AssetPath); null and an error line
-  // when it cannot be read or the path leaves the folder.
-  static std::shared_ptr<const AudioClip> Load(std::string_view assetPath);
-  static std::shared_ptr<const AudioClip> LoadFile(const std::string& path);
+  // when it cannot be read, holds no mono or stereo sound, or the path leaves the folder.
+  static std::shared_ptr<const AudioClip> Load(std::string_view assetPath, Loading loading = Loading::OnFirstUse);
+  static std::shared_ptr<const AudioClip> LoadFile(const std::string& path, Loading loading = Loading::OnFirstUse);
   // Samples made in memory (tests, generated sounds). channels is 1 or 2.
   static std::shared_ptr<const AudioClip> FromSamples(std::string name, int channels, int frequency,
                                                       std::vector<int16_t> samples);
 
   const std::string& name() const { return name_; }
+  // The file it came from; empty for samples made in memory.
+  const std::string& path() const { return path_; }
   int channels() const { return channels_; }
   int frequency() const { return frequency_; }
-  int64_t frames() const { return channels_ > 0 ? static_cast<int64_t>(samples_.size()) / channels_ : 0; }
+  int64_t frames() const { return frames_; }
   // Seconds.
   float length() const;
-  const std::vector<int16_t>& samples() const { return samples_; }
+  bool streamed() const { return loading_ == Loading::Stream && !path_.empty(); }
+
+  // Reads the whole file once (later calls return at once); false when the file has gone bad since
+  // it was opened (decodeError says why). Blocks on disk and logs nothing: any thread may call it,
+  // and the audio backend's own thread does.
+  bool Decode() const;
+  // Decode has finished (with samples or failed); never blocks.
+  bool decodeDone() const { return state_.load(std::memory_order_acquire) != kPending; }
+  // Why Decode failed; read it only once decodeDone().
+  const std::string& decodeError() const { return decodeError_; }
+  // The samples, decoding first if that has not happened yet (see Decode); an error line when the
+  // file cannot be decoded.
+  const std::vector<int16_t>& samples() const;
+  // A reader from the first frame, for streaming; null with the reason in error. Logs nothing.
+  std::unique_ptr<class SoundFileReader> OpenReader(std::string& error) const;
+
+  AudioClip() = default;
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
 
  private:
+  enum : int { kPending, kDecoded, kFailed };
   std::string name_;
+  std::string path_;
+  Loading loading_ = Loading::OnFirstUse;
   int channels_ = 1;
   int frequency_ = 44100;
-  std::vector<int16_t> samples_;
+  int64_t frames_ = 0;
+  mutable std::once_flag decodeOnce_;
+  mutable std::atomic<int> state_{kPending};
+  mutable std::vector<int16_t> samples_;
+  mutable std::string decodeError_;
 };
 
 // Decibels to a linear gain: 0 dB = 1, −6 dB ≈ 0.5, −80 dB and below = 0 (silent).
@@ -102,12 +136,15 @@ struct VoiceStart {
 
 using VoiceId = uint32_t;
 
-// The platform's mixer: one voice per playing clip.
+// The platform's mixer: one voice per playing clip. Every call comes from the frame thread and
+// returns at once: a backend that must read a file (a clip decoded on first use, a streamed clip)
+// does it on a thread of its own and starts the voice when the data is there. The contract of each
+// call, and what the null backend does, are in docs/backends.md.
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
   virtual std::string_view name() const = 0;
-  // 0 when no voice could be had.
+  // 0 when no voice could be had. A voice that waits for its data counts as playing.
   virtual VoiceId Start(const VoiceStart& start) = 0;
   virtual void Set(VoiceId voice, float gain, float pitch, bool loop) = 0;
   // Ends the voice and forgets it (also one that ended by itself).
@@ -117,10 +154,13 @@ class AudioBackend {
   virtual float Time(VoiceId voice) = 0;
   // Once per frame before the sources sync; realDelta in seconds.
   virtual void Tick(float realDelta) { (void)realDelta; }
+  // Seconds of sound the output has produced since it opened (the device's clock): where in a
+  // recording a voice started now begins.
+  virtual double OutputSeconds() = 0;
 };
 
-// OpenAL Soft: the default device, else "No Output", else a loopback device rendered into nothing
-// (no sound card). Null only when OpenAL cannot start at all.
+// OpenAL Soft on the default device. With no sound device: OpenAL's "No Output" where its null
+// driver is enabled, else the null backend; either way after one log line.
 std::unique_ptr<AudioBackend> CreateOpenAlAudioBackend();
 // Plays nothing, keeps time and records what was played (host/backends/null/null_audio.h).
 std::unique_ptr<AudioBackend> CreateNullAudioBackend();
@@ -143,6 +183,9 @@ class AudioSystem {
   AudioBackend& backend() { return *backend_; }
   // Ends finished voices and applies volumes; the frame loop calls it.
   void Sync(float realDelta);
+
+  // Told of every voice a source starts, with the output's clock at that moment (a sound log).
+  std::function<void(const VoiceStart& start, double outputSeconds)> onVoiceStart;
 
  private:
   friend class AudioSource;

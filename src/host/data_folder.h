@@ -41,6 +41,10 @@ class DataFolder {
   // Renames name to name + suffix, or name + suffix + ".1", ".2", ... so an earlier copy is never
   // overwritten. Returns the new name, or nullopt when the file is missing or cannot be moved.
   static std::optional<std::string> MoveAside(std::string_view name, std::string_view suffix);
+  // Deletes the temporary files Write leaves behind when the game is killed mid-write
+  // ("<name>.tmp.XXXXXX", regular files only); called once at start, before anything writes. Returns
+  // how many were removed (data_folder_cleanup.cpp).
+  static int RemoveLeftoverTemporaries();
 };
 
 }  // namespace host

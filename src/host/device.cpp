@@ -1,7 +1,5 @@
 #include "host/device.h"
 
-#include <SDL.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <random>
@@ -14,7 +12,7 @@ namespace {
 struct DeviceState {
   std::optional<std::string> region;
   std::vector<std::string> opened;
-  bool browser = false;
+  std::function<bool(const std::string&, std::string&)> browser;
 };
 
 DeviceState& State() {
@@ -63,8 +61,8 @@ bool Device::OpenURL(std::string_view url) {
     Log::Info("open link: " + link);
     return true;
   }
-  if (SDL_OpenURL(link.c_str()) != 0) {
-    Log::Error("cannot open " + link + ": " + SDL_GetError());
+  if (std::string error; !State().browser(link, error)) {
+    Log::Error("cannot open " + link + ": " + error);
     return false;
   }
   return true;
@@ -72,7 +70,9 @@ bool Device::OpenURL(std::string_view url) {
 
 const std::vector<std::string>& Device::openedUrls() { return State().opened; }
 void Device::ClearOpenedUrls() { State().opened.clear(); }
-void Device::SetBrowserEnabled(bool enabled) { State().browser = enabled; }
+void Device::SetBrowser(std::function<bool(const std::string&, std::string&)> open) {
+  State().browser = std::move(open);
+}
 
 std::string Device::NewRandomId() {
   static std::random_device device;

@@ -1,5 +1,6 @@
 #pragma once
 // The device: its locale region, the system browser, fresh random identifiers.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,8 +25,9 @@ class Device {
   // Links opened or logged so far, in order.
   static const std::vector<std::string>& openedUrls();
   static void ClearOpenedUrls();
-  // The window platform turns the real browser on.
-  static void SetBrowserEnabled(bool enabled);
+  // The window platform hands in its way of opening a link (true, or false with the reason); null
+  // turns the real browser off again.
+  static void SetBrowser(std::function<bool(const std::string& url, std::string& error)> open);
 
   // A random 128-bit identifier as 32 lower-case hex digits, from the system's entropy source (not the
   // game's seeded generator, so seeded test runs do not share ids).

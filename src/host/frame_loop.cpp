@@ -5,10 +5,12 @@
 
 namespace host {
 
-FrameLoop::FrameLoop(Scene& scene) : scene_(scene) { current_ = this; }
+FrameLoop::FrameLoop(Scene& scene) : scene_(scene) { live_.push_back(this); }
 
 FrameLoop::~FrameLoop() {
-  if (current_ == this) current_ = nullptr;
+  std::erase(live_, this);
+  // The hooks go first: an owner told that its loop went must not find this one current.
+  hooks_.clear();
 }
 
 int FrameLoop::AddHook(FramePhase phase, std::function<void()> hook) {

@@ -18,7 +18,9 @@ class FrameLoop {
   FrameLoop(const FrameLoop&) = delete;
   FrameLoop& operator=(const FrameLoop&) = delete;
 
-  static FrameLoop* Current() { return current_; }
+  // The newest loop alive: when a loop made inside another's lifetime goes, the older one is current
+  // again.
+  static FrameLoop* Current() { return live_.empty() ? nullptr : live_.back(); }
 
   int AddHook(FramePhase phase, std::function<void()> hook);
   void RemoveHook(int token);
@@ -38,7 +40,7 @@ class FrameLoop {
   };
   void RunHooks(FramePhase phase);
 
-  static inline FrameLoop* current_ = nullptr;
+  static inline std::vector<FrameLoop*> live_;
   Scene& scene_;
   std::vector<Hook> hooks_;
   int nextToken_ = 1;

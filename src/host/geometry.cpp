@@ -19,18 +19,4 @@ bool Bounds::Contains(Vector3 p) const {
   return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
 }
 
-bool Bounds::Intersects(const Bounds& o) const {
-  Vector3 d = glm::abs(center - o.center);
-  Vector3 e = extents + o.extents;
-  return d.x <= e.x && d.y <= e.y && d.z <= e.z;
-}
-
-void Bounds::Encapsulate(Vector3 p) {
-  SetMinMax(glm::min(min(), p), glm::max(max(), p));
-}
-
-Vector3 Bounds::ClosestPoint(Vector3 p) const {
-  return glm::clamp(p, min(), max());
-}
-
 }  // namespace host

@@ -27,9 +27,6 @@ struct Bounds {
   void SetMinMax(Vector3 lo, Vector3 hi);
   // Faces included.
   bool Contains(Vector3 p) const;
-  bool Intersects(const Bounds& other) const;
-  void Encapsulate(Vector3 p);
-  Vector3 ClosestPoint(Vector3 p) const;
 };
 
 }  // namespace host

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "host/phase_hook.h"
+#include "host/frame_hook.h"
 #include "host/time.h"
 
 namespace host {
@@ -30,18 +30,18 @@ PointerState& State() {
   return state;
 }
 
-PhaseHook& Hook() {
-  static PhaseHook hook(FramePhase::Input, &Input::ApplyPending, &Input::Reset);
+FrameHook& Hook() {
+  static FrameHook hook(FramePhase::Input, &Input::ApplyPending, &Input::Reset);
   return hook;
 }
 
 void Push(PointerEvent kind, Vector2 at) {
-  Hook().Ensure();
+  Hook().Attach();
   State().queue.push_back({kind, at});
 }
 
 bool IsPrimary(int button) {
-  Hook().Ensure();
+  Hook().Attach();
   return button == 0;
 }
 
@@ -91,12 +91,12 @@ bool Input::GetMouseButtonUp(int button) {
 }
 
 Vector2 Input::mousePosition() {
-  Hook().Ensure();
+  Hook().Attach();
   return State().position;
 }
 
 int Input::touchCount() {
-  Hook().Ensure();
+  Hook().Attach();
   const PointerState& s = State();
   return s.held || s.up ? 1 : 0;
 }

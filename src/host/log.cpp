@@ -53,6 +53,8 @@ void Log::RemoveSink(int token) {
 
 void Log::SetEcho(bool toStderr) { State().echo = toStderr; }
 
+void Log::Create() { State(); }
+
 LogCapture::LogCapture() {
   token_ = Log::AddSink([this](const LogLine& line) { lines_.push_back(line); });
 }

@@ -24,6 +24,9 @@ class Log {
   static void RemoveSink(int token);
   // Tests silence stderr; lines still reach the sinks.
   static void SetEcho(bool toStderr);
+  // Creates the log now rather than at its first line. Statics are destroyed in the reverse order of
+  // their creation, so a static that logs from its destructor calls this before it is built itself.
+  static void Create();
 };
 
 // Collects log lines while alive (tests assert on them).

@@ -1,7 +1,5 @@
 #include "host/platform.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -9,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "host/backends/sdl/sdl_renderer.h"
 #include "host/camera.h"
 #include "host/device.h"
 #include "host/frame_loop.h"
@@ -70,12 +67,12 @@ void TextInput::Start() {
   TextState& s = Text();
   ++s.requests;
   s.active = true;
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
+  if (Platform* p = Platform::Current()) p->backend().SetTextInput(true);
 }
 
 void TextInput::Stop() {
   Text().active = false;
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+  if (Platform* p = Platform::Current()) p->backend().SetTextInput(false);
 }
 
 bool TextInput::active() { return Text().active; }
@@ -101,42 +98,24 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options) {
   int w = std::max(1, options.width), h = std::max(1, options.height);
   switch (options.mode) {
     case PlatformMode::Null:
-      p->renderer_ = CreateNullRenderer(w, h);
+      p->backend_ = CreateNullPlatformBackend(w, h);
       break;
     case PlatformMode::Headless:
-      // The dummy video driver gives events and text input without a display.
-      SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-      p->videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-      if (!p->videoStarted_) Log::Info(std::string("headless: no SDL video (") + SDL_GetError() + ")");
-      p->renderer_ = CreateSoftwareRenderer(w, h);
-      if (!p->renderer_->drawsPixels()) return nullptr;
+      p->backend_ = CreateHeadlessPlatformBackend(w, h);
       break;
-    case PlatformMode::Window: {
-      // A touch is the pointer already; the mouse must not also pretend to be a finger.
-      SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error(std::string("cannot start SDL video: ") + SDL_GetError());
-        return nullptr;
-      }
-      p->videoStarted_ = true;
-      SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                            h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-      if (!window) {
-        Log::Error(std::string("cannot open the window: ") + SDL_GetError());
-        return nullptr;
-      }
-      p->window_ = window;
-      p->renderer_ = CreateWindowRenderer(window, options.vsync);
-      if (!p->renderer_->drawsPixels()) return nullptr;
-      SDL_GetWindowSize(window, &w, &h);
-      if (float dpi = 0; SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), nullptr, &dpi, nullptr) == 0 && dpi > 0)
-        Screen::dpi = dpi;
-      Device::SetBrowserEnabled(true);
+    case PlatformMode::Window:
+      p->backend_ = CreateWindowPlatformBackend(options);
       break;
-    }
+  }
+  if (!p->backend_) return nullptr;  // the backend said why
+  if (options.mode == PlatformMode::Window) {
+    if (float dpi = p->backend_->Dpi(); dpi > 0) Screen::dpi = dpi;
+    PlatformBackend* backend = p->backend_.get();
+    Device::SetBrowser([backend](const std::string& url, std::string& error) { return backend->OpenUrl(url, error); });
   }
   p->vsync_ = options.mode == PlatformMode::Window && options.vsync;
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();  // SDL starts it by default on desktops
+  p->backend_->SetTextInput(false);  // desktop drivers start it by default
+  p->backend_->DrawableSize(w, h);
   p->ApplySize(w, h);
   current_ = p.get();
   return p;
@@ -144,17 +123,13 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options) {
 
 Platform::~Platform() {
   Detach();
-  renderer_.reset();
-  if (window_) {
-    SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-    Device::SetBrowserEnabled(false);
-  }
-  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (options_.mode == PlatformMode::Window) Device::SetBrowser(nullptr);
+  backend_.reset();
   if (current_ == this) current_ = nullptr;
 }
 
 void Platform::ApplySize(int width, int height) {
-  renderer_->Resize(width, height);
+  renderer().Resize(width, height);
   Screen::SetSize(width, height);
   if (options_.safeArea) {
     // The simulated notch stays where it was asked for, within the screen.
@@ -171,7 +146,7 @@ void Platform::Attach(FrameLoop& loop) {
   loop_ = &loop;
   hooks_[0] = loop.AddHook(FramePhase::RenderWorld, [this] {
     BeginFrame();
-    RenderWorld(*renderer_);
+    RenderWorld(renderer());
   });
   hooks_[1] = loop.AddHook(FramePhase::Flush, [this] { Present(); });
 }
@@ -188,73 +163,23 @@ void Platform::Detach() {
 
 void Platform::BeginFrame() {
   Color clear = Camera::main ? Camera::main->backgroundColor : Color::Black();
-  renderer_->BeginFrame(clear);
+  renderer().BeginFrame(clear);
 }
 
-void Platform::Present() { renderer_->EndFrame(); }
+void Platform::Present() { renderer().EndFrame(); }
 
 bool Platform::SetVsync(bool on) {
-  if (!window_ || !SetRendererVsync(*renderer_, on)) return false;
+  if (!backend_->SetVsync(on)) return false;
   vsync_ = on;
   return true;
 }
 
 bool Platform::PumpEvents() {
-  if (videoStarted_) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(&e);
-  }
+  PlatformEvents events;
+  backend_->PumpEvents(events);
+  if (events.quit) quit_ = true;
+  if (events.resized) ApplySize(events.width, events.height);
   return !quit_;
-}
-
-void Platform::HandleEvent(const void* event) {
-  const SDL_Event& e = *static_cast<const SDL_Event*>(event);
-  switch (e.type) {
-    case SDL_QUIT:
-      quit_ = true;
-      break;
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ApplySize(e.window.data1, e.window.data2);
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        Input::InjectPress(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-      break;
-    case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID)
-        Input::InjectMove(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) Input::InjectRelease();
-      break;
-    case SDL_FINGERDOWN:
-      if (finger_ < 0) {
-        finger_ = static_cast<long long>(e.tfinger.fingerId);
-        Input::InjectPress(e.tfinger.x * static_cast<float>(Screen::width), e.tfinger.y * static_cast<float>(Screen::height));
-      }
-      break;
-    case SDL_FINGERMOTION:
-      if (static_cast<long long>(e.tfinger.fingerId) == finger_)
-        Input::InjectMove(e.tfinger.x * static_cast<float>(Screen::width), e.tfinger.y * static_cast<float>(Screen::height));
-      break;
-    case SDL_FINGERUP:
-      if (static_cast<long long>(e.tfinger.fingerId) == finger_) {
-        Input::InjectMove(e.tfinger.x * static_cast<float>(Screen::width), e.tfinger.y * static_cast<float>(Screen::height));
-        Input::InjectRelease();
-        finger_ = -1;
-      }
-      break;
-    case SDL_TEXTINPUT:
-      if (TextInput::active()) TextInput::InjectText(e.text.text);
-      break;
-    case SDL_KEYDOWN:
-      if (!TextInput::active()) break;
-      if (e.key.keysym.sym == SDLK_BACKSPACE) TextInput::InjectBackspace();
-      if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) TextInput::InjectSubmit();
-      break;
-    default:
-      break;
-  }
 }
 
 int Platform::Run(FrameLoop& loop, const RunOptions& options) {
@@ -273,7 +198,7 @@ int Platform::Run(FrameLoop& loop, const RunOptions& options) {
     if (options.maxSeconds >= 0 && std::chrono::duration<double>(Clock::now() - start).count() >= options.maxSeconds)
       break;
     int fps = targetFrameRate;
-    if (fps <= 0) fps = vsync_ ? 0 : (window_ ? 60 : 0);
+    if (fps <= 0) fps = vsync_ ? 0 : (options_.mode == PlatformMode::Window ? 60 : 0);
     if (fps > 0 && !vsync_) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
   }
   return frames;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/platform_backend.h"
 #include "host/render.h"
 #include "host/screen.h"
 
@@ -66,7 +67,8 @@ class Platform {
   Platform& operator=(const Platform&) = delete;
 
   PlatformMode mode() const { return options_.mode; }
-  Renderer& renderer() { return *renderer_; }
+  Renderer& renderer() { return backend_->renderer(); }
+  PlatformBackend& backend() { return *backend_; }
 
   // Hooks drawing into the loop: the frame begins (cleared with the main camera's background) and
   // the world is drawn in RenderWorld; the UI draws in RenderUi; the frame is presented in Flush.
@@ -80,7 +82,7 @@ class Platform {
 
   void BeginFrame();
   void Present();
-  bool Screenshot(const std::string& path) { return renderer_->Screenshot(path); }
+  bool Screenshot(const std::string& path) { return renderer().Screenshot(path); }
 
   // False when the driver refuses (or there is no window).
   bool SetVsync(bool on);
@@ -101,18 +103,14 @@ class Platform {
  private:
   explicit Platform(const PlatformOptions& options);
   void ApplySize(int width, int height);
-  void HandleEvent(const void* sdlEvent);
 
   static inline Platform* current_ = nullptr;
   PlatformOptions options_;
-  void* window_ = nullptr;  // SDL_Window
-  bool videoStarted_ = false;
-  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<PlatformBackend> backend_;
   FrameLoop* loop_ = nullptr;
   int hooks_[2] = {0, 0};
   bool quit_ = false;
   bool vsync_ = false;
-  long long finger_ = -1;  // the finger that acts as the pointer
 };
 
 }  // namespace host

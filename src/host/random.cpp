@@ -28,6 +28,4 @@ float Random::Range(float a, float b) {
 
 float Random::value() { return Range(0.0f, 1.0f); }
 
-uint64_t Random::NextU64() { return Engine()(); }
-
 }  // namespace host

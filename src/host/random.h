@@ -13,7 +13,6 @@ class Random {
   static float Range(float a, float b);
   // Float in [0, 1].
   static float value();
-  static uint64_t NextU64();
 };
 
 }  // namespace host

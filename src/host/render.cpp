@@ -10,8 +10,12 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "host/assert.h"
 #include "host/log.h"
+#include "host/output_file.h"
 
 namespace host {
 namespace {
@@ -69,7 +73,8 @@ Texture::~Texture() {
 }
 
 void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
-  if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
+  if (!PUX_ASSERT(width > 0 && height > 0 && rgba.size() == static_cast<size_t>(width) * height * 4,
+                  "Texture::SetPixels: the pixels are not width x height RGBA bytes")) {
     Log::Error("texture \"" + name_ + "\": pixel data does not match its size " + std::to_string(width) + "x" +
                std::to_string(height));
     width = std::max(1, width);
@@ -229,7 +234,7 @@ void Renderer::BeginFrame(Color clear) {
 
 void Renderer::EndFrame() {
   if (!inFrame_) return;
-  if (!clips_.empty()) {
+  if (!PUX_ASSERT(clips_.empty(), "a PushClip without its PopClip in this frame")) {
     Log::Error("renderer: frame ended with " + std::to_string(clips_.size()) + " clip rect(s) still pushed");
     clips_.clear();
     OnClip(nullptr);
@@ -254,16 +259,47 @@ std::unique_ptr<Texture> FromSurface(std::string name, SDL_Surface* surface) {
 
 }  // namespace
 
+// Width and height from a PNG's header, before anything is decoded; false with the reason when the
+// bytes are not a PNG or claim a size no picture of ours has (a tiny file can claim gigabytes).
+bool CheckPictureHeader(std::span<const uint8_t> bytes, std::string& why) {
+  static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 24 || !std::equal(kSignature, kSignature + 8, bytes.begin()) ||
+      std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+    why = "not a PNG picture";
+    return false;
+  }
+  auto be32 = [&](size_t at) {
+    return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+  };
+  const uint32_t w = be32(16), h = be32(20);
+  if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide ||
+      uint64_t{w} * h > uint64_t{kMaxPicturePixels}) {
+    why = "claims " + std::to_string(w) + "x" + std::to_string(h) + " pixels, beyond " +
+          std::to_string(kMaxPictureSide) + " a side or " + std::to_string(kMaxPicturePixels) + " in all";
+    return false;
+  }
+  return true;
+}
+
 std::unique_ptr<Texture> DecodeImageFile(const std::string& path) {
-  SDL_Surface* surface = IMG_Load(path.c_str());
-  if (!surface) {
-    Log::Error("image " + path + ": cannot load: " + IMG_GetError());
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error("image " + path + ": cannot load: cannot open the file");
     return nullptr;
   }
-  return FromSurface(path, surface);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    Log::Error("image " + path + ": cannot load: cannot read the file");
+    return nullptr;
+  }
+  return DecodeImage(path, bytes);
 }
 
 std::unique_ptr<Texture> DecodeImage(std::string name, std::span<const uint8_t> bytes) {
+  if (std::string why; !CheckPictureHeader(bytes, why)) {
+    Log::Error("image " + name + ": cannot decode: " + why);
+    return nullptr;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
   if (!surface) {
@@ -354,12 +390,10 @@ void Renderer::DrawTriangles(const Texture* texture, std::span<const Vertex> ver
   if (!inFrame_ || vertices.empty() || ClippedAway()) return;
   if (!indices.empty()) {
     for (int i : indices)
-      if (i < 0 || static_cast<size_t>(i) >= vertices.size()) {
-        Log::Error("renderer: triangle index out of range");
+      if (!PUX_ASSERT(i >= 0 && static_cast<size_t>(i) < vertices.size(),
+                      "DrawTriangles: an index names a vertex the list does not have"))
         return;
-      }
-  } else if (vertices.size() % 3 != 0) {
-    Log::Error("renderer: triangle list needs a multiple of 3 vertices");
+  } else if (!PUX_ASSERT(vertices.size() % 3 == 0, "DrawTriangles without indices needs 3 vertices per triangle")) {
     return;
   }
   ++stats_.drawCalls;
@@ -416,10 +450,7 @@ void Renderer::PushClip(Rect rect) {
 }
 
 void Renderer::PopClip() {
-  if (clips_.empty()) {
-    Log::Error("renderer: PopClip without a matching PushClip");
-    return;
-  }
+  if (!PUX_ASSERT(!clips_.empty(), "PopClip without a matching PushClip")) return;
   clips_.pop_back();
   OnClip(clips_.empty() ? nullptr : &clips_.back());
 }
@@ -444,10 +475,23 @@ bool Renderer::Screenshot(const std::string& path) {
     Log::Error("screenshot " + path + ": " + SDL_GetError());
     return false;
   }
-  bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  // Encoded in memory first and written by WriteOutputFile, which reports a full disk and never
+  // replaces anything but a regular file. Room for the raw pixels, a filter byte per row and the
+  // compressor's worst case.
+  const size_t raw = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  std::string png(raw + raw / 100 + static_cast<size_t>(h) + 65536, '\0');
+  SDL_RWops* memory = SDL_RWFromMem(png.data(), static_cast<int>(std::min<size_t>(png.size(), INT32_MAX)));
+  bool ok = memory && IMG_SavePNG_RW(surface, memory, 0) == 0;
+  if (ok) png.resize(static_cast<size_t>(SDL_RWtell(memory)));
+  else Log::Error("screenshot " + path + ": cannot encode: " + IMG_GetError());
+  if (memory) SDL_RWclose(memory);
   SDL_FreeSurface(surface);
-  if (!ok) Log::Error("screenshot " + path + ": cannot write: " + IMG_GetError());
-  return ok;
+  if (!ok) return false;
+  if (std::string e = WriteOutputFile(path, png); !e.empty()) {
+    Log::Error("screenshot " + e);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace host

@@ -137,8 +137,12 @@ std::string AssetsDir();
 // the folder (absolute, or with "..").
 std::string AssetPath(std::string_view relative);
 
-// Decodes a PNG (or another common image format) from a file or from bytes in memory, e.g. a picture
-// downloaded into the data folder. Null, with a log line, when it cannot.
+// Decodes a PNG from a file or from bytes in memory, e.g. a picture downloaded into the data folder.
+// Null, with a log line, when it cannot. The size in the header is checked before decoding, so a
+// small file that claims an enormous picture is refused without the memory it would take.
+constexpr uint32_t kMaxPictureSide = 8192;
+constexpr uint32_t kMaxPicturePixels = 4096 * 4096;
+bool CheckPictureHeader(std::span<const uint8_t> bytes, std::string& why);
 std::unique_ptr<Texture> DecodeImageFile(const std::string& path);
 std::unique_ptr<Texture> DecodeImage(std::string name, std::span<const uint8_t> bytes);
 

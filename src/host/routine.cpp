@@ -158,10 +158,4 @@ void RoutineScheduler::Clear() {
   std::erase_if(records_, [](const std::unique_ptr<RoutineRecord>& r) { return !r->running; });
 }
 
-size_t RoutineScheduler::liveCount() const {
-  size_t n = 0;
-  for (auto& r : records_) n += r->alive ? 1 : 0;
-  return n;
-}
-
 }  // namespace host

@@ -33,7 +33,6 @@ class RoutineScheduler {
   // Resumes the routines whose wait is over; endOfFrame selects the end-of-frame waiters.
   void RunPhase(bool endOfFrame);
   void Clear();
-  size_t liveCount() const;
 
  private:
   void Resume(RoutineRecord* record);

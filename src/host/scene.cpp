@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/assert.h"
 #include "host/log.h"
 #include "host/routine_scheduler.h"
 
@@ -10,15 +11,20 @@ namespace host {
 // ---------------------------------------------------------------- shared instances
 
 namespace {
-std::vector<void**>& InstanceSlots() {
-  static std::vector<void**> slots;
+struct InstanceSlot {
+  void* slot;
+  void (*clear)(void*);
+};
+std::vector<InstanceSlot>& InstanceSlots() {
+  static std::vector<InstanceSlot> slots;
   return slots;
 }
 }  // namespace
 
-void PublishInstanceSlot(void** slot) {
+void PublishInstanceSlot(void* slot, void (*clear)(void* slot)) {
   auto& slots = InstanceSlots();
-  if (std::find(slots.begin(), slots.end(), slot) == slots.end()) slots.push_back(slot);
+  if (std::none_of(slots.begin(), slots.end(), [slot](const InstanceSlot& s) { return s.slot == slot; }))
+    slots.push_back({slot, clear});
 }
 
 // ---------------------------------------------------------------- Transform
@@ -53,16 +59,12 @@ int Transform::GetSiblingIndex() const {
   return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
-void Transform::SetSiblingIndex(int index) {
+void Transform::SetAsLastSibling() {
   if (!parent_) return;
   auto& s = parent_->children_;
   std::erase(s, this);
-  index = std::clamp(index, 0, static_cast<int>(s.size()));
-  s.insert(s.begin() + index, this);
+  s.push_back(this);
 }
-
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 bool Transform::IsChildOf(const Transform* other) const {
   for (const Transform* t = this; t; t = t->parent_)
@@ -72,8 +74,9 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
-  if (parent && parent->IsChildOf(this)) {
-    Log::Error("Transform.SetParent: '" + gameObject_->name + "' cannot become a child of its own descendant");
+  if (!PUX_ASSERT(!parent || !parent->IsChildOf(this),
+                  "Transform.SetParent: an object cannot become a child of its own descendant")) {
+    Log::Error("Transform.SetParent: '" + gameObject_->name + "' stays where it is");
     return;
   }
   Vector3 worldPos = position();
@@ -118,7 +121,6 @@ void Transform::SetRotation(Quaternion world) {
 
 Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
 
-Vector3 Transform::eulerAngles() const { return EulerAngles(rotation()); }
 void Transform::SetEulerAngles(Vector3 d) { SetRotation(Euler(d)); }
 Vector3 Transform::localEulerAngles() const { return EulerAngles(localRotation); }
 void Transform::SetLocalEulerAngles(Vector3 d) { localRotation = Euler(d); }
@@ -132,19 +134,10 @@ void Transform::Translate(Vector3 delta, Space space) {
   SetPosition(position() + delta);
 }
 
-void Transform::Rotate(Vector3 axis, float degrees, Space space) {
-  Quaternion q = AngleAxis(degrees, axis);
-  if (space == Space::Self)
-    localRotation = glm::normalize(localRotation * q);
-  else
-    SetRotation(glm::normalize(q * rotation()));
-}
-
 Vector3 Transform::TransformPoint(Vector3 p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1.0f)); }
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
   return Vector3(worldToLocalMatrix() * Vector4(p, 1.0f));
 }
-Vector3 Transform::TransformDirection(Vector3 d) const { return rotation() * d; }
 
 // ---------------------------------------------------------------- GameObject
 
@@ -223,7 +216,8 @@ void Component::SetEnabled(bool enabled) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-  if (!gameObject_->activeInHierarchy_ || destroyed_) {
+  if (!PUX_ASSERT(gameObject_->activeInHierarchy_ && !destroyed_,
+                  "StartRoutine on an inactive or destroyed object: its routines could never run")) {
     Log::Error("Routine couldn't be started because the game object '" + gameObject_->name + "' is inactive!");
     return {};
   }
@@ -257,7 +251,8 @@ Routine DelayedCall(float delay, std::function<void()> action) {
 }  // namespace
 
 void Component::Invoke(std::string name, float delay, std::function<void()> action) {
-  if (!gameObject_->activeInHierarchy_ || destroyed_) {
+  if (!PUX_ASSERT(gameObject_->activeInHierarchy_ && !destroyed_,
+                  "Invoke on an inactive or destroyed object: the call could never run")) {
     Log::Error("Invoke '" + name + "' ignored: the game object '" + gameObject_->name + "' is inactive");
     return;
   }
@@ -287,8 +282,15 @@ Scene::~Scene() {
 }
 
 void Scene::Clear() {
-  // Destroy roots until none is left (OnDestroy may create objects).
-  for (int guard = 0; guard < 8 && !objects_.empty(); ++guard) {
+  // Destroy roots until none is left: an OnDestroy may create objects, which go in the next round. A
+  // scene whose every round creates more never empties; that is a mistake in the OnDestroy.
+  constexpr int kMaxClearRounds = 64;
+  for (int round = 0; !objects_.empty(); ++round) {
+    if (!PUX_ASSERT(round < kMaxClearRounds, "Scene::Clear: an OnDestroy creates an object every time one goes")) {
+      Log::Error("scene: " + std::to_string(objects_.size()) + " object(s) dropped without OnDestroy");
+      objects_.clear();
+      break;
+    }
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
       if (!o->transform_.parent_ && !o->destroyPending_) roots.push_back(o.get());
@@ -299,7 +301,7 @@ void Scene::Clear() {
     if (roots.empty()) objects_.clear();
   }
   components_.clear();
-  for (void** slot : InstanceSlots()) *slot = nullptr;
+  for (const InstanceSlot& s : InstanceSlots()) s.clear(s.slot);
 }
 
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
@@ -336,13 +338,6 @@ GameObject* Scene::Find(std::string_view name) const {
   for (auto& o : objects_)
     if (!o->destroyPending_ && o->name == name) return o.get();
   return nullptr;
-}
-
-std::vector<GameObject*> Scene::FindWithTag(std::string_view tag) const {
-  std::vector<GameObject*> out;
-  for (auto& o : objects_)
-    if (!o->destroyPending_ && o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
-  return out;
 }
 
 void Scene::RunStarts() {
@@ -401,7 +396,11 @@ void Scene::DestroyNow(GameObject* object) {
 }
 
 void Scene::RunDestroys() {
-  for (int guard = 0; guard < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++guard) {
+  // An OnDestroy may destroy more: those go in the next round of the same frame. Rounds that never
+  // end mean an OnDestroy that keeps creating and destroying; what is left waits for the next frame.
+  constexpr int kMaxDestroyRounds = 1000;
+  for (int round = 0; !destroyQueue_.empty() || !componentDestroyQueue_.empty(); ++round) {
+    if (!PUX_ASSERT(round < kMaxDestroyRounds, "an OnDestroy destroys something new every time it runs")) break;
     auto components = std::move(componentDestroyQueue_);
     componentDestroyQueue_.clear();
     for (Component* c : components) {

@@ -37,9 +37,7 @@ class Transform {
   // A descendant by name, or by path "a/b/c".
   Transform* Find(std::string_view path) const;
   int GetSiblingIndex() const;
-  void SetSiblingIndex(int index);
   void SetAsLastSibling();
-  void SetAsFirstSibling();
   bool IsChildOf(const Transform* other) const;
 
   Vector3 localPosition{0.0f};
@@ -53,7 +51,6 @@ class Transform {
   Quaternion rotation() const;
   void SetRotation(Quaternion world);
   Vector3 lossyScale() const;
-  Vector3 eulerAngles() const;
   void SetEulerAngles(Vector3 degrees);
   Vector3 localEulerAngles() const;
   void SetLocalEulerAngles(Vector3 degrees);
@@ -63,10 +60,8 @@ class Transform {
   Vector3 right() const;
 
   void Translate(Vector3 delta, Space space = Space::Self);
-  void Rotate(Vector3 axis, float degrees, Space space = Space::Self);
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
-  Vector3 TransformDirection(Vector3 local) const;
 
  private:
   friend class GameObject;
@@ -211,11 +206,12 @@ class Component {
 
 // Publishes a manager's shared instance. The scene's tear-down clears every published slot, so a test
 // never sees a manager of a scene that is gone.
-void PublishInstanceSlot(void** slot);
+// clear empties the slot it is given, through the slot's own type.
+void PublishInstanceSlot(void* slot, void (*clear)(void* slot));
 template <class T>
 void PublishInstance(T*& slot, T* self) {
   slot = self;
-  PublishInstanceSlot(reinterpret_cast<void**>(&slot));
+  PublishInstanceSlot(&slot, [](void* s) { *static_cast<T**>(s) = nullptr; });
 }
 template <class T>
 void RetractInstance(T*& slot, T* self) {
@@ -237,7 +233,6 @@ class Scene {
   void Destroy(Component* component);
   // Objects by name (active or not), first match in creation order.
   GameObject* Find(std::string_view name) const;
-  std::vector<GameObject*> FindWithTag(std::string_view tag) const;
   int objectCount() const { return static_cast<int>(objects_.size()); }
   // Every object in creation order, those waiting for destruction included (automation walks them).
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }

@@ -2,6 +2,7 @@
 
 #include "host/backends/null/memory_store.h"
 #include "host/backends/sqlite/sqlite_store.h"
+#include "host/assert.h"
 #include "host/log.h"
 
 namespace host {
@@ -128,10 +129,13 @@ bool SettingsStore::Flush() {
 
 namespace {
 
+std::unique_ptr<SettingsStore> OpenNone() {
+  Log::Create();  // before the store, so it outlives the store's last flush at exit
+  return nullptr;
+}
+
 std::unique_ptr<SettingsStore>& Current() {
-  // Touching the log first builds it first, so it still exists for the store's last flush at exit.
-  [[maybe_unused]] static const bool logFirst = (Log::RemoveSink(0), true);
-  static std::unique_ptr<SettingsStore> current;
+  static std::unique_ptr<SettingsStore> current = OpenNone();
   return current;
 }
 
@@ -139,7 +143,7 @@ std::unique_ptr<SettingsStore>& Current() {
 
 SettingsStore& Prefs::Store() {
   auto& current = Current();
-  if (!current) {
+  if (!PUX_ASSERT(current, "the settings store was used before Prefs::Use or Prefs::OpenInDataFolder")) {
     Log::Error("settings store used before one was opened; using a memory store, nothing will be kept");
     current = std::make_unique<SettingsStore>(std::make_unique<MemorySettingsBackend>());
   }

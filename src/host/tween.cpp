@@ -7,8 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "host/assert.h"
 #include "host/log.h"
-#include "host/phase_hook.h"
+#include "host/frame_hook.h"
 #include "host/scene.h"
 #include "host/time.h"
 
@@ -76,6 +77,14 @@ constexpr std::array<EaseEntry, 28> kEaseNames{{
     {Ease::OutBounce, "easeOutBounce"},
     {Ease::InOutBounce, "easeInOutBounce"},
 }};
+static_assert(kEaseNames.size() == static_cast<size_t>(Ease::InOutBounce) + 1, "a name for every Ease");
+
+constexpr bool EaseNamesInEnumOrder() {
+  for (size_t i = 0; i < kEaseNames.size(); ++i)
+    if (static_cast<size_t>(kEaseNames[i].ease) != i) return false;
+  return true;
+}
+static_assert(EaseNamesInEnumOrder(), "kEaseNames lists every Ease once, in enum order");
 
 }  // namespace
 
@@ -227,7 +236,7 @@ struct Registry {
   int nextId = 1;
   int active = 0;
   bool ticking = false;
-  PhaseHook hook{FramePhase::Tweens, &Tick, &DropAll};
+  FrameHook hook{FramePhase::Tweens, &Tick, &DropAll};
 };
 
 Registry& R() {
@@ -255,7 +264,7 @@ void Release(int index) {
 
 TweenHandle Add(Kind kind, GameObject* target, float duration) {
   Registry& r = R();
-  r.hook.Ensure();
+  r.hook.Attach();
   int index;
   if (!r.free.empty()) {
     index = r.free.back();
@@ -278,7 +287,7 @@ TweenHandle Add(Kind kind, GameObject* target, float duration) {
 }
 
 bool Usable(GameObject* object, const char* what) {
-  if (!object) {
+  if (!PUX_ASSERT(object, "a Tween of an object was asked for with none (a reference not wired?)")) {
     Log::Error(std::string("Tween ") + what + " needs an object; none was given");
     return false;
   }
@@ -506,14 +515,6 @@ TweenHandle& TweenHandle::SetRepeat(int plays) {
   return *this;
 }
 
-TweenHandle& TweenHandle::SetLoopOnce() {
-  if (Slot* s = Live(id_, slot_)) {
-    s->loop = Loop::Once;
-    s->legsLeft = 1;
-  }
-  return *this;
-}
-
 TweenHandle& TweenHandle::SetIgnoreTimeScale(bool ignore) {
   if (Slot* s = Live(id_, slot_)) s->unscaled = ignore;
   return *this;
@@ -536,12 +537,6 @@ TweenHandle& TweenHandle::SetFrom(float from) {
 TweenHandle Tween::Move(GameObject* o, Vector3 to, float d) {
   return AddTransform(Kind::Move, o, to, kAllAxes, d, "Move");
 }
-TweenHandle Tween::MoveX(GameObject* o, float to, float d) {
-  return AddTransform(Kind::Move, o, {to, 0, 0}, 1, d, "MoveX");
-}
-TweenHandle Tween::MoveY(GameObject* o, float to, float d) {
-  return AddTransform(Kind::Move, o, {0, to, 0}, 2, d, "MoveY");
-}
 TweenHandle Tween::MoveZ(GameObject* o, float to, float d) {
   return AddTransform(Kind::Move, o, {0, 0, to}, 4, d, "MoveZ");
 }
@@ -555,9 +550,6 @@ TweenHandle Tween::MoveLocalX(GameObject* o, float to, float d) {
 TweenHandle Tween::MoveLocalY(GameObject* o, float to, float d) {
   return AddTransform(Kind::MoveLocal, o, {0, to, 0}, 2, d, "MoveLocalY");
 }
-TweenHandle Tween::MoveLocalZ(GameObject* o, float to, float d) {
-  return AddTransform(Kind::MoveLocal, o, {0, 0, to}, 4, d, "MoveLocalZ");
-}
 
 TweenHandle Tween::Scale(GameObject* o, Vector3 to, float d) {
   return AddTransform(Kind::Scale, o, to, kAllAxes, d, "Scale");
@@ -568,15 +560,9 @@ TweenHandle Tween::ScaleX(GameObject* o, float to, float d) {
 TweenHandle Tween::ScaleY(GameObject* o, float to, float d) {
   return AddTransform(Kind::Scale, o, {0, to, 0}, 2, d, "ScaleY");
 }
-TweenHandle Tween::ScaleZ(GameObject* o, float to, float d) {
-  return AddTransform(Kind::Scale, o, {0, 0, to}, 4, d, "ScaleZ");
-}
 
 TweenHandle Tween::RotateAroundLocal(GameObject* o, Vector3 axis, float degrees, float d) {
-  if (glm::length(axis) <= 0.0f) {
-    Log::Error("Tween RotateAroundLocal needs a non-zero axis");
-    return {};
-  }
+  if (!PUX_ASSERT(glm::length(axis) > 0.0f, "Tween::RotateAroundLocal needs a non-zero axis")) return {};
   TweenHandle h = AddTransform(Kind::RotateLocal, o, {degrees, 0, 0}, kAllAxes, d, "RotateAroundLocal");
   if (Slot* s = Live(h.id(), TweenAccess::SlotOf(h))) {
     s->axis = glm::normalize(axis);
@@ -587,8 +573,8 @@ TweenHandle Tween::RotateAroundLocal(GameObject* o, Vector3 axis, float degrees,
 
 TweenHandle Tween::Alpha(GameObject* o, float to, float d) {
   if (!Usable(o, "Alpha")) return {};
-  if (!AlphaOf(o)) {
-    Log::Error("Tween Alpha: '" + o->name + "' has nothing that fades (no IAlphaTarget component)");
+  if (!PUX_ASSERT(AlphaOf(o), "Tween::Alpha on an object with nothing that fades (no IAlphaTarget component)")) {
+    Log::Error("Tween Alpha: '" + o->name + "' is left as it is");
     return {};
   }
   return AddTransform(Kind::Alpha, o, {to, 0, 0}, kAllAxes, d, "Alpha");

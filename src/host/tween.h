@@ -45,7 +45,7 @@ enum class Ease {
   InOutElastic,
   InBounce,
   OutBounce,
-  InOutBounce,
+  InOutBounce,  // keep last: the name table in tween.cpp checks its size against it
 };
 
 // The curve at t in [0, 1] (clamped): 0 at 0 and 1 at 1; back and elastic curves overshoot between.
@@ -77,7 +77,6 @@ class TweenHandle {
   TweenHandle& SetLoopPingPong(int roundTrips = -1);
   // Plays this many times from the start; plays < 0 for ever.
   TweenHandle& SetRepeat(int plays = -1);
-  TweenHandle& SetLoopOnce();
   // Real time: runs on while the game-time scale is 0.
   TweenHandle& SetIgnoreTimeScale(bool ignore = true);
   // Starts from this value instead of the current one.
@@ -95,19 +94,15 @@ class Tween {
  public:
   // World position.
   static TweenHandle Move(GameObject* object, Vector3 to, float duration);
-  static TweenHandle MoveX(GameObject* object, float to, float duration);
-  static TweenHandle MoveY(GameObject* object, float to, float duration);
   static TweenHandle MoveZ(GameObject* object, float to, float duration);
   // Local position.
   static TweenHandle MoveLocal(GameObject* object, Vector3 to, float duration);
   static TweenHandle MoveLocalX(GameObject* object, float to, float duration);
   static TweenHandle MoveLocalY(GameObject* object, float to, float duration);
-  static TweenHandle MoveLocalZ(GameObject* object, float to, float duration);
   // Local scale.
   static TweenHandle Scale(GameObject* object, Vector3 to, float duration);
   static TweenHandle ScaleX(GameObject* object, float to, float duration);
   static TweenHandle ScaleY(GameObject* object, float to, float duration);
-  static TweenHandle ScaleZ(GameObject* object, float to, float duration);
   // Turns the object by degrees around an axis of its own (local) frame, from its rotation at start.
   static TweenHandle RotateAroundLocal(GameObject* object, Vector3 axis, float degrees, float duration);
   // Fades the object's IAlphaTarget component.

@@ -1,8 +1,10 @@
 #include "progression/achievement_manager.h"
 
+#include <iterator>
+
 #include "core/economy_manager.h"
 #include "core/game_manager.h"
-#include "economy/sfx.h"
+#include "core/sfx.h"
 #include "host/log.h"
 #include "host/settings_store.h"
 #include "host/strings.h"
@@ -13,8 +15,10 @@
 
 namespace {
 
-constexpr const char* kNames[kAchievementKinds] = {
-    "Empty", "CombinePuxs", "AreaUnlock", "MagnetMerge", "NasheCookieMerge", "OpenBoxes", "BuyPux"};
+// In enum order: the value is the index.
+constexpr const char* kNames[] = {"Empty",     "CombinePuxs", "AreaUnlock", "MagnetMerge", "NasheCookieMerge",
+                                  "OpenBoxes", "BuyPux"};
+static_assert(std::size(kNames) == kAchievementKinds, "one name per Achievement, in enum order");
 
 void Show(host::GameObject* object, bool visible) {
   if (object) object->SetActive(visible);
@@ -48,9 +52,13 @@ std::string AchievementManager::CompletionKey(Achievement achievement, int achie
 
 void AchievementManager::Awake() {
   host::PublishInstance(instance, this);
+  countedToken_ = OnAchievementCounted.Add([this](Achievement a) {
+    if (instance == this) CountForAllTiers(a);
+  });
 }
 
 void AchievementManager::OnDestroy() {
+  OnAchievementCounted.Remove(countedToken_);
   host::RetractInstance(instance, this);
 }
 

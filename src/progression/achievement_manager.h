@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/achievement.h"
 #include "core/coin_type.h"
+#include "host/event.h"
 #include "host/render.h"
 #include "host/scene.h"
-#include "progression/achievement.h"
 
 namespace host::ui {
 class Text;
@@ -44,6 +45,9 @@ class AchievementManager : public host::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+
+ private:
+  host::EventToken countedToken_{};
 };
 
 class Achievement_Slot : public host::Component {

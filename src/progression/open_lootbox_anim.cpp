@@ -1,7 +1,8 @@
 #include "progression/open_lootbox_anim.h"
 
 #include "ads/ads_management.h"
-#include "economy/sfx.h"
+#include "core/sfx.h"
+#include "economy/crate.h"
 #include "host/random.h"
 #include "host/tween.h"
 #include "host/ui/canvas.h"
@@ -26,6 +27,11 @@ void Fade(host::ui::CanvasGroup* group, float to, float seconds) {
 
 void OpenLootboxAnim::Awake() {
   host::PublishInstance(instance, this);
+  PowerCrate::lootboxOpener = [](int upper, int chosen, std::function<void(int)> grant) {
+    if (!instance) return false;
+    instance->OpenLootbox(upper, chosen, std::move(grant));
+    return true;
+  };
 }
 
 void OpenLootboxAnim::OnDestroy() {

@@ -4,7 +4,8 @@
 #include "core/economy_manager.h"
 #include "core/game_manager.h"
 #include "economy/box_sender.h"
-#include "economy/sfx.h"
+#include "core/sfx.h"
+#include "economy/upgrade_manager.h"
 #include "host/log.h"
 #include "host/settings_store.h"
 #include "host/ui/button.h"
@@ -133,6 +134,24 @@ void TutorialDecoyButton_General::Awake() {
 
 void TutorialDecoyButton_General::Clicked() {
   if (buttonUsed) return;
+  if (TutorialManager::Instance) TutorialManager::Instance->NextStep();
+  buttonUsed = true;
+  if (button) button->interactable = false;
+}
+
+void TutorialDecoyUpgrade::Awake() {
+  if (!button) button = gameObject()->GetComponentInChildren<host::ui::Button>(/*includeInactive=*/true);
+  if (button) button->onClick.Add([this] { Buy(); });
+}
+
+void TutorialDecoyUpgrade::Buy() {
+  UpgradeManager* upgrades = UpgradeManager::Instance;
+  if (buttonUsed || !upgrades) return;
+  // A level bought in the panel meanwhile counts as bought here.
+  if (upgrades->GetUpgradeProgress(upgradeType) == 0) {
+    if (!EconomyManager::Instance || !EconomyManager::Instance->BuyItem(coinType::Coin, priceInCoins)) return;
+    upgrades->SaveUpgradeProgress(upgradeType, 1);
+  }
   if (TutorialManager::Instance) TutorialManager::Instance->NextStep();
   buttonUsed = true;
   if (button) button->interactable = false;

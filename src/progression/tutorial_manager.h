@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "economy/crate.h"
+#include "economy/upgrade.h"
 #include "host/math.h"
 #include "host/scene.h"
 
@@ -68,13 +69,28 @@ class TutorialDecoyButton : public host::Component {
   void Awake() override;
 };
 
-// Any other tutorial control (open the upgrades, buy an upgrade): advances once.
+// Any other tutorial control (open the upgrades, the last step): advances once.
 class TutorialDecoyButton_General : public host::Component {
  public:
   bool buttonUsed = false;
   host::ui::Button* button = nullptr;  // the first button among the children
 
   void Clicked();
+
+ protected:
+  void Awake() override;
+};
+
+// The tutorial's upgrade button: buys the next level for coins and advances only once it is bought,
+// so a refused purchase (too few coins) leaves the step where it is.
+class TutorialDecoyUpgrade : public host::Component {
+ public:
+  Upgrade upgradeType = Upgrade::boxWaitTime;
+  std::string priceInCoins;
+  bool buttonUsed = false;
+  host::ui::Button* button = nullptr;  // the first button among the children
+
+  void Buy();
 
  protected:
   void Awake() override;

@@ -360,18 +360,22 @@ void BuildLootbox(host::Scene& scene, const Content& content, host::GameObject* 
   panel->SetActive(false);
 }
 
-// A general decoy: a button that does the step's real action too.
-TutorialDecoyButton_General* GeneralDecoy(host::Scene& scene, const std::string& name,
-                                          host::GameObject* parent, const std::string& label,
-                                          std::function<void()> action) {
+// A tutorial control on its own holder, hidden until its step shows it; the decoy goes on the holder.
+host::GameObject* DecoyHolder(host::Scene& scene, const std::string& name, host::GameObject* parent,
+                              const std::string& label) {
   host::GameObject* holder =
       Rect(scene, name, parent, {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 420}, {640, 150}});
-  host::ui::Button* button =
-      AddButton(scene, name + "Button", holder, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, label,
-                "sprites/button_orange.png", 46);
-  if (action) button->onClick.Add(std::move(action));
+  AddButton(scene, name + "Button", holder, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, label,
+            "sprites/button_orange.png", 46);
   holder->SetActive(false);
-  return holder->AddComponent<TutorialDecoyButton_General>();
+  return holder;
+}
+
+host::GameObject* GeneralDecoy(host::Scene& scene, const std::string& name, host::GameObject* parent,
+                               const std::string& label) {
+  host::GameObject* holder = DecoyHolder(scene, name, parent, label);
+  holder->AddComponent<TutorialDecoyButton_General>();
+  return holder;
 }
 
 void BuildTutorial(host::Scene& scene, const Content& content, GameScene& game, BoxSender* sender) {
@@ -445,19 +449,17 @@ void BuildTutorial(host::Scene& scene, const Content& content, GameScene& game, 
   });
   buyRow->SetActive(false);
   objects["TutorialBuyPux"] = buyRow;
-  objects["TutorialOpenUpgrades"] =
-      GeneralDecoy(scene, "TutorialOpenUpgrades", canvas, "MEJORAS", nullptr)->gameObject();
+  objects["TutorialOpenUpgrades"] = GeneralDecoy(scene, "TutorialOpenUpgrades", canvas, "MEJORAS");
   // The crate upgrade bought for real: the same purchase as the panel's row.
   const UpgradeContent& boxes = e.upgrades[static_cast<size_t>(Upgrade::boxWaitTime)];
   const std::string firstPrice = boxes.costInCoins.empty() ? "0" : boxes.costInCoins.front();
-  objects["TutorialBuyUpgrade"] =
-      GeneralDecoy(scene, "TutorialBuyUpgrade", canvas, boxes.name + ": " + firstPrice, [firstPrice] {
-        UpgradeManager* m = UpgradeManager::Instance;
-        if (!m || m->GetUpgradeProgress(Upgrade::boxWaitTime) != 0) return;
-        if (EconomyManager::Instance && EconomyManager::Instance->BuyItem(coinType::Coin, firstPrice))
-          m->SaveUpgradeProgress(Upgrade::boxWaitTime, 1);
-      })->gameObject();
-  objects["TutorialDone"] = GeneralDecoy(scene, "TutorialDone", canvas, "¡A JUGAR!", nullptr)->gameObject();
+  host::GameObject* buyUpgrade = DecoyHolder(scene, "TutorialBuyUpgrade", canvas, boxes.name + ": " + firstPrice);
+  buyUpgrade->AddComponentWith<TutorialDecoyUpgrade>([&](TutorialDecoyUpgrade& d) {
+    d.upgradeType = Upgrade::boxWaitTime;
+    d.priceInCoins = firstPrice;
+  });
+  objects["TutorialBuyUpgrade"] = buyUpgrade;
+  objects["TutorialDone"] = GeneralDecoy(scene, "TutorialDone", canvas, "¡A JUGAR!");
 
   scene.CreateObject("TutorialManager", game.tutorialInterface->transform())
       ->AddComponentWith<TutorialManager>([&](TutorialManager& t) {

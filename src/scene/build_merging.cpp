@@ -8,7 +8,7 @@
 #include "core/generic_object.h"
 #include "core/pool_manager.h"
 #include "core/world_camera_position.h"
-#include "creatures/animation_pux_off_area.h"
+#include "ui/animation_pux_off_area.h"
 #include "creatures/combination_manager.h"
 #include "creatures/drag_pux.h"
 #include "creatures/ethereal_pux.h"
@@ -28,12 +28,13 @@
 #include "host/ui/text.h"
 #include "host/ui/toggle.h"
 #include "online/internet_checker.h"
+#include "scene/build_online.h"
 #include "scene/content.h"
 #include "scene/game_scene.h"
 #include "scene/interface_parts.h"
 #include "ui/audio_manager_ui.h"
 #include "ui/complex_ui_anims_manager.h"
-#include "ui/particle_pool.h"
+#include "core/particle_pool.h"
 #include "ui/play_pooled_particle.h"
 #include "ui/pop_up_manager.h"
 #include "ui/tween_rotate_in_center.h"
@@ -461,6 +462,7 @@ void BuildMerging(host::Scene& scene, const Content& content, GameScene& game) {
     h.magnetParticle = game.magnetParticle;
   });
   scene.CreateObject("InternetChecker")->AddComponent<InternetChecker>();
+  BuildOnline(scene);
   scene.CreateObject("AdsManagement")->AddComponent<AdsManagement>();
   BuildOffAreaNotice(scene);
   BuildPopUp(scene, game);

@@ -24,9 +24,13 @@ class Reader {
   const std::string& error() const { return error_; }
 
   bool Fail(const std::string& field, const std::string& what) {
-    if (ok()) error_ = file_ + ": " + field + ": " + what;
+    if (ok()) error_ = file_ + ": " + field + ": " + what + (boundBy_.empty() ? "" : " (" + boundBy_ + ")");
     return false;
   }
+
+  // The fields read until the next call take a bound from another file: a failure names it too, so
+  // an author who changed that file is sent to the right place.
+  void BoundBy(std::string source) { boundBy_ = std::move(source); }
 
   bool Parse(const std::string& text, json& root) {
     root = json::parse(text, nullptr, /*allow_exceptions=*/false);
@@ -149,9 +153,14 @@ class Reader {
  private:
   std::string file_;
   std::string error_;
+  std::string boundBy_;
 };
 
 std::string Index(const std::string& name, size_t i) { return name + "[" + std::to_string(i) + "]"; }
+
+std::string AreasBound(const Content& c) {
+  return "numberOfAreas is " + std::to_string(c.numberOfAreas) + " in content/limits.json";
+}
 
 bool ReadLimits(const std::string& text, Content& c, std::string& error) {
   Reader r("content/limits.json");
@@ -183,7 +192,9 @@ bool ReadStages(const std::string& text, Content& c, std::string& error) {
         r.Text(s, "description", f + ".description", stage.description, false);
         r.AssetPath(s, "sprite", f + ".sprite", stage.sprite);
         r.Int(s, "world", f + ".world", stage.world, 0, 0);  // only world 0 is built
+        r.BoundBy(AreasBound(c));
         r.Int(s, "area", f + ".area", stage.area, 0, c.numberOfAreas - 1);
+        r.BoundBy("");
         const int home = static_cast<int>(i) / c.puxPerArea;
         if (r.ok() && stage.area != home)
           r.Fail(f + ".area", "stage " + std::to_string(i) + " lives in area " + std::to_string(home) + " (puxPerArea " +
@@ -220,7 +231,10 @@ bool ReadWorld(const std::string& text, Content& c, std::string& error) {
         const std::string f = Index("worlds", w);
         WorldContent world;
         const size_t areas = static_cast<size_t>(c.numberOfAreas);
-        if (const json* list = r.Objects(wj, "areas", f + ".areas", areas, areas)) {
+        r.BoundBy(AreasBound(c));
+        const json* list = r.Objects(wj, "areas", f + ".areas", areas, areas);
+        r.BoundBy("");
+        if (list) {
           for (size_t a = 0; a < list->size() && r.ok(); ++a) {
             const std::string af = Index(f + ".areas", a);
             AreaContent area;
@@ -234,7 +248,10 @@ bool ReadWorld(const std::string& text, Content& c, std::string& error) {
         }
         r.Vec3(wj, "etherealPoint", f + ".etherealPoint", world.etherealPoint);
         // One view per area plus the ethereal view.
-        if (const json* list = r.Objects(wj, "cameraTargets", f + ".cameraTargets", areas + 1, areas + 1)) {
+        r.BoundBy(AreasBound(c));
+        list = r.Objects(wj, "cameraTargets", f + ".cameraTargets", areas + 1, areas + 1);
+        r.BoundBy("");
+        if (list) {
           for (size_t a = 0; a < list->size() && r.ok(); ++a) {
             const std::string tf = Index(f + ".cameraTargets", a);
             CameraTargetContent target;

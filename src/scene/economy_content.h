@@ -10,7 +10,7 @@
 #include "economy/coin_reward.h"
 #include "economy/upgrade.h"
 #include "host/math.h"
-#include "progression/achievement.h"
+#include "core/achievement.h"
 #include "scene/powers_content.h"
 
 namespace scene {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "core/sfx.h"
 #include "core/world_camera_position.h"
 #include "host/log.h"
 #include "host/random.h"
@@ -25,8 +27,15 @@ bool Fail(const std::string& file, const std::string& field, std::string_view pr
   return false;
 }
 
+// A tenth of a second of silence at 44.1 kHz, named after the sound it stands for.
+std::shared_ptr<const host::AudioClip> SilentClip(const std::string& assetPath) {
+  constexpr int kRate = 44100;
+  return host::AudioClip::FromSamples(std::filesystem::path(assetPath).stem().string(), 1, kRate,
+                                      std::vector<int16_t>(kRate / 10, 0));
+}
+
 bool ReadSounds(const nlohmann::json& doc, const char* key, const std::string& file,
-                std::vector<GameSound>& out) {
+                host::AudioClip::Loading loading, std::vector<GameSound>& out) {
   auto it = doc.find(key);
   if (it == doc.end() || !it->is_array()) return Fail(file, key, "must be a list of sounds");
   for (size_t i = 0; i < it->size(); ++i) {
@@ -41,8 +50,14 @@ bool ReadSounds(const nlohmann::json& doc, const char* key, const std::string& f
     auto clip = e.find("audioClip");
     if (clip == e.end() || !clip->is_string())
       return Fail(file, field + ".audioClip", "must be a path in assets/");
-    s.audioClip = host::AudioClip::Load(clip->get<std::string>());
-    if (!s.audioClip) return Fail(file, field + ".audioClip", "cannot load " + clip->get<std::string>());
+    s.audioClip = host::AudioClip::Load(clip->get<std::string>(), loading);
+    if (!s.audioClip) {
+      // A missing or broken sound is no reason to stop the game, as a missing sprite is not: the
+      // entry keeps its place and plays silence.
+      Log::Error(host::Format("{0}: {1}.audioClip: cannot load {2}; it plays silence",
+                              {file, field, clip->get<std::string>()}));
+      s.audioClip = SilentClip(clip->get<std::string>());
+    }
     if (auto v = e.find("pitchRange"); v != e.end()) {
       if (!v->is_number() || v->get<float>() < 0.0f || v->get<float>() > 0.9f)
         return Fail(file, field + ".pitchRange", "must be a number from 0 to 0.9");
@@ -81,8 +96,11 @@ bool ScriptableSoundFont::Load(const std::string& jsonPath, ScriptableSoundFont&
   nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return Fail(jsonPath, "(file)", "is not a JSON object");
   ScriptableSoundFont font;
-  if (!ReadSounds(doc, "gameSounds", jsonPath, font.gameSounds)) return false;
-  if (!ReadSounds(doc, "musicSounds", jsonPath, font.musicSounds)) return false;
+  // Effects are short and decoded when first played; music layers are long and stream from disk.
+  if (!ReadSounds(doc, "gameSounds", jsonPath, host::AudioClip::Loading::OnFirstUse, font.gameSounds))
+    return false;
+  if (!ReadSounds(doc, "musicSounds", jsonPath, host::AudioClip::Loading::Stream, font.musicSounds))
+    return false;
   out = std::move(font);
   return true;
 }
@@ -160,6 +178,10 @@ void AudioManagerUI::Awake() {
     return;
   }
   host::PublishInstance(Instance, this);
+  // The game's sounds (PlaySFX) come here from every subsystem.
+  SetSfxPlayer([](std::string_view name) {
+    if (Instance) Instance->PlaySFX(name);
+  });
   if (host::AudioSystem* audio = host::AudioSystem::Current()) {
     host::AudioMixer& mixer = audio->mixer();
     if (!sfxMixer) sfxMixer = mixer.FindGroup("sfx");

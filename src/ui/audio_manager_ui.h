@@ -31,7 +31,8 @@ struct ScriptableSoundFont {
   std::vector<GameSound> gameSounds;   // effects
   std::vector<GameSound> musicSounds;  // music layers
 
-  // Reads the table and loads every clip (paths relative to the assets folder). False, with an error
+  // Reads the table and opens every clip (paths relative to the assets folder): effects are decoded
+  // when first played, music layers stream. False, with an error
   // line naming the file and the field, when anything is missing or wrong; out is left unchanged then.
   static bool Load(const std::string& jsonPath, ScriptableSoundFont& out);
   static std::string DefaultPath();  // the game's content/sounds.json

@@ -1,7 +1,7 @@
 #include "ui/complex_ui_anims_manager.h"
 
 #include "core/pool_manager.h"
-#include "creatures/animation_pux_off_area.h"
+#include "ui/animation_pux_off_area.h"
 #include "host/log.h"
 #include "host/ui/image.h"
 #include "host/ui/rect_transform.h"

@@ -1,14 +1,13 @@
 #pragma once
 // A pooled particle effect: plays whenever it is taken from its pool and gives itself back as soon as
 // its particles have stopped.
+#include "core/particle_pool.h"
 #include "host/particles.h"
 #include "host/routine.h"
 #include "host/scene.h"
-#include "ui/particle_pool.h"
 
-class PlayPooledParticle : public host::Component {
+class PlayPooledParticle : public PoolReturner {
  public:
-  IParticlePool* myPool = nullptr;
   host::ParticleSystem* pSys = nullptr;  // the particle system on this object when not set
 
   void Release();

@@ -2,16 +2,20 @@
 
 #include "ads/ads_management.h"
 #include "core/economy_manager.h"
-#include "economy/sfx.h"
+#include "core/sfx.h"
 #include "host/strings.h"
 #include "host/ui/button.h"
 #include "host/ui/text.h"
 
 void PopUpManager::Awake() {
   host::PublishInstance(Instance, this);
+  notEnoughToken_ = EconomyManager::OnNotEnoughCurrency.Add([this](coinType c) {
+    if (Instance == this) ShowNotEnoughMoneyPopUp(c);
+  });
 }
 
 void PopUpManager::OnDestroy() {
+  EconomyManager::OnNotEnoughCurrency.Remove(notEnoughToken_);
   host::RetractInstance(Instance, this);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/coin_type.h"
+#include "host/event.h"
 #include "host/scene.h"
 
 namespace host::ui {
@@ -52,4 +53,7 @@ class PopUpManager : public host::Component {
  protected:
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  host::EventToken notEnoughToken_{};
 };

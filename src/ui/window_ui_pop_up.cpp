@@ -1,6 +1,6 @@
 #include "ui/window_ui_pop_up.h"
 
-#include "economy/sfx.h"
+#include "core/sfx.h"
 
 void WindowUIPopUp::OnEnable() {
   if (triggerOnAwake) Grow();

@@ -31,6 +31,16 @@ TEST(Options, ReadsEveryOptionInBothSpellings) {
   EXPECT_EQ(o.clock, "2026-12-22 21:05:09");
 }
 
+TEST(Options, ReadsTheOnlineServiceOptions) {
+  app::ParseResult r = Parse({"--headless", "--frames", "1", "--realtime", "--services-url=http://127.0.0.1:8080"});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_TRUE(r.options->realtime);
+  EXPECT_EQ(r.options->servicesUrl, "http://127.0.0.1:8080");
+  EXPECT_FALSE(r.options->offline);
+  EXPECT_TRUE(Parse({"--offline"}).options->offline);
+  EXPECT_EQ(Parse({"--services-file", "s.json"}).options->servicesFile, "s.json");
+}
+
 TEST(Options, DefaultsToAWindowOnAPhoneSizedScreenAtSixtyFramesASecond) {
   app::ParseResult r = Parse({});
   ASSERT_TRUE(r.options) << r.error;
@@ -40,6 +50,14 @@ TEST(Options, DefaultsToAWindowOnAPhoneSizedScreenAtSixtyFramesASecond) {
   EXPECT_FLOAT_EQ(r.options->dt, 1.0f / 60.0f);
   EXPECT_FALSE(r.options->seed);
   EXPECT_FALSE(r.options->dataDir);
+}
+
+TEST(Options, AHeadlessRunMayPaceItselfOnTheRealClockAndLogItsSounds) {
+  app::ParseResult r = Parse({"--headless", "--frames", "1", "--realtime", "--sound-log", "s.tsv"});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_TRUE(r.options->realtime);
+  EXPECT_EQ(r.options->soundLog, "s.tsv");
+  EXPECT_FALSE(Parse({"--headless", "--frames", "1"}).options->realtime);
 }
 
 TEST(Options, AHeadlessRunMayEndBySecondsOrByItsScript) {
@@ -72,6 +90,16 @@ TEST(Options, RefusesBadCommandLinesWithAReason) {
       {{"--headless", "--frames", "1", "--clock", "yesterday"}, "--clock wants"},
       {{"--headless", "--frames", "1", "--dump="}, "--dump needs a file name"},
       {{"--headless=yes"}, "--headless takes no value"},
+      // Bounds: beyond them the frame count overflows or the step rounds to nothing.
+      {{"--headless", "--seconds", "1e12"}, "--seconds wants a number of seconds from 0 to 1000000"},
+      {{"--headless", "--frames", "1", "--dt", "1e-300"}, "--dt wants a step in seconds from 0.0001 to 1"},
+      {{"--headless", "--seconds", "1000000", "--dt", "0.0001"}, "is more than 2000000000 frames"},
+      {{"--headless", "--frames", "1", "--size", "6000x6000"}, "--size wants WIDTHxHEIGHT in pixels, each from 1 to 4096"},
+      {{"--frames", "1", "--realtime"}, "--realtime needs --headless"},
+      {{"--headless", "--frames", "1", "--realtime=1"}, "--realtime takes no value"},
+      {{"--headless", "--frames", "1", "--sound-log"}, "--sound-log needs a value"},
+      {{"--offline", "--services-url", "http://127.0.0.1:1"}, "--offline cannot be given with"},
+      {{"--services-url="}, "--services-url needs an address"},
   };
   for (const Case& c : cases) {
     app::ParseResult r = Parse(c.args);

@@ -1,8 +1,10 @@
 // The built pux executable, run headless the way CI and scripts run it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -68,8 +70,9 @@ TEST_F(PuxBinary, AScriptDrivesTheRunAndEndsIt) {
   ASSERT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(Dump("mid.json")["frame"], 12);
   nlohmann::json end = Dump("end.json");
-  EXPECT_EQ(end["frame"], 12 + 5 + 25);
-  EXPECT_NEAR(end["time"].get<double>(), 42 * 0.02, 1e-4);
+  // The press rests one frame before the five frames of the move.
+  EXPECT_EQ(end["frame"], 12 + 1 + 5 + 25);
+  EXPECT_NEAR(end["time"].get<double>(), 43 * 0.02, 1e-4);
   EXPECT_EQ(end["seed"], 5);
   for (const char* png : {"mid.png", "end.png"}) EXPECT_EQ(ReadAll(dir / png).substr(1, 3), "PNG") << png;
 }
@@ -127,6 +130,59 @@ TEST_F(PuxBinary, MistakesEndTheRunWithAMessageAndAFailingCode) {
     Outcome o = Run(c.args + " --data-dir " + dir.path());
     EXPECT_EQ(o.code, c.code) << c.args;
     EXPECT_NE(o.err.find(c.says), std::string::npos) << c.args << "\n" << o.err;
+  }
+}
+
+TEST_F(PuxBinary, DumpsAndScreenshotsReplaceOnlyRegularFiles) {
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  Outcome o = Run("--headless --frames 2 --data-dir " + dir.path() + " --dump " + (dir / "pipe"));
+  EXPECT_EQ(o.code, 1);
+  EXPECT_NE(o.err.find("pipe: not a regular file; it is left as it is"), std::string::npos) << o.err;
+  std::filesystem::create_directory(dir / "shots");
+  o = Run("--headless --frames 2 --data-dir " + dir.path() + " --screenshot " + (dir / "shots"));
+  EXPECT_EQ(o.code, 1);
+  EXPECT_NE(o.err.find("shots: cannot write the file"), std::string::npos) << o.err;
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "shots"));
+}
+
+TEST_F(PuxBinary, TemporaryFilesOfAnInterruptedWriteAreRemovedAtStart) {
+  WriteAll(dir / "savedata.pux.tmp.a1B2c3", "half a save");
+  WriteAll(dir / "notes.tmp.txt", "not ours");
+  Outcome o = Run("--headless --frames 1 --data-dir " + dir.path());
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "savedata.pux.tmp.a1B2c3"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "notes.tmp.txt"));
+}
+
+TEST_F(PuxBinary, RunLengthsBeyondTheBoundsAreUsageErrors) {
+  for (const char* args : {"--seconds 1e12", "--frames 1 --dt 1e-300", "--frames 1 --size 6000x6000"}) {
+    Outcome o = Run(std::string("--headless --data-dir ") + dir.path() + " " + args);
+    EXPECT_EQ(o.code, 2) << args;
+    EXPECT_NE(o.err.find("wants"), std::string::npos) << args << ": " << o.err;
+  }
+}
+
+// OpenAL asked for its file writer with no file to write: no output device can be had, and the game
+// plays on silently after one line that says so. Plain headless runs never open OpenAL at all.
+TEST_F(PuxBinary, WithNoSoundDeviceTheGamePlaysOnSilentlyAfterOneLine) {
+  WriteAll(dir / "alsoft.conf", "");
+  struct Case {
+    const char* env;
+    int lines;
+  } cases[] = {{"ALSOFT_DRIVERS=wave", 1}, {"ALSOFT_DRIVERS=null", 0}, {"-u ALSOFT_DRIVERS", 0}};
+  for (const Case& c : cases) {
+    Outcome o = Run("--headless --frames 120 --data-dir " + (dir / "data") + " --sound-log " + (dir / "sounds.tsv"),
+                    std::string(c.env) + " ALSOFT_CONF=" + (dir / "alsoft.conf"));
+    ASSERT_EQ(o.code, 0) << c.env << ": " << o.err;
+    int lines = 0;
+    for (size_t at = o.err.find("Audio:"); at != std::string::npos; at = o.err.find("Audio:", at + 1)) ++lines;
+    EXPECT_EQ(lines, c.lines) << c.env << ": " << o.err;
+    if (c.lines) {
+      EXPECT_NE(o.err.find("Audio: no sound device; the game plays on silently"), std::string::npos) << o.err;
+    }
+    // The game asked for its music either way.
+    EXPECT_NE(ReadAll(dir / "sounds.tsv").find("Overworld1\tmusic"), std::string::npos) << c.env;
   }
 }
 

@@ -64,6 +64,7 @@ TEST(ScriptParse, ABadLineNamesTheFileTheLineAndTheProblem) {
       {"frames 1\njump 3\n", "test.txt:2: unknown command 'jump'"},
       {"wait\n", "test.txt:1: wait takes one number of seconds"},
       {"wait -1\n", "test.txt:1: wait takes"},
+      {"wait 1e300\n", "test.txt:1: wait takes one number of seconds, from 0 to 1000000"},
       {"frames 1.5\n", "test.txt:1: frames takes one whole number"},
       {"\n\npress 10\n", "test.txt:3: press takes a screen point"},
       {"tap a b\n", "test.txt:1: tap takes a screen point"},
@@ -84,6 +85,12 @@ TEST(ScriptParse, AMissingFileIsAnError) {
   app::ScriptParse p = app::LoadScript("/nonexistent/script.txt");
   EXPECT_FALSE(p.script);
   EXPECT_NE(p.error.find("/nonexistent/script.txt"), std::string::npos);
+}
+
+TEST(ScriptParse, AFileThatNeverEndsIsRefusedAtTheBound) {
+  app::ScriptParse p = app::LoadScript("/dev/zero");
+  EXPECT_FALSE(p.script);
+  EXPECT_EQ(p.error, "/dev/zero: a script is at most 1048576 bytes");
 }
 
 // Records what the runner asked for, at which frame; fails on request.
@@ -143,11 +150,24 @@ TEST_F(ScriptRun, TapPressesInOneFrameAndReleasesInTheNext) {
 TEST_F(ScriptRun, MoveGoesInAStraightLineOverItsFrames) {
   std::vector<PointerFrame> f = Run("press 0 0\nmove 100 50 4\nrelease\nframes 1\n");
   std::vector<PointerFrame> expected = {
-      {true, true, false, {25, 12.5f}},  // the press is seen with the first step of the move
+      // The press has a frame of its own where it landed, so whatever is there is picked up; then the
+      // move slides it.
+      {true, true, false, {0, 0}},
+      {false, true, false, {25, 12.5f}},
       {false, true, false, {50, 25}},
       {false, true, false, {75, 37.5f}},
       {false, true, false, {100, 50}},
       {false, false, true, {100, 50}},
+  };
+  EXPECT_EQ(f, expected);
+}
+
+TEST_F(ScriptRun, AOneFrameMoveRightAfterAPressStillPicksUpWhereThePressLanded) {
+  std::vector<PointerFrame> f = Run("press 10 10\nmove 300 400\nrelease\nframes 1\n");
+  std::vector<PointerFrame> expected = {
+      {true, true, false, {10, 10}},
+      {false, true, false, {300, 400}},
+      {false, false, true, {300, 400}},
   };
   EXPECT_EQ(f, expected);
 }

@@ -1,5 +1,9 @@
 // Adding and removing Puxes on the board record, area placement, and the area volumes.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "core/object_activators.h"
 #include "game_env.h"
@@ -88,6 +92,77 @@ TEST_F(BoardTest, EachRebuiltPuxSavesOnce) {
   }
   EXPECT_EQ(writes, 3);
   for (const PuxData& p : b.gm->gameData.worldData[0].AreaData[0].StoredPux) EXPECT_NE(p.puxObject, nullptr);
+}
+
+// Counts the times the save file is replaced (a write lands by renaming over it).
+class SaveReplacements {
+ public:
+  explicit SaveReplacements(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK)) {
+    inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+  }
+  ~SaveReplacements() { close(fd_); }
+  int Count() {
+    alignas(inotify_event) char buffer[1 << 16];
+    for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;)
+      for (char* p = buffer; p < buffer + n;) {
+        auto* e = reinterpret_cast<inotify_event*>(p);
+        if (e->len && std::string(e->name) == "savedata.pux") ++count_;
+        p += sizeof(inotify_event) + e->len;
+      }
+    return count_;
+  }
+
+ private:
+  int fd_;
+  int count_ = 0;
+};
+
+std::string StoredPuxes(int stage, int count) {
+  std::string list;
+  for (int i = 0; i < count; ++i) list += (i ? "," : "") + std::string("{\"evolutionIndex\":") + std::to_string(stage) + "}";
+  return list;
+}
+
+TEST(BoardLoad, AStartWritesTheFileAtMostOnceAndKeepsTheAreaLimit) {
+  GameEnv env;
+  host::Prefs::SetInt("Tutorial", 1);
+  const std::string text = R"({"worldData":[{"AreaData":[{"StoredPux":[)" + StoredPuxes(1, 200) +
+                           R"(]},{"StoredPux":[)" + StoredPuxes(7, 3) + R"(]},{"StoredPux":[]}]}]})";
+  env.WriteSave(text);
+  SaveReplacements replaced(env.folder.path());
+  test::GameWorld w;
+  Board b = BuildBoard(w);
+  host::LogCapture log;
+  w.Step();
+  const auto& areas = b.gm->gameData.worldData[0].AreaData;
+  ASSERT_EQ(areas[0].StoredPux.size(), static_cast<size_t>(b.gm->puxLimitPerArea));
+  for (const PuxData& p : areas[0].StoredPux) EXPECT_NE(p.puxObject, nullptr);
+  EXPECT_EQ(areas[1].StoredPux.size(), 3u);
+  EXPECT_LE(replaced.Count(), 1);
+  // The Puxes beyond the limit are not lost: the file as it was is kept aside.
+  EXPECT_EQ(host::DataFolder::Read("savedata.pux.repaired"), text);
+  EXPECT_TRUE(log.HasError("area 0 lists 200 Puxes, more than its limit of 12"));
+  EXPECT_TRUE(log.HasError("the original is kept as"));
+  EXPECT_NE(env.SaveText()->find(R"({"StoredPux":[)" + StoredPuxes(1, 12) + "]}"), std::string::npos);
+}
+
+TEST(BoardLoad, AGoodBoardIsNotRewrittenAtStart) {
+  GameEnv env;
+  host::Prefs::SetInt("Tutorial", 1);
+  {
+    test::GameWorld w;
+    Board b = BuildBoard(w);
+    w.Step();
+    b.gm->SpawnNewPux(0, 0);
+    b.gm->SpawnNewPux(0, 8);
+  }
+  SaveReplacements replaced(env.folder.path());
+  test::GameWorld w;
+  Board b = BuildBoard(w);
+  w.Step();
+  EXPECT_EQ(b.gm->gameData.worldData[0].AreaData[1].StoredPux.size(), 1u);
+  EXPECT_EQ(replaced.Count(), 0);
+  EXPECT_FALSE(host::DataFolder::Exists("savedata.pux.repaired"));
 }
 
 TEST(RandomPositionReturner, PointsAreInsideAndEdgesAreNot) {

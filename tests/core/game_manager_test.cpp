@@ -237,6 +237,37 @@ INSTANTIATE_TEST_SUITE_P(
                     CoinCase{"quantityEmpty", "", "", 100, false}),
     [](const testing::TestParamInfo<CoinCase>& i) { return i.param.name; });
 
+TEST(GameManager, StoredValuesOfAnotherTypeAreUsedAndTheOriginalsKeptAside) {
+  GameEnv env;
+  host::Prefs::SetInt("coins", 250);
+  host::Prefs::SetString("diamonds", "7");
+  host::Prefs::SetInt("lastEvolutionDiscovered", 99);
+  test::GameWorld w;
+  Board b = BuildBoard(w);
+  host::LogCapture log;
+  w.Step();
+  EXPECT_EQ(b.gm->Coins(), 250u);
+  EXPECT_EQ(host::Prefs::GetString("coins"), "250");
+  EXPECT_EQ(host::Prefs::GetInt("coins.invalid"), 250);
+  EXPECT_EQ(b.gm->Diamonds(), 7);
+  EXPECT_EQ(host::Prefs::GetString("diamonds.invalid"), "7");
+  EXPECT_EQ(b.gm->EvolutionDiscovered(), GameManager::MAX_PUX_EVOLUTIONS);
+  EXPECT_EQ(host::Prefs::GetInt("lastEvolutionDiscovered.invalid"), 99);
+  EXPECT_EQ(log.ErrorCount(), 3);
+}
+
+TEST(GameManager, ATextCoinsBalanceIsKeptAsideBeforeTheRestart) {
+  GameEnv env;
+  host::Prefs::SetString("coins", "lots");
+  test::GameWorld w;
+  Board b = BuildBoard(w);
+  host::LogCapture log;
+  w.Step();
+  EXPECT_EQ(b.gm->Coins(), 100u);
+  EXPECT_EQ(host::Prefs::GetString("coins.invalid"), "lots");
+  EXPECT_TRUE(log.HasError("the original is kept as \"coins.invalid\""));
+}
+
 TEST_F(StartedGame, IntCurrenciesRefuseBadQuantitiesAndStayInRange) {
   host::LogCapture log;
   b.gm->AddGameCurrency(coinType::Diamond, "4294967296");

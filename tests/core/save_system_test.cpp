@@ -54,6 +54,25 @@ TEST(SaveSystem, BoardEntriesCarryOnlyTheirStageAndNullsForAbsentValues) {
   EXPECT_EQ(back.worldData[0].AreaData[0].StoredPux[0].puxObject, nullptr);
 }
 
+// Floats always carry a decimal point, in exponent form too, and read back as the same float.
+TEST(SaveSystem, FloatsInExponentFormCarryADecimalPoint) {
+  struct Case {
+    float value;
+    const char* written;
+  };
+  for (Case c : {Case{1e20f, "1.0e+20"}, Case{-1e20f, "-1.0e+20"}, Case{1e-7f, "1.0e-07"}, Case{1.5e20f, "1.5e+20"},
+                 Case{5.0f, "5.0"}}) {
+    GameData d;
+    d.boxSpawnRate = c.value;
+    const std::string text = SaveSystem::SerializeGameData(d);
+    EXPECT_NE(text.find(std::string("\"boxSpawnRate\":") + c.written + ","), std::string::npos) << text;
+    GameData back;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(SaveSystem::ParseGameData(text, back, problems)) << c.written;
+    EXPECT_EQ(back.boxSpawnRate, c.value) << c.written;
+  }
+}
+
 TEST(SaveSystem, ReadingIsTolerant) {
   // Any key order, missing keys keep their initial values, unknown keys are dropped, arrays replace
   // the initial ones whatever their length.
@@ -161,6 +180,53 @@ TEST(SaveSystem, PartlyUnusableFileIsKeptAsideAndTheRestIsUsed) {
   ASSERT_EQ(d.worldData[0].AreaData[0].StoredPux.size(), 1u);
   EXPECT_EQ(d.worldData[0].AreaData[0].StoredPux[0].evolutionIndex, 2);
   EXPECT_NE(env.SaveText()->find("{\"StoredPux\":[{\"evolutionIndex\":2}]}"), std::string::npos);
+}
+
+struct DamagedValueCase {
+  const char* name;
+  std::string text;
+  std::string problem;  // a fragment of the logged problem
+};
+
+class OneDamagedValue : public testing::TestWithParam<DamagedValueCase> {};
+
+TEST_P(OneDamagedValue, IsRepairedAndTheRestOfTheBoardLoads) {
+  test::GameEnv env;
+  env.WriteSave(GetParam().text);
+  host::LogCapture log;
+  GameData d = SaveSystem::LoadPlayerData();
+  EXPECT_TRUE(log.HasError(GetParam().problem)) << "the repair is named";
+  EXPECT_EQ(host::DataFolder::Read("savedata.pux.corrupt"), GetParam().text) << "the original is kept aside";
+  ASSERT_EQ(d.worldData.size(), 1u);
+  ASSERT_EQ(d.worldData[0].AreaData.size(), 1u);
+  ASSERT_EQ(d.worldData[0].AreaData[0].StoredPux.size(), 2u);
+  EXPECT_EQ(d.worldData[0].AreaData[0].StoredPux[1].evolutionIndex, 4);
+  EXPECT_FLOAT_EQ(d.magnetPowerDuration, 9.0f);
+}
+
+const std::string kBoard = R"("magnetPowerDuration":9.0,"worldData":[{"worldName":"W","AreaData":[{"StoredPux":[)"
+                           R"({"evolutionIndex":3},{"evolutionIndex":4}]}]}])";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OneDamagedValue,
+    testing::Values(DamagedValueCase{"floatBeyondRange", "{\"cookiePowerDuration\":1e39," + kBoard + "}",
+                                     "the number 1e39 is beyond float range"},
+                    DamagedValueCase{"doubleBeyondRange", "{\"boxSpawnRate\":-1e400," + kBoard + "}",
+                                     "the number -1e400 is beyond float range"},
+                    DamagedValueCase{"nameNotUtf8", "{" + kBoard + ",\"x\":\"caf\xC3(\xFF\"}",
+                                     "a text that is not UTF-8"},
+                    DamagedValueCase{"worldNameNotUtf8",
+                                     "{" + std::string(kBoard).replace(kBoard.find("\"W\""), 3, "\"W\xED\xA0\x80\"") + "}",
+                                     "a text that is not UTF-8"}),
+    [](const testing::TestParamInfo<DamagedValueCase>& i) { return i.param.name; });
+
+TEST(SaveSystem, ABadNameIsReplacedCharacterByCharacter) {
+  test::GameEnv env;
+  env.WriteSave("{\"worldData\":[{\"worldName\":\"Pux\xFFland\"}]}");
+  host::LogCapture log;
+  GameData d = SaveSystem::LoadPlayerData();
+  ASSERT_EQ(d.worldData.size(), 1u);
+  EXPECT_EQ(d.worldData[0].worldName, "Pux\xEF\xBF\xBDland");
 }
 
 TEST(SaveSystem, WritesOnlyInsideTheDataFolder) {

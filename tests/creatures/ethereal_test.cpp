@@ -103,6 +103,23 @@ TEST_F(Ethereal, TheProgressBarFollowsTheLine) {
   (void)bar;
 }
 
+// A stored world the board has no record for: the ethereal line cannot take the two, so they stay,
+// as they do when an ordinary merge cannot make its result.
+TEST_F(Ethereal, ATopStageMergeThatTheLineCannotTakeKeepsBothPuxes) {
+  m.gm->SetCurrentWorld(1);  // as "currentWorld" 1 from an earlier run would
+  m.rig->ChangeWorldView(0, 2);
+  Pux* a = Spawn(17, {39, 0.5f, 0});
+  Pux* b = Spawn(17, {41, 0.5f, 0});
+  ASSERT_TRUE(m.merger->CanCombine(a, b));
+  host::LogCapture log;
+  m.merger->Combine(a, b);
+  EXPECT_EQ(StagesIn(2), (std::vector<int>{17, 17}));
+  EXPECT_TRUE(a->gameObject()->activeSelf());
+  EXPECT_TRUE(b->gameObject()->activeSelf());
+  EXPECT_FALSE(Record().has_value());
+  EXPECT_TRUE(log.HasError("the two stay"));
+}
+
 // A start from a save file written before the world exists.
 class EtherealStart : public testing::Test {
  protected:

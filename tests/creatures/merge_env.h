@@ -10,7 +10,7 @@
 
 #include "../core/game_env.h"
 #include "core/generic_object.h"
-#include "creatures/animation_pux_off_area.h"
+#include "ui/animation_pux_off_area.h"
 #include "creatures/combination_manager.h"
 #include "creatures/drag_pux.h"
 #include "creatures/ethereal_pux.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "creatures/animation_pux_off_area.h"
+#include "ui/animation_pux_off_area.h"
 #include "merge_env.h"
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "economy_env.h"
 #include "host/log.h"
 #include "host/ui/text.h"
@@ -87,10 +89,38 @@ TEST_F(ShopTest, AnAbbreviatedBasePriceFallsBackEveryTime) {
   EXPECT_EQ(shop->slot[2]->initialPrice, "1.5");
 }
 
+TEST_F(ShopTest, TheLargestStoredCountNeitherWrapsNorGivesAFreePux) {
+  host::Prefs::SetInt("PUX0BOUGHT", std::numeric_limits<int>::max());
+  b.gm->AddGameCurrency(coinType::Coin, "1000000000");
+  const uint64_t coins = b.gm->Coins();
+  shop->UpdatePrices();
+  EXPECT_EQ(shop->slot[0]->currentPrice, std::to_string(std::numeric_limits<uint64_t>::max()));
+  shop->slot[0]->Buy(0);
+  EXPECT_EQ(b.gm->Coins(), coins);
+  EXPECT_EQ(StoredIn(0), 0);
+  // A purchase paid in diamonds still counts, and the count stops at the top.
+  shop->slot[0]->Buy(1);
+  EXPECT_EQ(StoredIn(0), 1);
+  EXPECT_EQ(host::Prefs::GetInt("PUX0BOUGHT"), std::numeric_limits<int>::max());
+}
+
+TEST_F(ShopTest, AStoredCountTheGameCannotHaveWrittenIsRepairedAndKeptAside) {
+  host::Prefs::SetInt("PUX1BOUGHT", -7);
+  host::LogCapture log;
+  shop->UpdatePrices();
+  EXPECT_EQ(shop->slot[1]->currentPrice, "50");
+  EXPECT_EQ(host::Prefs::GetInt("PUX1BOUGHT"), 1);
+  EXPECT_EQ(host::Prefs::GetInt("PUX1BOUGHT.invalid"), -7);
+  EXPECT_TRUE(log.HasError("stored \"PUX1BOUGHT\" = -7 (int)"));
+}
+
 TEST(ShopPrice, SquareOfTheCountTimesTheBase) {
   EXPECT_EQ(PuxBuyPrices::PriceFor(1, 50), 50u);
   EXPECT_EQ(PuxBuyPrices::PriceFor(4, 50), 800u);
   EXPECT_EQ(PuxBuyPrices::PriceFor(10000, 2000000000), 100000000ull * 2000000000ull);
+  // Beyond 64 bits the price stops at the largest balance instead of wrapping.
+  EXPECT_EQ(PuxBuyPrices::PriceFor(std::numeric_limits<int>::max(), 50), std::numeric_limits<uint64_t>::max());
+  EXPECT_EQ(PuxBuyPrices::PriceFor(100000, 2000000000), std::numeric_limits<uint64_t>::max());
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -267,13 +270,24 @@ TEST(AudioClip, TheGameSoundsDecode) {
   EXPECT_EQ(frames[0], 44100 * 20);
 }
 
-TEST(OpenAlAudio, OpensTheNullDeviceAndPlays) {
-  host::Time::Reset();
+namespace {
+
+// OpenAL on the device the environment gives (the tests' "No Output").
+class OpenAlAudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::Time::Reset();
+    ASSERT_EQ(audio.backend().name(), "openal");
+  }
   host::LogCapture log;
   host::Scene scene;
-  host::FrameLoop loop(scene);
-  AudioSystem audio(host::CreateOpenAlAudioBackend());
-  ASSERT_EQ(audio.backend().name(), "openal");
+  host::FrameLoop loop{scene};
+  AudioSystem audio{host::CreateOpenAlAudioBackend()};
+};
+
+}  // namespace
+
+TEST_F(OpenAlAudio, OpensTheNullDeviceAndPlays) {
 
   auto* src = scene.CreateObject("speaker")->AddComponent<AudioSource>();
   src->outputAudioMixerGroup = audio.mixer().FindGroup("music");
@@ -290,4 +304,94 @@ TEST(OpenAlAudio, OpensTheNullDeviceAndPlays) {
   src->Play();  // a freed voice is reused
   EXPECT_TRUE(src->isPlaying());
   EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+namespace {
+
+// OpenAL mixes on its own clock: steps frames, with real time passing, until done or a limit.
+void StepUntil(host::FrameLoop& loop, const std::function<bool()>& done, double seconds) {
+  auto start = std::chrono::steady_clock::now();
+  while (!done() && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds) {
+    loop.RunFixed(1, 0.01f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+}  // namespace
+
+TEST_F(OpenAlAudio, AnEffectDecodesOnItsFirstPlayAndMusicStreamsPastItsFirstQueueToItsEnd) {
+  test::TempFolder dir;
+  WriteWav(fs::path(dir.path()) / "blip.wav", 1, 44100, 4410);
+  WriteWav(fs::path(dir.path()) / "song.wav", 2, 44100, 44100);  // more than the four queued chunks
+  auto blip = AudioClip::LoadFile(dir / "blip.wav");
+  auto song = AudioClip::LoadFile(dir / "song.wav", AudioClip::Loading::Stream);
+  ASSERT_NE(blip, nullptr);
+  ASSERT_NE(song, nullptr);
+  EXPECT_FALSE(blip->decodeDone()) << "loading reads the header only";
+  EXPECT_EQ(blip->frames(), 4410);
+  EXPECT_TRUE(song->streamed());
+
+  auto* effect = scene.CreateObject("effect")->AddComponent<AudioSource>();
+  auto* music = scene.CreateObject("music")->AddComponent<AudioSource>();
+  effect->PlayOneShot(blip);
+  EXPECT_TRUE(effect->isPlaying()) << "a voice waiting for its samples counts as playing";
+  music->clip = song;
+  music->Play();
+  float furthest = 0.0f;
+  StepUntil(loop, [&] {
+    furthest = std::max(furthest, music->time());
+    return !effect->isPlaying() && !music->isPlaying();
+  }, 10.0);
+  EXPECT_FALSE(effect->isPlaying());
+  EXPECT_FALSE(music->isPlaying()) << "the stream ends by itself";
+  EXPECT_TRUE(blip->decodeDone());
+  EXPECT_EQ(blip->samples().size(), 4410u);
+  EXPECT_FALSE(song->decodeDone()) << "a streamed clip is never held whole";
+  EXPECT_GT(furthest, 32768.0f / 44100.0f) << "the queue was refilled";
+  EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+TEST_F(OpenAlAudio, ALoopingStreamGoesOnPastItsEndUntilStopped) {
+  test::TempFolder dir;
+  WriteWav(fs::path(dir.path()) / "loop.wav", 1, 22050, 2205);  // 0.1 s
+  auto clip = AudioClip::LoadFile(dir / "loop.wav", AudioClip::Loading::Stream);
+  ASSERT_NE(clip, nullptr);
+  auto* src = scene.CreateObject("music")->AddComponent<AudioSource>();
+  src->clip = clip;
+  src->loop = true;
+  src->Play();
+  StepUntil(loop, [] { return false; }, 0.6);
+  EXPECT_TRUE(src->isPlaying());
+  EXPECT_LT(src->time(), 0.1f + 1e-3f) << "time stays within the clip";
+  src->Stop();
+  EXPECT_FALSE(src->isPlaying());
+}
+
+TEST_F(AudioWorld, TheNullBackendPlaysAFileClipWithoutEverDecodingIt) {
+  test::TempFolder dir;
+  WriteWav(fs::path(dir.path()) / "blip.wav", 1, 1000, 100);
+  auto clip = AudioClip::LoadFile(dir / "blip.wav");
+  ASSERT_NE(clip, nullptr);
+  AudioSource* src = MakeSource("sfx");
+  src->PlayOneShot(clip);
+  EXPECT_TRUE(src->isPlaying());
+  loop.RunFixed(10, 0.02f);
+  EXPECT_FALSE(src->isPlaying());
+  EXPECT_FALSE(clip->decodeDone());
+}
+
+TEST_F(OpenAlAudio, AnEffectWhoseFileWentAwayEndsAndIsReportedOnce) {
+  test::TempFolder dir;
+  WriteWav(fs::path(dir.path()) / "gone.wav", 1, 44100, 441);
+  auto clip = AudioClip::LoadFile(dir / "gone.wav");
+  ASSERT_NE(clip, nullptr);
+  fs::remove(dir / "gone.wav");
+  auto* src = scene.CreateObject("effect")->AddComponent<AudioSource>();
+  for (int play = 0; play < 2; ++play) {
+    src->PlayOneShot(clip);
+    StepUntil(loop, [&] { return !src->isPlaying(); }, 5.0);
+    EXPECT_FALSE(src->isPlaying());
+  }
+  EXPECT_EQ(log.ErrorCount(), 1);
+  EXPECT_TRUE(log.HasError("gone.wav"));
 }

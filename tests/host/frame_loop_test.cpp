@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/frame_hook.h"
 #include "host/scene.h"
 #include "host/time.h"
 #include "test_world.h"
@@ -69,4 +70,33 @@ TEST(Time, ScaleAffectsDeltaButNotUnscaledOrRealTime) {
   EXPECT_NEAR(Time::time, 1.5f, 1e-4);
   EXPECT_NEAR(Time::realtimeSinceStartup, 2.0, 1e-4);
   EXPECT_EQ(Time::frameCount, 120);
+}
+
+TEST(FrameHook, FollowsTheCurrentLoopAndHearsWhenItGoes) {
+  host::Scene outerScene;
+  host::FrameLoop outer(outerScene);
+  int runs = 0, gone = 0;
+  host::FrameHook hook(host::FramePhase::Tweens, [&] { ++runs; }, [&] { ++gone; });
+  ASSERT_TRUE(hook.Attach());
+  outer.RunFixed(1, 0.1f);
+  EXPECT_EQ(runs, 1);
+  {
+    host::Scene innerScene;
+    host::FrameLoop inner(innerScene);
+    hook.Attach();  // moves to the newer loop
+    inner.RunFixed(1, 0.1f);
+    outer.RunFixed(1, 0.1f);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(gone, 0);
+  }
+  EXPECT_EQ(gone, 1);
+  EXPECT_FALSE(hook.attached());
+  EXPECT_EQ(host::FrameLoop::Current(), &outer) << "the older loop is current again";
+  hook.Attach();
+  outer.RunFixed(1, 0.1f);
+  EXPECT_EQ(runs, 3);
+  hook.Detach();  // an unhook is not a loop that went
+  outer.RunFixed(1, 0.1f);
+  EXPECT_EQ(runs, 3);
+  EXPECT_EQ(gone, 1);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/expect_misuse.h"
 #include "host/log.h"
 #include "host/render.h"
 #include "render_test_util.h"
@@ -184,4 +185,23 @@ TEST(RenderFont, FontsOutliveAnotherRendererGoing) {
   first.reset();
   EXPECT_NE(font->Render("dos"), nullptr);
   EXPECT_GT(font->Measure("dos").x, 0.0f);
+}
+
+// Calls the drawing code should never make: each is a mistake with its cause named, and where asserts
+// only log, the renderer refuses the call and the frame goes on.
+TEST(RenderMisuse, UnbalancedClipsAndBadTriangleListsAreMistakes) {
+  auto r = host::CreateNullRenderer();
+  const host::Vertex tri[3] = {{{0, 0}}, {{10, 0}}, {{0, 10}}};
+  const int badIndex[3] = {0, 1, 3};
+  r->BeginFrame();
+  EXPECT_MISUSE(r->PopClip(), "PopClip without a matching PushClip");
+  EXPECT_MISUSE(r->DrawTriangles(nullptr, tri, badIndex), "names a vertex the list does not have");
+  EXPECT_MISUSE(r->DrawTriangles(nullptr, std::span(tri, 2), {}), "3 vertices per triangle");
+  EXPECT_MISUSE(r->CreateTexture("short", 2, 2, std::vector<uint8_t>(3)), "not width x height RGBA bytes");
+  r->PushClip({0, 0, 5, 5});
+  EXPECT_MISUSE(r->EndFrame(), "PushClip without its PopClip");
+  if (!PUX_ASSERT_ABORTS) {
+    EXPECT_EQ(r->lastFrameStats().drawCalls, 0);
+    EXPECT_FALSE(r->FindTexture("short")->valid());
+  }
 }

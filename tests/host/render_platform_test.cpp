@@ -165,6 +165,29 @@ TEST(RenderDevice, OpensOnlyWebAndStoreLinks) {
   Device::ClearOpenedUrls();
 }
 
+// The window's backend opens checked links only, and its refusal is reported, not taken for success.
+TEST(RenderDevice, TheBrowserOfTheWindowGetsCheckedLinksAndItsRefusalFails) {
+  host::LogCapture log;
+  host::Log::SetEcho(false);
+  std::vector<std::string> handed;
+  bool refuse = false;
+  Device::SetBrowser([&](const std::string& url, std::string& error) {
+    handed.push_back(url);
+    if (refuse) error = "no browser installed";
+    return !refuse;
+  });
+  EXPECT_TRUE(Device::OpenURL("https://example.org/news"));
+  EXPECT_FALSE(Device::OpenURL("file:///etc/passwd"));
+  refuse = true;
+  EXPECT_FALSE(Device::OpenURL("market://details?id=pux"));
+  Device::SetBrowser(nullptr);
+  EXPECT_TRUE(Device::OpenURL("https://example.org/logged"));  // only logged again
+  host::Log::SetEcho(true);
+  EXPECT_EQ(handed, (std::vector<std::string>{"https://example.org/news", "market://details?id=pux"}));
+  EXPECT_TRUE(log.HasError("no browser installed"));
+  Device::ClearOpenedUrls();
+}
+
 TEST(RenderDevice, RandomIdsAre32HexDigitsAndDiffer) {
   std::set<std::string> ids;
   for (int i = 0; i < 50; ++i) {

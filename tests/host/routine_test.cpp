@@ -8,6 +8,7 @@
 
 #include "host/scene.h"
 #include "host/time.h"
+#include "host/expect_misuse.h"
 #include "test_world.h"
 
 using namespace host;
@@ -156,8 +157,16 @@ TEST(Routine, StartOnInactiveObjectIsRefusedWithAnError) {
   auto* o = go->AddComponent<Owner>();
   go->SetActive(false);
   int done = 0;
-  EXPECT_FALSE(o->StartRoutine(WaitGame(0, &done)));
-  EXPECT_TRUE(capture.HasError("sleeper"));
+  RoutineHandle h;
+  EXPECT_MISUSE(h = o->StartRoutine(WaitGame(0, &done)), "StartRoutine on an inactive");
+  EXPECT_MISUSE(o->Invoke("Later", 0.0f, [&done] { ++done; }), "Invoke on an inactive");
+  EXPECT_FALSE(h);
+  if (!PUX_ASSERT_ABORTS) {
+    EXPECT_TRUE(capture.HasError("sleeper"));
+  }
+  go->SetActive(true);
+  w.Step(2);
+  EXPECT_EQ(done, 0);
 }
 
 namespace {

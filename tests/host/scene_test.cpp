@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/expect_misuse.h"
 #include "test_world.h"
 
 using namespace host;
@@ -202,13 +203,12 @@ TEST(Transform, WorldPoseFollowsParent) {
 }
 
 TEST(Transform, SetParentRefusesCycles) {
-  LogCapture capture;
   TestWorld w;
   GameObject* a = w.Create("a");
   GameObject* b = w.Create("b", a->transform());
-  a->transform()->SetParent(b->transform());
+  EXPECT_MISUSE(a->transform()->SetParent(b->transform()), "own descendant");
   EXPECT_EQ(a->transform()->parent(), nullptr);
-  EXPECT_TRUE(capture.HasError("descendant"));
+  EXPECT_EQ(b->transform()->parent(), a->transform());
 }
 
 TEST(Transform, SiblingOrder) {
@@ -219,4 +219,50 @@ TEST(Transform, SiblingOrder) {
   a->transform()->SetAsLastSibling();
   EXPECT_EQ(root->transform()->GetChild(0), b->transform());
   EXPECT_EQ(a->transform()->GetSiblingIndex(), 1);
+}
+
+namespace {
+
+// Destroys the next link of a chain when it goes.
+class ChainLink : public host::Component {
+ public:
+  host::GameObject* next = nullptr;
+
+ protected:
+  void OnDestroy() override {
+    if (next) host::Destroy(next);
+  }
+};
+
+// Leaves a copy of itself behind every time it goes.
+class Respawner : public host::Component {
+ public:
+  static inline bool respawn = true;
+
+ protected:
+  void OnDestroy() override {
+    if (respawn) gameObject()->scene()->CreateObject("again")->AddComponent<Respawner>();
+  }
+};
+
+}  // namespace
+
+TEST(Scene, ALongChainOfDestroysEndsWithinTheFrame) {
+  TestWorld w;
+  std::vector<GameObject*> chain;
+  for (int i = 0; i < 40; ++i) chain.push_back(w.Create("link" + std::to_string(i)));
+  for (int i = 0; i + 1 < 40; ++i) chain[i]->AddComponent<ChainLink>()->next = chain[i + 1];
+  host::Destroy(chain[0]);
+  w.Step();
+  EXPECT_EQ(w.scene().objectCount(), 0);
+}
+
+TEST(Scene, AClearThatNeverEmptiesIsAMistake) {
+  TestWorld w;
+  w.Create("first")->AddComponent<Respawner>();
+  EXPECT_MISUSE(w.scene().Clear(), "creates an object every time one goes");
+  if (!PUX_ASSERT_ABORTS) {
+    EXPECT_EQ(w.scene().objectCount(), 0);
+  }
+  Respawner::respawn = false;  // so this world can end where the death test left it alive
 }

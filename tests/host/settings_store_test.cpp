@@ -17,6 +17,7 @@
 #include "host/frame_loop.h"
 #include "host/log.h"
 #include "host/scene.h"
+#include "host/expect_misuse.h"
 #include "temp_folder.h"
 
 using host::MemoryPrefsData;
@@ -376,12 +377,12 @@ TEST(Prefs, FacadeReachesTheStoreInUseAndFlushesOnClose) {
   EXPECT_FALSE(Prefs::isOpen());
 }
 
-TEST(Prefs, UseBeforeOpeningIsLoggedAndStillWorks) {
+TEST(Prefs, UseBeforeOpeningIsAMistakeThatStillWorksWhereAssertsLog) {
   Prefs::Close();
-  host::LogCapture log;
-  Prefs::SetInt("early", 4);
-  EXPECT_TRUE(log.HasError("before one was opened"));
-  EXPECT_EQ(Prefs::GetInt("early", 0), 4);
+  EXPECT_MISUSE(Prefs::SetInt("early", 4), "used before Prefs::Use");
+  if (!PUX_ASSERT_ABORTS) {
+    EXPECT_EQ(Prefs::GetInt("early", 0), 4);  // a memory store stands in
+  }
   Prefs::Close();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/expect_misuse.h"
 #include "host/expect_vector.h"
 #include "host/log.h"
 #include "host/time.h"
@@ -297,16 +298,24 @@ TEST_F(TweenTest, CompletionMayStartTheNextTween) {
 }
 
 TEST_F(TweenTest, IdsAreDistinctAndBadRequestsAreRefused) {
-  host::LogCapture log;
   int a = Tween::DelayedCall(1.0f, [] {});
   int b = Tween::DelayedCall(1.0f, [] {});
   EXPECT_GT(a, 0);
   EXPECT_NE(a, b);
-  EXPECT_EQ(Tween::Move(nullptr, Vector3(1), 1.0f).id(), -1);
-  EXPECT_EQ(Tween::Alpha(go, 0.0f, 1.0f).id(), -1);  // nothing on go fades
-  EXPECT_EQ(log.ErrorCount(), 2);
-  // Setters on a refused tween are harmless.
-  Tween::Move(nullptr, Vector3(1), 1.0f).SetEase(Ease::OutBack).SetDelay(1.0f).SetRepeat();
+  // Asking for a tween of no object, of nothing that fades or about no axis is a mistake in the caller.
+  int refused = 0;
+  EXPECT_MISUSE(refused = Tween::Move(nullptr, Vector3(1), 1.0f).id(), "none");
+  EXPECT_MISUSE(refused = Tween::Alpha(go, 0.0f, 1.0f).id(), "nothing that fades");
+  EXPECT_MISUSE(refused = Tween::RotateAroundLocal(go, Vector3(0), 90.0f, 1.0f).id(), "non-zero axis");
+  if (!PUX_ASSERT_ABORTS) {
+    EXPECT_EQ(refused, -1);
+  }
+  // An object on its way out gets no tween, and setters on the refused one are harmless.
+  host::GameObject* leaving = world.Create("leaving");
+  host::Destroy(leaving);
+  host::TweenHandle h = Tween::Move(leaving, Vector3(1), 1.0f);
+  EXPECT_EQ(h.id(), -1);
+  h.SetEase(Ease::OutBack).SetDelay(1.0f).SetRepeat();
   Tween::CancelAll();
 }
 

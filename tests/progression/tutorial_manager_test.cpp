@@ -136,4 +136,42 @@ TEST_F(TutorialTest, NStepsEndOnTheNextAfterTheLast) {
   for (auto* h : highlight) EXPECT_FALSE(h->activeSelf());
 }
 
+TEST_F(TutorialTest, TheUpgradeDecoyAdvancesOnceTheLevelIsBought) {
+  host::GameObject* holder = w.Create("BuyUpgrade");
+  host::ui::Button* button = w.Create("Button", holder->transform())->AddComponent<host::ui::Button>();
+  auto* upgrade = holder->AddComponentWith<TutorialDecoyUpgrade>([](TutorialDecoyUpgrade& d) {
+    d.upgradeType = Upgrade::boxWaitTime;
+    d.priceInCoins = "30";
+  });
+  tutorial->StartTutorial();
+  for (int i = 0; i < 3; ++i) tutorial->NextStep();  // step 3
+  b.gm->SetGameCurrency(coinType::Coin, 20);
+  button->Press();
+  EXPECT_EQ(tutorial->tutorialStepIndex, 3) << "refused: too few coins";
+  EXPECT_EQ(upgrades->GetUpgradeProgress(Upgrade::boxWaitTime), 0);
+  EXPECT_FALSE(upgrade->buttonUsed);
+  b.gm->SetGameCurrency(coinType::Coin, 50);
+  button->Press();
+  EXPECT_EQ(tutorial->tutorialStepIndex, 4);
+  EXPECT_EQ(upgrades->GetUpgradeProgress(Upgrade::boxWaitTime), 1);
+  EXPECT_EQ(b.gm->Coins(), 20u);
+  EXPECT_FALSE(button->interactable);
+  upgrade->Buy();  // used: nothing more
+  EXPECT_EQ(tutorial->tutorialStepIndex, 4);
+  EXPECT_EQ(b.gm->Coins(), 20u);
+}
+
+TEST_F(TutorialTest, AnUpgradeBoughtInThePanelMeanwhileLetsTheStepAdvanceForFree) {
+  auto* upgrade = w.Create("BuyUpgrade")->AddComponentWith<TutorialDecoyUpgrade>([](TutorialDecoyUpgrade& d) {
+    d.priceInCoins = "30";
+  });
+  tutorial->StartTutorial();
+  upgrades->SaveUpgradeProgress(Upgrade::boxWaitTime, 1);
+  const uint64_t coins = b.gm->Coins();
+  upgrade->Buy();
+  EXPECT_EQ(tutorial->tutorialStepIndex, 1);
+  EXPECT_EQ(b.gm->Coins(), coins);
+  EXPECT_EQ(upgrades->GetUpgradeProgress(Upgrade::boxWaitTime), 1);
+}
+
 }  // namespace

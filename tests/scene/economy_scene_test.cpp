@@ -110,4 +110,34 @@ TEST_F(EconomySceneTest, AFirstRunStartsTheTutorialWithItsFirstCrate) {
   EXPECT_EQ(AchievementManager::instance->slots.size(), content.economy->achievements.size());
 }
 
+// The crate-upgrade step of the tutorial waits for the level to be bought: a refused purchase (too
+// few coins) leaves the step where it is, so the tutorial cannot end with crates switched off.
+TEST_F(EconomySceneTest, TheTutorialsUpgradeStepAdvancesOnlyOnceTheLevelIsBought) {
+  Build();
+  w.Step();
+  TutorialManager* tutorial = TutorialManager::Instance;
+  ASSERT_NE(tutorial, nullptr);
+  int upgradeStep = -1;
+  for (size_t i = 0; i < content.economy->tutorialSteps.size(); ++i)
+    if (content.economy->tutorialSteps[i].instructions == "buyUpgrade") upgradeStep = static_cast<int>(i);
+  ASSERT_GE(upgradeStep, 0);
+  while (tutorial->tutorialStepIndex < upgradeStep) tutorial->NextStep();
+  w.Step();
+  game.gameManager->SetGameCurrency(coinType::Coin, 0);
+  ButtonOf("TutorialBuyUpgradeButton")->Press();
+  w.Step();
+  EXPECT_EQ(tutorial->tutorialStepIndex, upgradeStep);
+  EXPECT_EQ(host::Prefs::GetInt("boxWaitTime", 0), 0);
+  EXPECT_TRUE(ButtonOf("TutorialBuyUpgradeButton")->interactable);
+
+  game.gameManager->SetGameCurrency(coinType::Coin, 1000);
+  ButtonOf("TutorialBuyUpgradeButton")->Press();
+  w.Step();
+  EXPECT_EQ(tutorial->tutorialStepIndex, upgradeStep + 1);
+  EXPECT_EQ(host::Prefs::GetInt("boxWaitTime", 0), 1);
+  EXPECT_EQ(game.gameManager->Coins(),
+            1000u - std::stoull(content.economy->upgrades[static_cast<size_t>(Upgrade::boxWaitTime)]
+                                    .costInCoins.front()));
+}
+
 }  // namespace

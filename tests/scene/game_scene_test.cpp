@@ -93,6 +93,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "content/world.json: worlds[0].areas[1].center"},
         BadContent{"limitText", "limits.json", [](std::string& t) { Replace(t, "12", "\"12\""); },
                    "content/limits.json: puxLimitPerArea"},
+        // A bound taken from limits.json names it, whichever file the check fails in.
+        BadContent{"moreAreasThanTheWorldHas", "limits.json",
+                   [](std::string& t) { Replace(t, "\"numberOfAreas\": 3", "\"numberOfAreas\": 4"); },
+                   "content/world.json: worlds[0].areas: expected from 4 to 4 entries, found 3 (numberOfAreas is 4 in "
+                   "content/limits.json)"},
+        BadContent{"fewerAreasThanTheStagesUse", "limits.json",
+                   [](std::string& t) { Replace(t, "\"numberOfAreas\": 3", "\"numberOfAreas\": 2"); },
+                   "content/stages.json: stages[12].area: expected a whole number from 0 to 1 (numberOfAreas is 2 in "
+                   "content/limits.json)"},
         BadContent{"poolNegative", "pools.json", [](std::string& t) { Replace(t, "\"stagePoolSize\": 12", "\"stagePoolSize\": -1"); },
                    "content/pools.json: stagePoolSize"}),
     [](const testing::TestParamInfo<BadContent>& i) { return i.param.name; });

@@ -336,6 +336,23 @@ TEST_F(AudioManagerTest, TheGamesSoundTableHoldsEverySoundItPlays) {
   for (SoundPlace* layer : layers) EXPECT_EQ(layer->sound.pitchRange, 0.0f) << layer->name();  // stay in tune
 }
 
+TEST(SoundTable, AMissingSoundIsLoggedAndPlaysSilence) {
+  test::TempFolder tmp;
+  std::string path = tmp / "sounds.json";
+  std::ofstream(path) << R"({"gameSounds": [{"name": "coin", "audioClip": "sounds/coin.wav"}],
+                             "musicSounds": [{"name": "m", "audioClip": "sounds/none.ogg"}]})";
+  ScriptableSoundFont font;
+  host::LogCapture log;
+  ASSERT_TRUE(ScriptableSoundFont::Load(path, font));
+  EXPECT_TRUE(log.HasError(path + ": musicSounds[0].audioClip: cannot load sounds/none.ogg; it plays silence"));
+  ASSERT_EQ(font.musicSounds.size(), 1u);
+  ASSERT_NE(font.musicSounds[0].audioClip, nullptr);
+  EXPECT_EQ(font.musicSounds[0].audioClip->name(), "none");
+  EXPECT_GT(font.musicSounds[0].audioClip->samples().size(), 0u);
+  for (int16_t sample : font.musicSounds[0].audioClip->samples()) ASSERT_EQ(sample, 0);
+  EXPECT_EQ(font.gameSounds.size(), 1u);
+}
+
 TEST(SoundTable, BadFilesNameTheFileAndTheField) {
   test::TempFolder tmp;
   struct Case {
@@ -345,8 +362,7 @@ TEST(SoundTable, BadFilesNameTheFileAndTheField) {
       {"[1, 2]", "(file)"},
       {"{\"gameSounds\": []}", "musicSounds"},
       {"{\"gameSounds\": [{\"audioClip\": \"sounds/coin.wav\"}], \"musicSounds\": []}", "gameSounds[0].name"},
-      {"{\"gameSounds\": [], \"musicSounds\": [{\"name\": \"m\", \"audioClip\": \"sounds/none.ogg\"}]}",
-       "musicSounds[0].audioClip"},
+      {"{\"gameSounds\": [], \"musicSounds\": [{\"name\": \"m\", \"audioClip\": 5}]}", "musicSounds[0].audioClip"},
       {"{\"gameSounds\": [{\"name\": \"a\", \"audioClip\": \"sounds/coin.wav\", \"volume\": 2}], "
        "\"musicSounds\": []}",
        "gameSounds[0].volume"},

@@ -30,10 +30,6 @@ float ScrollList::verticalNormalizedPosition() const {
   return m <= 0.0f ? 1.0f : 1.0f - scrollOffset() / m;
 }
 
-void ScrollList::SetVerticalNormalizedPosition(float n) {
-  SetScrollOffset((1.0f - std::clamp(n, 0.0f, 1.0f)) * maxScrollOffset());
-}
-
 void ScrollList::Layout() {
   if (!content) return;
   if (autoLayout) {

@@ -21,7 +21,6 @@ class ScrollList : public RectMask, public IBeginDragHandler, public IDragHandle
   void SetScrollOffset(float offset);
   // 1 = top, 0 = bottom.
   float verticalNormalizedPosition() const;
-  void SetVerticalNormalizedPosition(float n);
   // Stacks the items now (also done every frame).
   void Layout();
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "host/phase_hook.h"
+#include "host/frame_hook.h"
 #include "host/ui/graphic.h"
 
 namespace host::ui {
@@ -63,13 +63,11 @@ void RunUiHook() {
   if (r && r->inFrame()) DrawUi(*r);
 }
 
-void UiHookGone() {}
-
 }  // namespace
 
 void EnsureUiRenderHook() {
-  static PhaseHook hook(FramePhase::RenderUi, &RunUiHook, &UiHookGone);
-  hook.Ensure();
+  static FrameHook hook(FramePhase::RenderUi, &RunUiHook);
+  hook.Attach();
 }
 
 }  // namespace host::ui

@@ -58,6 +58,7 @@ float NullAudioBackend::Time(VoiceId voice) {
 }
 
 void NullAudioBackend::Tick(float realDelta) {
+  outputSeconds_ += realDelta;
   for (auto& [id, v] : voices_) {
     if (!v.playing) continue;
     v.position += realDelta * v.pitch;

@@ -40,9 +40,10 @@ class NullAudioBackend : public AudioBackend {
   bool IsPlaying(VoiceId voice) override;
   float Time(VoiceId voice) override;
   void Tick(float realDelta) override;
+  // The sum of the ticks: the time a real output would have played.
+  double OutputSeconds() override { return outputSeconds_; }
 
   const std::vector<NullAudioEvent>& events() const { return events_; }
-  void ClearEvents() { events_.clear(); }
   // Voices still playing, oldest first.
   std::vector<const Voice*> Playing() const;
   // The playing voice of a clip (the newest), or null.
@@ -55,6 +56,7 @@ class NullAudioBackend : public AudioBackend {
   std::map<VoiceId, Voice> voices_;
   std::vector<NullAudioEvent> events_;
   VoiceId next_ = 1;
+  double outputSeconds_ = 0.0;
 };
 
 }  // namespace host

@@ -1,4 +1,4 @@
-#include "creatures/animation_pux_off_area.h"
+#include "ui/animation_pux_off_area.h"
 
 #include "core/generic_object.h"
 #include "host/animator.h"

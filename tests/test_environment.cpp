@@ -1,0 +1,21 @@
+// Every test runs headless and silent, also when pux_tests is started by hand: SDL without a display
+// or a sound card, OpenAL on its null driver. Set before main, so each library sees them when it
+// first starts; a value already in the environment wins.
+//
+// (The ENVIRONMENT property in CMakeLists.txt cannot carry more than one variable through
+// gtest_discover_tests on CMake 3.25: the list is split on its semicolons and only the first applies.)
+#include <stdlib.h>
+
+namespace {
+
+struct HeadlessEnvironment {
+  HeadlessEnvironment() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+  }
+};
+
+const HeadlessEnvironment headless;
+
+}  // namespace
