@@ -109,7 +109,7 @@ host::GameObject* BuildCookieStore(host::Scene& scene, const PowersContent& p) {
   host::GameObject* root = nullptr;
   const float rowHeight = 150.0f;
   host::GameObject* panel =
-      PowerWindow(scene, kCookieStoreWindow, {900, 260 + rowHeight * static_cast<float>(p.cookieShop.size())},
+      PowerWindow(scene, kCookieStoreWindow, {900, 200 + rowHeight * static_cast<float>(p.cookieShop.size())},
                   "GALLETAS", root);
   for (size_t i = 0; i < p.cookieShop.size(); ++i) {
     const std::string n = std::to_string(i);
@@ -132,6 +132,7 @@ host::GameObject* BuildCookieStore(host::Scene& scene, const PowersContent& p) {
         CaptionButton(scene, "CookieBuy" + n, row, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-12, 0}, {380, 110}},
                       "sprites/button_blue.png", p.cookieShop[i].price, &price);
     price->fontSize = 40;
+    price->gameObject()->name = "CookiePrice" + n;  // the text the row reads its price from
     BuyCookie* seller = row->AddComponentWith<BuyCookie>([&](BuyCookie& b) {
       b.quantityText = quantity;
       b.priceText = price;

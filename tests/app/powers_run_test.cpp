@@ -127,6 +127,24 @@ TEST_F(PowersRun, ACookieDraggedOntoAPuxMakesItsCoinsComeFaster) {
   EXPECT_FALSE(d[3]["puxes"][0].contains("cookie")) << d[3]["puxes"].dump();
 }
 
+TEST_F(PowersRun, TheCookieButtonOpensTheShopWhereDiamondsBuyCookies) {
+  Prepare([] { host::Prefs::SetInt("diamonds", 14); }, Board({}));
+  script = "wait 1\nclick CookieButton\nframes 40\n";
+  Dump();
+  script += "click CookieBuy1\nframes 30\n";  // 5 for 12 diamonds
+  Dump();
+  script += "click PopUpButton\nframes 2\nclick CookieBuy1\nframes 30\n";  // 2 diamonds left
+  const std::vector<json> d = Replay();
+  EXPECT_EQ(d[0]["windows"], json::array({"CookieStoreWindowPanel"}));
+  EXPECT_EQ(d[0]["texts"]["CookiePrice1"], "12 diamantes");
+  EXPECT_EQ(d[1]["currencies"]["cookies"], 6);
+  EXPECT_EQ(d[1]["currencies"]["diamonds"], 2);
+  EXPECT_EQ(d[1]["texts"]["CookieCount"], "6");
+  EXPECT_EQ(d[1]["texts"]["PopUpMessage"], "Compraste 5 GALLETAS NASHE!");
+  EXPECT_EQ(d[2]["currencies"]["cookies"], 6);
+  EXPECT_EQ(d[2]["texts"]["PopUpTitle"], "DIAMANTES INSUFICIENTES!");
+}
+
 TEST_F(PowersRun, TheMagnetMergesPuxesUnderTheHeldFinger) {
   Prepare([] {}, Board({0, 0, 0, 0, 0, 0, 0, 0}));
   script = "wait 1\n";
