@@ -138,6 +138,16 @@ int Run(const Options& o) {
     return kExitFailed;
   }
 
+  // A store that cannot be read now (held by another process, an I/O error) is waited for: taking it
+  // for an empty one would start a new player over the old one. The window stays responsive.
+  while (!host::Prefs::Store().TryLoad()) {
+    if (!platform->PumpEvents()) {
+      host::Prefs::Close();
+      return kExitOk;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+
   // Outlives the scene: its sources let go of their voices when they are destroyed.
   std::ofstream soundLog;
   host::AudioSystem audio(ChooseAudio(o.headless));

@@ -27,7 +27,8 @@ host::Sprite LoadCreatureSprite(const std::string& path, float pixelsPerUnit) {
 }
 
 // The picture child and the components every creature picture has; returns the picture's renderer.
-host::SpriteRenderer* AddPicture(host::GameObject& go, const host::Sprite& sprite, float breathingFactor, int layer) {
+host::SpriteRenderer* AddPicture(host::GameObject& go, const host::Sprite& sprite, float breathingFactor,
+                                 int layer) {
   host::GameObject* picture = go.scene()->CreateObject("Picture", go.transform());
   picture->layer = layer;
   auto* spr = picture->AddComponentWith<host::SpriteRenderer>([&](host::SpriteRenderer& s) {
@@ -50,8 +51,8 @@ Prefab PuxPrefab(const Content& content, int stage) {
   Prefab prefab;
   prefab.name = "Pux" + std::to_string(stage);
   prefab.position = world.areas[static_cast<size_t>(s.area)].center;
-  prefab.build = [s, stage, economy = content.economy, layer = content.interactablesLayer, ppu = content.pixelsPerUnit,
-                  breathing = content.breathingFactor](host::GameObject& go) {
+  prefab.build = [s, stage, economy = content.economy, layer = content.interactablesLayer,
+                  ppu = content.pixelsPerUnit, breathing = content.breathingFactor](host::GameObject& go) {
     go.tag = "Pux";
     go.layer = layer;
     host::SpriteRenderer* spr = AddPicture(go, LoadCreatureSprite(s.sprite, ppu), breathing, layer);
@@ -81,11 +82,11 @@ Prefab EtherealPuxPrefab(const Content& content, int etherealStage, int world) {
   prefab.position = content.worlds[static_cast<size_t>(world)].etherealPoint;
   prefab.build = [s, etherealStage, ordinary = static_cast<int>(content.stages.size()),
                   layer = content.interactablesLayer, ppu = content.pixelsPerUnit,
-                  breathing = content.breathingFactor](host::GameObject& go) {
+                  breathing = content.breathingFactor, view = content.numberOfAreas](host::GameObject& go) {
     go.tag = "Pux";
     go.layer = layer;
     host::SpriteRenderer* spr = AddPicture(go, LoadCreatureSprite(s.sprite, ppu), breathing, layer);
-    AddEtherealPux(go, s, ordinary, etherealStage, spr);
+    AddEtherealPux(go, s, ordinary, etherealStage, view, spr);
     go.AddComponentWith<PuxColorAndEffects>([&](PuxColorAndEffects& c) { c.spr = spr; });
   };
   return prefab;
