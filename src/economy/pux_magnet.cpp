@@ -1,10 +1,10 @@
 #include "economy/pux_magnet.h"
 
+#include "core/achievement.h"
 #include "creatures/combination_manager.h"
 #include "creatures/pux.h"
 #include "economy/upgrade_manager.h"
 #include "host/time.h"
-#include "core/achievement.h"
 
 void PuxMagnet::Awake() {
   _orderedList.reserve(kColliderSlots);

@@ -57,21 +57,21 @@ void BuildPowers(host::Scene& scene, const Content& content, GameScene& game, ho
     m.puxLayer = puxLayer;
     m.magnetSecondsHolder = &e.upgrades[static_cast<size_t>(Upgrade::magnetTime)].holder;
   });
-  game.magnetParticle =
-      scene.CreateObject("MagnetParticle")->AddComponentWith<host::ParticleSystem>([](host::ParticleSystem& s) {
-        s.sprite = LoadSprite("sprites/particle_star.png");
-        s.looping = true;
-        s.duration = 1.0f;
-        s.rateOverTime = kMagnetParticleRate;
-        s.startLifetimeMin = 0.4f;
-        s.startLifetimeMax = 0.8f;
-        s.startSpeedMin = 0.8f;
-        s.startSpeedMax = 1.6f;
-        s.startSizeMin = 0.25f;
-        s.startSizeMax = 0.45f;
-        s.coneAngle = 180.0f;
-        s.startColor = kMagnetParticleColour;
-      });
+  game.magnetParticle = scene.CreateObject("MagnetParticle")
+                            ->AddComponentWith<host::ParticleSystem>([](host::ParticleSystem& s) {
+                              s.sprite = LoadSprite("sprites/particle_star.png");
+                              s.looping = true;
+                              s.duration = 1.0f;
+                              s.rateOverTime = kMagnetParticleRate;
+                              s.startLifetimeMin = 0.4f;
+                              s.startLifetimeMax = 0.8f;
+                              s.startSpeedMin = 0.8f;
+                              s.startSpeedMax = 1.6f;
+                              s.startSizeMin = 0.25f;
+                              s.startSizeMax = 0.45f;
+                              s.coneAngle = 180.0f;
+                              s.startColor = kMagnetParticleColour;
+                            });
 
   // ---- the buttons and windows
   PowerButtons buttons = BuildPowerButtons(scene, game.gameplayCanvas);
@@ -113,10 +113,11 @@ void BuildPowers(host::Scene& scene, const Content& content, GameScene& game, ho
   });
 
   // The crate rain: the button opens the offer and shows the minute going by.
-  CrateRainPower* rain = scene.CreateObject("CrateRainPower")->AddComponentWith<CrateRainPower>([&](CrateRainPower& c) {
-    c.counterFill = buttons.crateRainFill;
-    c.activateButton = buttons.crateRain;
-  });
+  CrateRainPower* rain =
+      scene.CreateObject("CrateRainPower")->AddComponentWith<CrateRainPower>([&](CrateRainPower& c) {
+        c.counterFill = buttons.crateRainFill;
+        c.activateButton = buttons.crateRain;
+      });
   rain->powerOffer = BuildCrateRainOffer(scene, rain, windows);
   host::GameObject* offer = rain->powerOffer;
   buttons.crateRain->onClick.Add([offer] { offer->SetActive(true); });

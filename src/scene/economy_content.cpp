@@ -224,7 +224,8 @@ bool LoadEconomyContent(const std::string& folder, int stageCount, EconomyConten
     if (!ReadContentFile(folder, names[i], texts[i], error)) return false;
   if (!ParseEconomyContent(texts[0], texts[1], texts[2], stageCount, out, error)) return false;
   std::string powers;
-  return ReadContentFile(folder, "powers.json", powers, error) && ParsePowersContent(powers, out.powers, error);
+  return ReadContentFile(folder, "powers.json", powers, error) &&
+         ParsePowersContent(powers, out.powers, error);
 }
 
 bool ParsePowersContent(const std::string& powersJson, PowersContent& out, std::string& error) {

@@ -17,7 +17,7 @@
 namespace host {
 class Camera;
 class ParticleSystem;
-}
+}  // namespace host
 namespace host::ui {
 class Button;
 }

@@ -15,7 +15,7 @@ namespace host::ui {
 class Button;
 class Image;
 class Text;
-}
+}  // namespace host::ui
 class AchievementManager;
 class CrateRainPower;
 class BoxSender;

@@ -19,8 +19,8 @@ namespace {
 // buttons on the right.
 constexpr float kEdgeGap = 20.0f;
 constexpr float kSize = 150.0f;
-constexpr float kFirstY = 200.0f;  // above the screen's middle
-constexpr float kStep = 170.0f;    // down to the next button
+constexpr float kFirstY = 200.0f;                  // above the screen's middle
+constexpr float kStep = 170.0f;                    // down to the next button
 constexpr host::Vector2 kBadgeSize{86.0f, 60.0f};  // the cookie count, on the button's corner
 constexpr float kBadgeInset = 12.0f;
 constexpr int kBadgeTextSize = 40;
@@ -58,13 +58,17 @@ constexpr float kOfferIconSize = 100.0f;
 constexpr int kOfferTextSize = 40, kOfferCaptionSize = 44;
 
 Box SideSlot(int index) {
-  return {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kEdgeGap, kFirstY - kStep * static_cast<float>(index)}, {kSize, kSize}};
+  return {{0, 0.5f},
+          {0, 0.5f},
+          {0, 0.5f},
+          {kEdgeGap, kFirstY - kStep * static_cast<float>(index)},
+          {kSize, kSize}};
 }
 
 // A bar along the bottom of a button that shows a fill amount from the left.
 host::ui::Image* ButtonBar(host::Scene& scene, const std::string& name, host::GameObject* button) {
-  host::GameObject* bar =
-      Rect(scene, name + "Bar", button, {{0, 0}, {1, 0}, {0.5f, 0}, {0, kBarInset}, {-2 * kBarInset, kBarHeight}});
+  host::GameObject* bar = Rect(scene, name + "Bar", button,
+                               {{0, 0}, {1, 0}, {0.5f, 0}, {0, kBarInset}, {-2 * kBarInset, kBarHeight}});
   AddImage(bar, "sprites/progress_bar_bg.png", kBarBackColour);
   host::ui::Image* fill = AddImage(Stretch(scene, name, bar), "sprites/progress_bar_fill.png");
   fill->fillMethod = host::ui::FillMethod::Horizontal;
@@ -73,12 +77,14 @@ host::ui::Image* ButtonBar(host::Scene& scene, const std::string& name, host::Ga
 }
 
 // A button with an icon over it and the caption to the icon's right.
-host::ui::Button* IconButton(host::Scene& scene, const std::string& name, host::GameObject* parent, const Box& box,
-                             const char* picture, const char* icon, const std::string& caption) {
+host::ui::Button* IconButton(host::Scene& scene, const std::string& name, host::GameObject* parent,
+                             const Box& box, const char* picture, const char* icon,
+                             const std::string& caption) {
   host::ui::Button* b = AddButton(scene, name, parent, box, picture, caption, kOfferCaptionSize);
-  AddImage(Rect(scene, name + "Icon", b->gameObject(),
-                {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kOfferIconSize * 0.2f, 0}, {kOfferIconSize, kOfferIconSize}}),
-           icon);
+  AddImage(
+      Rect(scene, name + "Icon", b->gameObject(),
+           {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kOfferIconSize * 0.2f, 0}, {kOfferIconSize, kOfferIconSize}}),
+      icon);
   return b;
 }
 
@@ -86,8 +92,9 @@ host::ui::Button* IconButton(host::Scene& scene, const std::string& name, host::
 
 host::GameObject* BuildCookieStore(host::Scene& scene, const PowersContent& p, host::GameObject* canvas) {
   const float height = kShopChrome + kShopRowHeight * static_cast<float>(p.cookieShop.size());
-  Window w = AddWindow(scene, kCookieStoreWindow, kCookieStoreWindow, canvas, PowerDialog({kShopWidth, height}),
-                       "GALLETAS", std::string(kCookieStoreWindow) + "Close");
+  Window w =
+      AddWindow(scene, kCookieStoreWindow, kCookieStoreWindow, canvas, PowerDialog({kShopWidth, height}),
+                "GALLETAS", std::string(kCookieStoreWindow) + "Close");
   host::GameObject* list = RowList(scene, "CookieList", w.panel);
   for (size_t i = 0; i < p.cookieShop.size(); ++i) {
     const std::string n = std::to_string(i);
@@ -100,10 +107,9 @@ host::GameObject* BuildCookieStore(host::Scene& scene, const PowersContent& p, h
                                         {{0, 0}, {0.45f, 1}, {0, 0.5f}, {nameLeft, 0}, {-nameLeft, 0}},
                                         p.cookieShop[i].quantity, kQuantitySize);
     // The row reads its price back from this text when it sells.
-    PriceButton buy = AddPriceButton(scene, "CookieBuy" + n, row,
-                                     {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-kShopIconInset, 0}, kShopBuyButton},
-                                     "sprites/button_blue.png", "CookiePrice" + n, p.cookieShop[i].price,
-                                     kShopPriceSize);
+    PriceButton buy = AddPriceButton(
+        scene, "CookieBuy" + n, row, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-kShopIconInset, 0}, kShopBuyButton},
+        "sprites/button_blue.png", "CookiePrice" + n, p.cookieShop[i].price, kShopPriceSize);
     BuyCookie* seller = row->AddComponentWith<BuyCookie>([&](BuyCookie& b) {
       b.quantityText = quantity;
       b.priceText = buy.price;
@@ -114,23 +120,25 @@ host::GameObject* BuildCookieStore(host::Scene& scene, const PowersContent& p, h
 }
 
 host::GameObject* BuildCrateRainOffer(host::Scene& scene, CrateRainPower* power, host::GameObject* canvas) {
-  Window w = AddWindow(scene, kCrateRainOffer, kCrateRainOffer, canvas, PowerDialog(kOfferSize), "LLUVIA DE CAJAS",
-                       std::string(kCrateRainOffer) + "Close");
-  AddImage(Rect(scene, "CrateRainPicture", w.panel, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, kOfferPicture}),
-           "sprites/crate_wood.png");
+  Window w = AddWindow(scene, kCrateRainOffer, kCrateRainOffer, canvas, PowerDialog(kOfferSize),
+                       "LLUVIA DE CAJAS", std::string(kCrateRainOffer) + "Close");
+  AddImage(
+      Rect(scene, "CrateRainPicture", w.panel, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, kOfferPicture}),
+      "sprites/crate_wood.png");
   host::ui::Text* text =
       Label(scene, "CrateRainText", w.panel, {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -20}, {-120, 130}},
             "¡Las cajas caen cuatro veces más rápido durante 60 segundos!", kOfferTextSize,
             host::ui::TextAnchor::MiddleCenter);
   text->horizontalOverflow = host::ui::HorizontalWrapMode::Wrap;
-  host::ui::Button* video = IconButton(
-      scene, kCrateRainVideoButton, w.panel,
-      {{0.5f, 0}, {0.5f, 0}, {1, 0}, {-kOfferButtonsGap / 2, kOfferButtonsY}, kOfferButton},
-      "sprites/button_orange.png", "sprites/icon_video_ad.png", "     VIDEO");
-  host::ui::Button* diamonds = IconButton(
-      scene, kCrateRainDiamondsButton, w.panel,
-      {{0.5f, 0}, {0.5f, 0}, {0, 0}, {kOfferButtonsGap / 2, kOfferButtonsY}, kOfferButton},
-      "sprites/button_blue.png", "sprites/icon_diamond.png", std::string("   ") + CrateRainPower::kDiamondPrice);
+  host::ui::Button* video =
+      IconButton(scene, kCrateRainVideoButton, w.panel,
+                 {{0.5f, 0}, {0.5f, 0}, {1, 0}, {-kOfferButtonsGap / 2, kOfferButtonsY}, kOfferButton},
+                 "sprites/button_orange.png", "sprites/icon_video_ad.png", "     VIDEO");
+  host::ui::Button* diamonds =
+      IconButton(scene, kCrateRainDiamondsButton, w.panel,
+                 {{0.5f, 0}, {0.5f, 0}, {0, 0}, {kOfferButtonsGap / 2, kOfferButtonsY}, kOfferButton},
+                 "sprites/button_blue.png", "sprites/icon_diamond.png",
+                 std::string("   ") + CrateRainPower::kDiamondPrice);
   video->onClick.Add([power] { power->WatchAdToActivatePower(); });
   diamonds->onClick.Add([power] { power->SpendDiamondsToActivatePower(); });
   return w.root;
@@ -142,7 +150,8 @@ PowerButtons BuildPowerButtons(host::Scene& scene, host::GameObject* gameplayCan
   host::GameObject* side = SafeArea(scene, gameplayCanvas);
 
   b.cookie = AddButton(scene, kCookieButton, side, SideSlot(0), "sprites/button_orange.png");
-  AddImage(Stretch(scene, std::string(kCookieButton) + "Icon", b.cookie->gameObject()), "sprites/icon_cookie.png");
+  AddImage(Stretch(scene, std::string(kCookieButton) + "Icon", b.cookie->gameObject()),
+           "sprites/icon_cookie.png");
   host::GameObject* badge = Rect(scene, "CookieBadge", b.cookie->gameObject(),
                                  {{1, 0}, {1, 0}, {0.5f, 0.5f}, {-kBadgeInset, kBadgeInset}, kBadgeSize});
   AddImage(badge, "sprites/progress_bar_bg.png", kBadgeColour);
@@ -155,8 +164,8 @@ PowerButtons BuildPowerButtons(host::Scene& scene, host::GameObject* gameplayCan
   b.crateRain = AddButton(scene, kCrateRainButton, side, SideSlot(2), "sprites/button_green.png");
   AddImage(Stretch(scene, std::string(kCrateRainButton) + "Icon", b.crateRain->gameObject()),
            "sprites/crate_wood.png");
-  Label(scene, "CrateRainLabel", b.crateRain->gameObject(), {{1, 1}, {1, 1}, {1, 1}, {-6, -4}, {90, 56}}, "x4", 44,
-        host::ui::TextAnchor::MiddleCenter);
+  Label(scene, "CrateRainLabel", b.crateRain->gameObject(), {{1, 1}, {1, 1}, {1, 1}, {-6, -4}, {90, 56}},
+        "x4", 44, host::ui::TextAnchor::MiddleCenter);
   b.crateRainFill = ButtonBar(scene, "CrateRainFill", b.crateRain->gameObject());
   return b;
 }
