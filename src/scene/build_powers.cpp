@@ -75,7 +75,11 @@ void BuildPowers(host::Scene& scene, const Content& content, GameScene& game, ho
 
   // ---- the buttons and windows
   PowerButtons buttons = BuildPowerButtons(scene, game.gameplayCanvas);
-  game.cookieStore = BuildCookieStore(scene, p, windows);
+  // The windows are made under a closed holder: a window's first enable plays its opening sound,
+  // whose pitch is a random draw, and the build must neither sound nor shift the game's random numbers.
+  host::GameObject* closedHolder = Stretch(scene, "PowerWindows", windows);
+  closedHolder->SetActive(false);
+  game.cookieStore = BuildCookieStore(scene, p, closedHolder);
 
   // The cookie: a tap opens the shop, a drag carries the cookie over the ground onto a Pux.
   host::GameObject* dragCookie = scene.CreateObject("DragCookie");
@@ -118,7 +122,8 @@ void BuildPowers(host::Scene& scene, const Content& content, GameScene& game, ho
         c.counterFill = buttons.crateRainFill;
         c.activateButton = buttons.crateRain;
       });
-  rain->powerOffer = BuildCrateRainOffer(scene, rain, windows);
+  rain->powerOffer = BuildCrateRainOffer(scene, rain, closedHolder);
+  closedHolder->SetActive(true);  // the windows themselves stay closed
   host::GameObject* offer = rain->powerOffer;
   buttons.crateRain->onClick.Add([offer] { offer->SetActive(true); });
 }

@@ -204,7 +204,7 @@ TEST_F(PowersRun, ACrateRainBoughtWithDiamondsBringsCratesFourTimesAsFast) {
   // 12 s of rain: a crate every 3 s instead of one.
   script += "wait 12\n";
   Dump();
-  // The map holds six crates at most; after the minute the button takes clicks again.
+  // The map holds its limit of crates at most; after the minute the button takes clicks again.
   script += "wait 50\n";
   Dump();
   // A second rain cannot be paid with the 2 diamonds left: the not-enough box.
@@ -220,7 +220,8 @@ TEST_F(PowersRun, ACrateRainBoughtWithDiamondsBringsCratesFourTimesAsFast) {
   EXPECT_TRUE(d[2]["windows"].empty()) << "the offer closes";
   EXPECT_GE(d[3]["crates"].size(), first + 4) << d[3]["crates"].dump();
   EXPECT_NEAR(d[3]["powers"]["crateRain"]["fill"].get<float>(), 12.0f / 60.0f, 0.02f);
-  EXPECT_EQ(d[4]["crates"].size(), 6u);
+  const json economy = json::parse(Slurp(PUX_SOURCE_DIR "/content/economy.json"));
+  EXPECT_EQ(d[4]["crates"].size(), economy["crates"]["boxLimitInMap"].get<size_t>());
   EXPECT_EQ(d[4]["powers"]["crateRain"]["active"], false);
   EXPECT_EQ(d[4]["powers"]["crateRain"]["fill"], 1.0f);
   EXPECT_TRUE(d[4]["buttons"]["CrateRainButton"]["interactable"].get<bool>());

@@ -11,7 +11,6 @@
 #include "scene/economy_content.h"
 #include "scene/kit.h"
 #include "scene/screens.h"
-#include "ui/window_ui_pop_up.h"
 
 namespace scene {
 namespace {
@@ -30,20 +29,14 @@ constexpr float kBarInset = 12.0f;
 constexpr host::Color kBadgeColour{0.1f, 0.1f, 0.2f, 0.9f};
 constexpr host::Color kBarBackColour{0.1f, 0.1f, 0.2f, 0.85f};
 
-// The two windows: a panel of their own size in the middle, a red close button. They grow in as they
-// open (GrowsIn), but not at the build: a panel growing in plays its opening sound.
+// The two windows: a panel of their own size in the middle that grows in, a red close button.
 constexpr WindowLook PowerDialog(host::Vector2 size) {
   return {Centred({0, 0}, size),
           {0.16f, 0.2f, 0.35f, 0.97f},
           {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-160, 100}},
           {{1, 1}, {1, 1}, {1, 1}, {-20, -20}, {110, 110}},
           "sprites/button_red.png",
-          false};
-}
-
-// Added to the closed window, so its first opening is the first time it grows and sounds.
-void GrowsIn(const Window& w) {
-  w.panel->AddComponent<WindowUIPopUp>();
+          true};
 }
 
 // The cookie shop: one row per offer, the cookies sold on the left, the diamond price on its button.
@@ -102,7 +95,6 @@ host::GameObject* BuildCookieStore(host::Scene& scene, const PowersContent& p, h
   Window w =
       AddWindow(scene, kCookieStoreWindow, kCookieStoreWindow, canvas, PowerDialog({kShopWidth, height}),
                 "GALLETAS", std::string(kCookieStoreWindow) + "Close");
-  GrowsIn(w);
   host::GameObject* list = RowList(scene, "CookieList", w.panel);
   for (size_t i = 0; i < p.cookieShop.size(); ++i) {
     const std::string n = std::to_string(i);
@@ -130,7 +122,6 @@ host::GameObject* BuildCookieStore(host::Scene& scene, const PowersContent& p, h
 host::GameObject* BuildCrateRainOffer(host::Scene& scene, CrateRainPower* power, host::GameObject* canvas) {
   Window w = AddWindow(scene, kCrateRainOffer, kCrateRainOffer, canvas, PowerDialog(kOfferSize),
                        "LLUVIA DE CAJAS", std::string(kCrateRainOffer) + "Close");
-  GrowsIn(w);
   AddImage(
       Rect(scene, "CrateRainPicture", w.panel, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, kOfferPicture}),
       "sprites/crate_wood.png");
