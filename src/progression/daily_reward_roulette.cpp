@@ -61,6 +61,16 @@ std::string RemoveAll(std::string text, const std::string& word) {
   return text;
 }
 
+// A stored day flag that does not parse is logged and rewritten as today's, so it counts as done
+// today (as IsToday reads it) and the next day is an ordinary new day.
+void RepairDayFlag(const char* key) {
+  if (!host::Prefs::HasKey(key)) return;
+  const std::string text = host::Prefs::GetString(key, "");
+  if (host::DateTime::Parse(text)) return;
+  host::Log::Error(std::string("DailyRewardRoulette: unreadable ") + key + " \"" + text + "\"; today counts as done");
+  host::Prefs::SetString(key, Now().ToString());
+}
+
 std::vector<std::string> Split(const std::string& text) {
   std::vector<std::string> fields;
   size_t start = 0;
@@ -187,6 +197,8 @@ host::Routine DailyRewardRoulette::StartMethod() {
     co_return;
   }
   co_await host::Wait::Until([] { return GameManager::Instance && GameManager::Instance->hasFinishedLoading; });
+  RepairDayFlag(kShownKey);
+  RepairDayFlag(kTicketKey);
   if (rewardWheel) rewardWheel->pieces = GetRandomPieces();
   _configuredDay = Now().dayNumber();
   bool openPath = true;
