@@ -13,6 +13,7 @@
 #include "host/tween.h"
 #include "host/ui/button.h"
 #include "host/ui/image.h"
+#include "host/ui/text.h"
 #include "ui/audio_manager_ui.h"
 #include "ui/pop_up_manager.h"
 
@@ -298,6 +299,7 @@ void DailyRewardRoulette::NotClaimedLockedState() {
   SetWinnerPiece(false, w.piece);
   if (prizeReveal) {
     prizeReveal->sprite = w.piece ? w.piece->icon : nullptr;
+    if (prizeLabel) prizeLabel->SetText(w.piece ? w.piece->label : std::string());
     ShowObject(prizeReveal->gameObject()->transform()->parent()->gameObject(), true);
   }
   ShowButton(claimPrizeButton, true);

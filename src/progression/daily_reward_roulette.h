@@ -22,6 +22,7 @@
 namespace host::ui {
 class Image;
 class Button;
+class Text;
 }  // namespace host::ui
 
 class DailyRewardRoulette : public host::Component {
@@ -33,6 +34,7 @@ class DailyRewardRoulette : public host::Component {
 
   host::ui::WheelPicker* rewardWheel = nullptr;
   host::ui::Image* prizeReveal = nullptr;  // its parent is the reveal group
+  host::ui::Text* prizeLabel = nullptr;    // optional: the won piece's label beside its icon
   host::ui::Button* claimPrizeButton = nullptr;
   host::ui::Button* noThanksButton = nullptr;
   host::ui::Button* spinButton = nullptr;

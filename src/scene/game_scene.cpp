@@ -18,6 +18,7 @@
 #include "scene/backdrop.h"
 #include "scene/build_economy.h"
 #include "scene/build_merging.h"
+#include "scene/build_progression.h"
 #include "scene/interface.h"
 #include "ui/audio_manager_ui.h"
 #include "scene/pux_templates.h"
@@ -214,6 +215,7 @@ GameScene BuildGameScene(host::Scene& scene, const Content& content) {
   BuildEconomy(scene, content, game);
   BuildActivators(scene, game);
   BuildMerging(scene, content, game);
+  BuildProgression(scene, content, game);
   return game;
 }
 

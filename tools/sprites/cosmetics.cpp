@@ -1,4 +1,5 @@
-// [COSMETICS] the hats and hand items a stage can wear (customization window, every Pux of the stage).
+// [COSMETICS] the hats and hand items a stage can wear (customization window, every Pux of the stage),
+// and the daily wheel's pointer.
 //
 // 128 x 128 each. A head item rests on the top of the head: its bottom edge is centred at (64, 118).
 // A hand item is held at its grip, (40, 104), and rises up and to the right. The game places every
@@ -106,6 +107,14 @@ void Lollipop(const Canvas& cv) {
   Gloss(cv, candy, {74, 28}, {8, 5}, -30, 0.5f);
 }
 
+// A gold pointer with its tip at the bottom centre, over the top of the wheel.
+void WheelPointer(const Canvas& cv) {
+  Shape tip = Grow(Poly({{28, 30}, {100, 30}, {64, 112}}), 6);
+  Part(cv, tip, Hsv(44, 0.85f, 1.0f), 14, kInkW);
+  Part(cv, Circle({64, 34}, 12), Hsv(350, 0.8f, 0.9f), 8, kInkW);
+  Gloss(cv, tip, {52, 48}, {14, 6}, -20, 0.45f);
+}
+
 }  // namespace
 
 void AddCosmetics(Assets& a) {
@@ -119,6 +128,8 @@ void AddCosmetics(Assets& a) {
   AddFlat(a, "cosmetic_hand_sword.png", 128, 128, "hand cosmetic: wooden sword", WoodenSword);
   AddFlat(a, "cosmetic_hand_balloon.png", 128, 128, "hand cosmetic: balloon", Balloon);
   AddFlat(a, "cosmetic_hand_lollipop.png", 128, 128, "hand cosmetic: lollipop", Lollipop);
+  AddFlat(a, "wheel_pointer.png", 128, 128, "daily wheel: the pointer over the winning piece (tip at the bottom)",
+          WheelPointer);
 }
 
 }  // namespace sprites

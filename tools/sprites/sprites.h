@@ -7,7 +7,7 @@
 //   creatures.cpp  [CREATURES] the 18 ordinary stages and the 3 ethereal stages
 //   props.cpp      [PROPS]     crates, break pieces, coin, dropping, cookie, magnet, rays, ground, particles
 //   ui.cpp         [UI]        currency and button icons, panels, buttons, bars, discovery card
-//   cosmetics.cpp  [COSMETICS] hats and hand items the stages wear
+//   cosmetics.cpp  [COSMETICS] hats and hand items the stages wear, the daily wheel's pointer
 //   main.cpp       [MAIN]      registry, README, contact sheets
 //
 // A picture is drawn onto a Canvas: its pixels, the transform from design units to those pixels and
