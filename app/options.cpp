@@ -77,6 +77,16 @@ ParseResult ParseOptions(std::span<const std::string_view> args) {
       file(o.soundLog);
     } else if (name == "--showcase") {
       flag(o.showcase);
+    } else if (name == "--offline") {
+      flag(o.offline);
+    } else if (name == "--services-url") {
+      if (auto v = value()) {
+        if (v->empty()) p.Fail("--services-url needs an address");
+        o.servicesUrl = std::string(*v);
+      }
+    } else if (name == "--services-file") {
+      std::string f;
+      if (file(f)) o.servicesFile = f;
     } else if (name == "--help" || name == "-h") {
       flag(o.help);
     } else if (name == "--data-dir") {
@@ -136,6 +146,8 @@ ParseResult ParseOptions(std::span<const std::string_view> args) {
     if (o.seconds && o.frames) p.Fail("--seconds and --frames cannot both be given");
     else if (o.seconds && o.headless && *o.seconds / o.dt > kMaxRunFrames)
       p.Fail("--seconds at that --dt is more than " + std::to_string(static_cast<int64_t>(kMaxRunFrames)) + " frames");
+    else if (o.offline && (o.servicesUrl || o.servicesFile))
+      p.Fail("--offline cannot be given with --services-url or --services-file");
     else if (!o.headless && p.seen.end() != std::find(p.seen.begin(), p.seen.end(), "--dt"))
       p.Fail("--dt needs --headless (a window runs on the real clock)");
     else if (o.realtime && !o.headless)
@@ -162,6 +174,7 @@ std::string UsageText() {
          "           [--script FILE] [--dump FILE.json] [--screenshot FILE.png] [--size WxH]\n"
          "           [--safe-area x,y,w,h] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--realtime]\n"
          "           [--sound-log FILE] [--showcase]\n"
+         "           [--services-url URL | --services-file FILE | --offline]\n"
          "\n"
          "  --headless         no window: a fixed step of 1/60 s (or --dt), ends after --frames,\n"
          "                     --seconds or the script\n"
@@ -177,9 +190,13 @@ std::string UsageText() {
          "  --safe-area RECT   the part of the screen free of notches, x,y,w,h in pixels\n"
          "  --clock TIME       start the wall clock at TIME; it then moves with the run\n"
          "  --realtime         headless: run each step at its moment of real time, as a window\n"
-         "                     would (for recordings of the sound)\n"
+         "                     would (for recordings of the sound, and for replies of real servers)\n"
          "  --sound-log FILE   write every sound started: output seconds, clip, mixer group\n"
-         "  --showcase         the interface showcase instead of the game\n";
+         "  --showcase         the interface showcase instead of the game\n"
+         "  --services-url URL every online service at this server (else $PUX_SERVICES_URL;\n"
+         "                     none: the game starts its own on 127.0.0.1)\n"
+         "  --services-file F  service addresses from a JSON file like content/services.json\n"
+         "  --offline          no network at all (also $PUX_OFFLINE=1)\n";
 }
 
 }  // namespace app

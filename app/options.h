@@ -37,6 +37,10 @@ struct Options {
   std::string soundLog;   // every sound started, with the audio output's clock
   std::optional<std::string> clock;  // "YYYY-MM-DD HH:MM:SS": pins the wall clock, which then moves with the run
   bool showcase = false;
+  // Online services: one server for every address, a settings file, or no network at all.
+  std::optional<std::string> servicesUrl;
+  std::optional<std::string> servicesFile;
+  bool offline = false;
   bool help = false;
 };
 

@@ -23,6 +23,7 @@
 #include "host/settings_store.h"
 #include "host/strings.h"
 #include "host/time.h"
+#include "online.h"
 #include "scene/game_scene.h"
 #include "script.h"
 
@@ -110,6 +111,12 @@ int Run(const Options& o) {
   host::Log::Info("data folder: " + host::DataFolder::Path());
   host::DataFolder::RemoveLeftoverTemporaries();
   host::Prefs::OpenInDataFolder();
+  OnlineServices online;
+  if (std::string error; !online.Start(o, error)) {
+    Report(error);
+    host::Prefs::Close();
+    return kExitUsage;
+  }
 
   DumpContext context;
   context.seed = ChooseSeed(o);
@@ -129,6 +136,16 @@ int Run(const Options& o) {
     Report(o.headless ? "cannot start the headless renderer" : "cannot open the window");
     host::Prefs::Close();
     return kExitFailed;
+  }
+
+  // A store that cannot be read now (held by another process, an I/O error) is waited for: taking it
+  // for an empty one would start a new player over the old one. The window stays responsive.
+  while (!host::Prefs::Store().TryLoad()) {
+    if (!platform->PumpEvents()) {
+      host::Prefs::Close();
+      return kExitOk;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 
   // Outlives the scene: its sources let go of their voices when they are destroyed.
@@ -179,6 +196,8 @@ int Run(const Options& o) {
       code = kExitFailed;
     } else {
       RunLoop(o, *platform, loop, runner.get());
+      // The last reports of the run (fire and forget) still get a moment to reach the server.
+      OnlineServices::Drain(1.0);
     }
     if (runner && runner->failed()) {
       Report(runner->error());

@@ -1,5 +1,6 @@
 #pragma once
-// Counts heap allocations in the benchmark binary, so a benchmark can report allocations per frame.
+// Counts heap allocations in the benchmark binary, those inside the libraries included, so a
+// benchmark can report allocations per frame.
 #include <cstdint>
 
 namespace bench {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "full_board.h"
 #include "core/save_system.h"
 #include "creatures/pux.h"
 #include "host/data_folder.h"
@@ -51,16 +52,7 @@ const scene::Content& GameContent() {
   return content;
 }
 
-// A save file whose areas are all full, spread over each area's stages.
-std::string FullBoardSave(const scene::Content& c) {
-  GameData data;
-  data.worldData.resize(1);
-  data.worldData[0].AreaData.resize(static_cast<size_t>(c.numberOfAreas));
-  for (int a = 0; a < c.numberOfAreas; ++a)
-    for (int i = 0; i < c.puxLimitPerArea; ++i)
-      data.worldData[0].AreaData[static_cast<size_t>(a)].StoredPux.push_back({nullptr, a * c.puxPerArea + i % c.puxPerArea});
-  return SaveSystem::SerializeGameData(data);
-}
+using bench::FullBoardSave;
 
 struct Session {
   std::unique_ptr<host::Platform> platform;

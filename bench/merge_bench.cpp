@@ -9,6 +9,7 @@
 #include <string>
 
 #include "alloc_counter.h"
+#include "full_board.h"
 #include "core/game_manager.h"
 #include "core/save_system.h"
 #include "creatures/drag_pux.h"
@@ -20,6 +21,7 @@
 #include "host/log.h"
 #include "host/platform.h"
 #include "host/random.h"
+#include "host/render.h"
 #include "host/scene.h"
 #include "host/settings_store.h"
 #include "host/time.h"
@@ -68,16 +70,7 @@ class MergeGame {
   const scene::Content& content() const { return content_; }
 
  private:
-  std::string FullBoard() const {
-    GameData data;
-    data.worldData.resize(1);
-    data.worldData[0].AreaData.resize(static_cast<size_t>(content_.numberOfAreas));
-    for (int a = 0; a < content_.numberOfAreas; ++a)
-      for (int i = 0; i < content_.puxLimitPerArea; ++i)
-        data.worldData[0].AreaData[static_cast<size_t>(a)].StoredPux.push_back(
-            {nullptr, a * content_.puxPerArea + i % content_.puxPerArea});
-    return SaveSystem::SerializeGameData(data);
-  }
+  std::string FullBoard() const { return bench::FullBoardSave(content_); }
 
   std::string folder_;
   scene::Content content_;
@@ -159,5 +152,23 @@ BENCHMARK(BM_FrameFullBoardWhileDragging)
     ->Args({0, 0})
     ->Args({1, 0})
     ->Unit(benchmark::kMicrosecond);
+
+// A full board while the view moves (the camera nudged every frame, as on the way between areas):
+// the cached background is of no use, so this is the frame that draws the sky and every ground.
+void BM_FrameFullBoardViewMoving(benchmark::State& state) {
+  MergeGame g(host::PlatformMode::Headless);
+  host::Transform* camera = g.game().mainCamera->transform()->parent();  // the rig
+  const host::Vector3 at = camera->localPosition;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    camera->localPosition = at + host::Vector3(0.001f * static_cast<float>(frames % 2), 0.0f, 0.0f);
+    g.loop().Frame(1.0f / 60.0f);
+    ++frames;
+  }
+  camera->localPosition = at;
+  state.counters["drawCalls"] = host::Renderer::Current()->lastFrameStats().drawCalls;
+  state.counters["quads"] = host::Renderer::Current()->lastFrameStats().quads;
+}
+BENCHMARK(BM_FrameFullBoardViewMoving)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

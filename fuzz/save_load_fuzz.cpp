@@ -11,6 +11,7 @@
 #include "core/save_system.h"
 #include "fuzz_support.h"
 #include "host/data_folder.h"
+#include "host/settings_store.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return p;
   }();
   for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(e.path());
+  // Every input is a first start: no board committed by an earlier one.
+  host::Prefs::UseMemory();
 
   const std::string bytes(fuzz::Text(data, size));
   fuzz::Check(host::DataFolder::Write("savedata.pux", bytes), "the save file can be written");

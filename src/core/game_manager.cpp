@@ -73,7 +73,11 @@ void GameManager::OnDisable() {
   _handlerTokens.clear();
 }
 
-void GameManager::OnDestroy() { host::RetractInstance(Instance, this); }
+void GameManager::OnDestroy() {
+  // The board staged this frame is taken now: the record goes away with this component.
+  SaveSystem::SettleBoard();
+  host::RetractInstance(Instance, this);
+}
 
 void GameManager::Start() { StartRoutine(StartGame()); }
 
@@ -162,7 +166,16 @@ bool GameManager::LoadingScreenPassed() const {
   return true;
 }
 
-bool GameManager::hasMadeTutorial() const { return host::Prefs::GetInt("Tutorial", 0) == 1; }
+bool GameManager::hasMadeTutorial() const {
+  if (host::Prefs::GetInt("Tutorial", 0) == 1) return true;
+  // Stored with another type (by hand, or an older build): a returning player still, never a new
+  // one whose board would be dropped.
+  if (!host::Prefs::HasKey("Tutorial") || host::Prefs::GetInt("Tutorial", -1) != -1) return false;
+  const bool done =
+      host::Prefs::GetFloat("Tutorial", 0.0f) == 1.0f || host::Prefs::GetString("Tutorial", "") == "1";
+  if (done) host::Log::Error("the stored \"Tutorial\" is not an integer; read as done");
+  return done;
+}
 
 // ---------------------------------------------------------------- currencies
 
@@ -247,6 +260,8 @@ void GameManager::RemoveGameData() {
 
 // ---------------------------------------------------------------- save file and start-up
 
+// Every board change of a frame joins that frame's one commit with the currencies (a merge, three
+// changes, is one unit); the record is taken as it stands when the frame ends.
 void GameManager::SaveGameData() {
   // While the board is rebuilt every Pux put back would rewrite the whole file, so the start-up
   // writes once at the end what the last of those saves would have written.
@@ -255,7 +270,7 @@ void GameManager::SaveGameData() {
     else _boardChangedWhileLoading = true;
     return;
   }
-  SaveSystem::SavePlayerData(gameData);
+  SaveSystem::StageBoard(gameData);
 }
 
 void GameManager::FinishBoardLoad() {
@@ -264,15 +279,16 @@ void GameManager::FinishBoardLoad() {
   _loadSnapshot.reset();
   if (_boardChangedWhileLoading) text = SaveSystem::SerializeGameData(gameData);
   _boardChangedWhileLoading = false;
-  if (text && host::DataFolder::Read(SaveSystem::fileName.substr(1)) != *text)
-    SaveSystem::ConvertJsonToBinary(*text, host::DataFolder::Path() + SaveSystem::fileName);
+  // Through the store like every board write: committed with the frame, then the file.
+  if (text && (host::DataFolder::Read(SaveSystem::fileName.substr(1)) != *text || !SaveSystem::IsCommitted(*text)))
+    SaveSystem::StageText(std::move(*text));
 }
 
 void GameManager::LoadGameData(int world) {
   if (hasMadeTutorial()) {
     InterfaceMode(0);
   } else {
-    SaveSystem::RemoveSaveFile();
+    SaveSystem::KeepBoardAside("the tutorial starts");
     InterfaceMode(1);
     if (TutorialManager::Instance) TutorialManager::Instance->StartTutorial();
   }

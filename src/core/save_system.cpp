@@ -10,6 +10,8 @@
 #include "host/frame_hook.h"
 #include "host/frame_loop.h"
 #include "host/log.h"
+#include "host/settings_store.h"
+#include "ui/pop_up_manager.h"
 
 namespace {
 
@@ -51,18 +53,42 @@ std::string WithDecimalPoints(std::string text) {
 // The save file's name inside the data folder (fileName carries its own leading slash).
 std::string_view FileNameInFolder() { return std::string_view(SaveSystem::fileName).substr(1); }
 
-// Every save replaces the file at once (atomic against a crash of the game); the fsync that also
-// guards against a power cut waits for the end of the frame, so a frame with several board changes
-// (a merge saves twice, a start-up once per stored Pux) pays for it once.
-bool syncPending = false;
+// One pop-up when commits fail for want of space: the game plays on from memory, and what was paid
+// for reaches the disk with the first commit that succeeds.
+bool toldFull = false;
+// The board was set aside this run: what is committed is no longer the board to rebuild.
+bool boardDropped = false;
 
-host::FrameHook& SyncHook() {
+host::FrameHook& WatchHook() {
   static host::FrameHook hook(host::FramePhase::Flush, [] {
-    if (!syncPending) return;
-    syncPending = false;
-    host::DataFolder::Sync(FileNameInFolder());
+    if (!host::Prefs::isOpen()) return;
+    const host::CommitError failure = host::Prefs::Store().failure();
+    if (failure == host::CommitError::None) {
+      toldFull = false;
+      return;
+    }
+    // Told once, when no other pop-up is up (it would replace that one's message).
+    if (failure != host::CommitError::Full || toldFull || !PopUpManager::Instance ||
+        PopUpManager::Instance->isOpen())
+      return;
+    toldFull = true;
+    PopUpManager::Instance->ShowSimplePopUp(
+        "SIN ESPACIO", "¡El dispositivo está lleno! Tu progreso se guardará en cuanto haya espacio libre.",
+        "OK", "error");
   });
   return hook;
+}
+
+void Stage(std::function<std::string()> bytes) {
+  if (!host::Prefs::isOpen()) {
+    // No store (a scene torn down after it closed): the file alone, as before there was one.
+    host::DataFolder::Write(FileNameInFolder(), bytes());
+    return;
+  }
+  host::Prefs::Store().StageFile(FileNameInFolder(), std::move(bytes));
+  WatchHook().Attach();
+  // Without a frame loop nothing ends the frame: commit now.
+  if (!host::FrameLoop::Current()) host::Prefs::Save();
 }
 
 // ---- writing ----
@@ -393,7 +419,67 @@ bool SaveSystem::ParseGameData(std::string_view text, GameData& out, std::vector
 
 void SaveSystem::SavePlayerData(const GameData& gameData) {
   RecomputePath();
-  ConvertJsonToBinary(SerializeGameData(gameData), savePath);
+  boardDropped = false;
+  Stage([text = SerializeGameData(gameData)] { return text; });
+}
+
+void SaveSystem::StageText(std::string text) {
+  RecomputePath();
+  boardDropped = false;
+  Stage([text = std::move(text)] { return text; });
+}
+
+bool SaveSystem::IsCommitted(const std::string& text) {
+  if (!host::Prefs::isOpen()) return false;
+  const std::string* committed = host::Prefs::Store().StoredFile(FileNameInFolder());
+  return committed && *committed == text;
+}
+
+void SaveSystem::StageBoard(const GameData& live) {
+  RecomputePath();
+  boardDropped = false;
+  Stage([&live] { return SerializeGameData(live); });
+}
+
+void SaveSystem::SettleBoard() {
+  if (host::Prefs::isOpen()) host::Prefs::Store().SettleStagedFile();
+}
+
+bool SaveSystem::RebuildFromCommitted() {
+  RecomputePath();
+  if (!host::Prefs::isOpen() || boardDropped) return false;
+  const host::SettingsStore& store = host::Prefs::Store();
+  const std::string* committed = store.StoredFile(FileNameInFolder());
+  if (!committed) return false;  // nothing committed yet (a store of an earlier version): the file holds
+  std::optional<std::string> bytes = host::DataFolder::Exists(FileNameInFolder())
+                                         ? host::DataFolder::Read(FileNameInFolder())
+                                         : std::nullopt;
+  if (bytes && *bytes == *committed) return false;
+  GameData ignored;
+  std::vector<std::string> problems;
+  const bool usable = bytes && ParseGameData(ConvertBinaryToJson(*bytes), ignored, problems);
+  // A store brought back from its last good copy (or started empty) is older than a sound file.
+  if (usable && !store.authoritative()) return false;
+  if (bytes && !usable) KeepCorruptCopy(bytes->empty() ? "empty" : "not a JSON object");
+  if (!host::DataFolder::Write(FileNameInFolder(), *committed)) {
+    host::Log::Error("the save file could not be rebuilt from the last committed board: " + savePath);
+    return false;
+  }
+  host::Log::Info(std::string("the save file was ") +
+                  (bytes ? usable ? "older than" : "damaged, not" : "missing, not") +
+                  " the last committed board; rebuilt from it: " + savePath);
+  return true;
+}
+
+void SaveSystem::KeepBoardAside(const std::string& why) {
+  RebuildFromCommitted();
+  if (!host::DataFolder::Exists(FileNameInFolder())) return;
+  boardDropped = true;
+  auto kept = host::DataFolder::MoveAside(FileNameInFolder(), ".dropped");
+  if (kept)
+    host::Log::Info("the board is set aside (" + why + "); kept as " + host::DataFolder::FullPath(*kept));
+  else
+    host::Log::Error("the board is set aside (" + why + ") but could not be kept: " + savePath);
 }
 
 bool SaveSystem::ConvertJsonToBinary(const std::string& textJson, const std::string& binaryFilePath) {
@@ -404,14 +490,9 @@ bool SaveSystem::ConvertJsonToBinary(const std::string& textJson, const std::str
     return false;
   }
   std::string_view name = path.substr(folder.size() + 1);
-  const bool durableNow = !host::FrameLoop::Current() || name != FileNameInFolder();
-  if (!host::DataFolder::Write(name, textJson, durableNow)) {
+  if (!host::DataFolder::Write(name, textJson)) {
     host::Log::Error("could not write the save file " + binaryFilePath);
     return false;
-  }
-  if (!durableNow) {
-    syncPending = true;
-    SyncHook().Attach();
   }
   return true;
 }
@@ -450,6 +531,7 @@ bool SaveSystem::KeepCopyAside(const std::string& why) {
 
 GameData SaveSystem::LoadPlayerData() {
   RecomputePath();
+  RebuildFromCommitted();
   if (host::DataFolder::Exists(FileNameInFolder())) {
     std::optional<std::string> bytes = host::DataFolder::Read(FileNameInFolder());
     if (bytes) {

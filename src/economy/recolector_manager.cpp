@@ -22,11 +22,25 @@ void RecolectorManager::Awake() {
 // The scene is torn down when the app quits.
 void RecolectorManager::OnDestroy() {
   WriteExitTime();
+  StopRecording();
   host::RetractInstance(Instance, this);
+}
+
+void RecolectorManager::RecordExitTime(host::SettingsStore& store) {
+  const host::DateTime now = host::Clock::Now();
+  if (now > _highWater) _highWater = now;
+  store.SetString(LastExitTimeKey, _highWater.ToString());
+}
+
+void RecolectorManager::StopRecording() {
+  if (_recordingIn && host::Prefs::isOpen() && &host::Prefs::Store() == _recordingIn)
+    _recordingIn->beforeCommit().Remove(_recordToken);
+  _recordingIn = nullptr;
 }
 
 void RecolectorManager::StartRecolectorProcess() {
   secondsSinceAppOpen = 0;
+  _highWater = host::Clock::Now();
   if (host::Prefs::HasKey(LastExitTimeKey)) {
     const std::string stored = host::Prefs::GetString(LastExitTimeKey, "");
     std::optional<host::DateTime> exit = host::DateTime::Parse(stored);
@@ -36,9 +50,11 @@ void RecolectorManager::StartRecolectorProcess() {
     } else {
       const int64_t seconds = host::Clock::Now().seconds - exit->seconds;
       if (seconds < 0) {
-        // The clock was set back: an absence cannot be negative, and it must not reach the cap.
+        // The clock was set back: an absence cannot be negative, and it must not reach the cap. The
+        // stored time stays the mark to pass, so setting the clock forward again pays nothing.
         host::Log::Error("LastExitTime lies " + std::to_string(-seconds) +
                          " seconds in the future (the clock was set back); nothing is collected");
+        _highWater = *exit;
       } else {
         secondsSinceAppOpen = static_cast<uint64_t>(seconds);
       }
@@ -48,6 +64,12 @@ void RecolectorManager::StartRecolectorProcess() {
   } else {
     host::Log::Info("No hay un tiempo de salida guardado");
   }
+  // From now on every commit carries the time, starting with the one of this credit.
+  StopRecording();
+  _recordingIn = &host::Prefs::Store();
+  // Into the store that commits (also while it closes, when the facade no longer reaches it).
+  _recordToken = _recordingIn->beforeCommit().Add([this] { RecordExitTime(*_recordingIn); });
+  RecordExitTime(*_recordingIn);
   CheckPuxQuantity(0, 0);
   CheckPuxQuantity(0, 1);
   CheckPuxQuantity(0, 2);
@@ -96,6 +118,12 @@ void RecolectorManager::CalculateTotalCoins() {
 void RecolectorManager::WriteExitTime() {
   // A scene torn down after its store was closed (tests) has nowhere to keep it.
   if (!host::Prefs::isOpen()) return;
-  host::Prefs::SetString(LastExitTimeKey, host::Clock::Now().ToString());
+  if (!_recordingIn) {
+    // Not measured in this run: the stored time is still the mark to pass.
+    if (auto stored = host::DateTime::Parse(host::Prefs::GetString(LastExitTimeKey, ""));
+        stored && *stored > _highWater)
+      _highWater = *stored;
+  }
+  RecordExitTime(host::Prefs::Store());
   host::Prefs::Save();
 }

@@ -1,11 +1,23 @@
 #pragma once
 // Coins earned while the game was closed: at start it measures the absence (wall clock, across runs),
 // caps it by the coinRecolector upgrade and credits each Pux's smallest reward per 3 seconds.
+//
+// "LastExitTime" is the time of the last durable state: written with every commit of the settings
+// store once the absence has been measured (and when the app goes to the background), so a killed
+// game is paid only for the time it was really gone, and the credit and the new time are committed
+// together: the same absence is never paid twice. It never goes back: a clock set back and then
+// forward again pays nothing more than the real time that passed.
 #include <cstdint>
 #include <string>
 
 #include "economy/upgrade_value_holder.h"
+#include "host/clock.h"
+#include "host/event.h"
 #include "host/scene.h"
+
+namespace host {
+class SettingsStore;
+}
 
 class RecolectorManager : public host::Component {
  public:
@@ -21,7 +33,7 @@ class RecolectorManager : public host::Component {
   void StartRecolectorProcess();
   void CheckPuxQuantity(int worldIndex, int areaIndex);
   void CalculateTotalCoins();
-  // When the app quits: the closing time, flushed at once.
+  // The time of the durable state now (never earlier than one written before), committed at once.
   void WriteExitTime();
 
   // The coins of the last CalculateTotalCoins (0 when the collector is off).
@@ -32,5 +44,12 @@ class RecolectorManager : public host::Component {
   void OnDestroy() override;
 
  private:
+  void RecordExitTime(host::SettingsStore& store);
+  void StopRecording();
+
   uint64_t _lastCredit = 0;
+  // The latest wall-clock time stored or seen: what "LastExitTime" never goes below.
+  host::DateTime _highWater;
+  host::SettingsStore* _recordingIn = nullptr;
+  host::EventToken _recordToken = 0;
 };

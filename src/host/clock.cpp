@@ -76,17 +76,26 @@ int DateTime::day() const {
 }
 
 std::string DateTime::ToString() const {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year(), month(), day(), hour(), minute(),
-                second());
+  char buf[48];
+  // At least four digits of year, more when the year needs them, a sign before the years before 0.
+  std::snprintf(buf, sizeof buf, "%s%04d-%02d-%02d %02d:%02d:%02d", year() < 0 ? "-" : "",
+                year() < 0 ? -year() : year(), month(), day(), hour(), minute(), second());
   return buf;
 }
 
 std::optional<DateTime> DateTime::Parse(std::string_view s) {
   int y, mo, d, h, mi, se;
-  if (!ReadInt(s, 4, y) || !Expect(s, '-') || !ReadInt(s, 2, mo) || !Expect(s, '-') || !ReadInt(s, 2, d) ||
-      !Expect(s, ' ') || !ReadInt(s, 2, h) || !Expect(s, ':') || !ReadInt(s, 2, mi) || !Expect(s, ':') ||
-      !ReadInt(s, 2, se) || !s.empty())
+  // The year as ToString writes it: an optional minus, four to nine digits.
+  const bool negative = !s.empty() && s.front() == '-';
+  if (negative) s.remove_prefix(1);
+  size_t yearDigits = 0;
+  while (yearDigits < s.size() && s[yearDigits] >= '0' && s[yearDigits] <= '9') ++yearDigits;
+  if (yearDigits < 4 || yearDigits > 9) return std::nullopt;
+  if (!ReadInt(s, yearDigits, y)) return std::nullopt;
+  if (negative) y = -y;
+  if (!Expect(s, '-') || !ReadInt(s, 2, mo) || !Expect(s, '-') || !ReadInt(s, 2, d) || !Expect(s, ' ') ||
+      !ReadInt(s, 2, h) || !Expect(s, ':') || !ReadInt(s, 2, mi) || !Expect(s, ':') || !ReadInt(s, 2, se) ||
+      !s.empty())
     return std::nullopt;
   if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || se > 60) return std::nullopt;
   DateTime t = FromCivil(y, mo, d, h, mi, se);

@@ -1,5 +1,7 @@
 #include "host/http.h"
 
+#include <cctype>
+
 #include "host/backends/curl/curl_http.h"
 #include "host/frame_hook.h"
 
@@ -16,9 +18,44 @@ HttpState& State() {
   return state;
 }
 
+// Gives Start the right to complete a request it refuses before any backend sees it.
+struct Refusal : HttpBackend {
+  using HttpBackend::Finish;
+};
+
+std::string_view LowerScheme(std::string_view url, std::string& scratch) {
+  size_t colon = url.find("://");
+  if (colon == std::string_view::npos) return {};
+  scratch.assign(url.substr(0, colon));
+  for (char& c : scratch) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return scratch;
+}
+
+// The host part of scheme://[user@]host[:port]/..., lower-cased.
+std::string HostOf(std::string_view url) {
+  size_t start = url.find("://");
+  if (start == std::string_view::npos) return {};
+  std::string_view rest = url.substr(start + 3);
+  rest = rest.substr(0, rest.find_first_of("/?#"));
+  if (size_t at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
+  std::string host;
+  if (rest.starts_with('[')) {
+    size_t close = rest.find(']');
+    host = std::string(rest.substr(0, close == std::string_view::npos ? rest.size() : close + 1));
+  } else {
+    host = std::string(rest.substr(0, rest.find(':')));
+  }
+  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return host;
+}
+
 std::shared_ptr<HttpRequest> Start(HttpMethod method, std::string url, std::string body, int timeoutSeconds) {
   auto request = std::make_shared<HttpRequest>(method, std::move(url), std::move(body),
                                                timeoutSeconds > 0 ? timeoutSeconds : 0);
+  if (std::string why = Http::CheckAddress(request->url()); !why.empty()) {
+    Refusal::Finish(*request, HttpResult{false, 0, {}, std::move(why)});
+    return request;
+  }
   HttpBackend& backend = Http::Backend();
   State().poll.Attach();
   backend.Start(request);
@@ -26,6 +63,27 @@ std::shared_ptr<HttpRequest> Start(HttpMethod method, std::string url, std::stri
 }
 
 }  // namespace
+
+bool IsLoopbackHttp(std::string_view url) {
+  std::string scratch;
+  if (LowerScheme(url, scratch) != "http") return false;
+  std::string host = HostOf(url);
+  // 127.x only as a numeric address: "127.example.com" is somebody else's machine.
+  bool numeric = !host.empty() && host.find_first_not_of("0123456789.") == std::string::npos;
+  return host == "localhost" || host == "[::1]" || (numeric && host.starts_with("127."));
+}
+
+std::string Http::CheckAddress(std::string_view url) {
+  if (url.empty()) return "no address is configured for this request";
+  std::string scratch;
+  std::string_view scheme = LowerScheme(url, scratch);
+  if (scheme == "https") return HostOf(url).empty() ? "the address has no host" : "";
+  if (scheme == "http") {
+    if (IsLoopbackHttp(url)) return "";
+    return "plain http is only allowed to this machine; use https";
+  }
+  return "only http(s) addresses can be fetched";
+}
 
 void HttpBackend::Finish(HttpRequest& request, HttpResult result) {
   if (request.done_) return;

@@ -8,11 +8,13 @@
 //   }
 //
 // A status of 400 or more is a failure (ok false, status kept). Server certificates are always
-// verified. Dropping the last reference to a request (also by destroying the routine that awaits it)
+// verified, and plain http is refused unless it goes to this machine (127.0.0.1, ::1, localhost):
+// such a request fails at once with the reason. Dropping the last reference to a request (also by destroying the routine that awaits it)
 // abandons it: the transfer is stopped and released at the next poll.
 #include <coroutine>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "host/routine.h"
 
@@ -77,6 +79,9 @@ class Http {
   // Sends body with "Content-Type: application/json".
   static std::shared_ptr<HttpRequest> PostJson(std::string url, std::string body, int timeoutSeconds = 0);
 
+  // Empty when the address may be fetched; otherwise why not (only https, or http to loopback).
+  static std::string CheckAddress(std::string_view url);
+
   // Called by the frame loop in FramePhase::Http; tests without a loop call it themselves.
   static void Poll();
   static size_t activeCount();
@@ -86,6 +91,9 @@ class Http {
   static void UseCurl();
   static HttpBackend& Backend();
 };
+
+// True for an http:// address whose host is 127.0.0.1 (any 127.x), [::1] or localhost.
+bool IsLoopbackHttp(std::string_view url);
 
 // co_await on a request suspends the routine until it is done and yields its result.
 struct HttpAwaiter {

@@ -12,6 +12,7 @@
 #include "host/frame_loop.h"
 #include "host/input.h"
 #include "host/log.h"
+#include "host/settings_store.h"
 #include "host/sprite_renderer.h"
 
 namespace host {
@@ -174,11 +175,18 @@ bool Platform::SetVsync(bool on) {
   return true;
 }
 
+// A phone may end a paused app without a word: what the game holds is committed now, the time of
+// leaving with it.
+void Platform::GoingAway() {
+  if (Prefs::isOpen()) Prefs::Checkpoint();
+}
+
 bool Platform::PumpEvents() {
   PlatformEvents events;
   backend_->PumpEvents(events);
   if (events.quit) quit_ = true;
   if (events.resized) ApplySize(events.width, events.height);
+  if (events.goingAway) GoingAway();
   return !quit_;
 }
 

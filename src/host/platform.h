@@ -103,6 +103,7 @@ class Platform {
  private:
   explicit Platform(const PlatformOptions& options);
   void ApplySize(int width, int height);
+  void GoingAway();
 
   static inline Platform* current_ = nullptr;
   PlatformOptions options_;

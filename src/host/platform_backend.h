@@ -25,6 +25,7 @@ struct PlatformEvents {
   bool resized = false;  // the drawable changed size; the last size of the pump
   int width = 0;
   int height = 0;
+  bool goingAway = false;  // the app goes to the background (or may be ended soon)
 };
 
 class PlatformBackend {

@@ -1,10 +1,7 @@
 #include "host/render.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <charconv>
@@ -16,6 +13,7 @@
 #include "host/assert.h"
 #include "host/log.h"
 #include "host/output_file.h"
+#include "host/render_backend.h"
 
 namespace host {
 namespace {
@@ -34,21 +32,6 @@ std::vector<uint8_t> Magenta(int w, int h) {
   return px;
 }
 
-// RGBA bytes of any surface.
-bool SurfaceToRgba(SDL_Surface* surface, std::vector<uint8_t>& out) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!rgba) return false;
-  out.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(out.data() + static_cast<size_t>(y) * rgba->w * 4,
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                static_cast<size_t>(rgba->w) * 4);
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  return true;
-}
-
 Rect Intersect(Rect a, Rect b) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
@@ -61,8 +44,24 @@ Rect Intersect(Rect a, Rect b) {
 // Texture
 
 Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> rgba) : name_(std::move(name)) {
-  SetPixels(width, height, std::move(rgba));
-  version_ = 1;
+  Store(width, height, std::move(rgba));
+}
+
+Texture::Texture(FromFile, std::string name, int width, int height, std::string path)
+    : name_(std::move(name)), width_(width), height_(height), source_(std::move(path)) {}
+
+void Texture::Decode() const {
+  std::string path = std::move(source_);
+  source_.clear();
+  auto* self = const_cast<Texture*>(this);
+  std::unique_ptr<Texture> decoded = DecodeImageFile(path);  // logs why it cannot
+  if (decoded && decoded->width() == width_ && decoded->height() == height_) {
+    self->Store(width_, height_, std::move(decoded->pixels_));
+  } else {
+    if (decoded) Log::Error("image " + path + ": cannot load: its size changed");
+    self->Store(width_, height_, Magenta(width_, height_));
+    valid_ = false;
+  }
 }
 
 Texture::~Texture() {
@@ -73,6 +72,12 @@ Texture::~Texture() {
 }
 
 void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+  source_.clear();
+  Store(width, height, std::move(rgba));
+  ++version_;
+}
+
+void Texture::Store(int width, int height, std::vector<uint8_t> rgba) {
   if (!PUX_ASSERT(width > 0 && height > 0 && rgba.size() == static_cast<size_t>(width) * height * 4,
                   "Texture::SetPixels: the pixels are not width x height RGBA bytes")) {
     Log::Error("texture \"" + name_ + "\": pixel data does not match its size " + std::to_string(width) + "x" +
@@ -87,10 +92,16 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
   width_ = width;
   height_ = height;
   pixels_ = std::move(rgba);
-  ++version_;
+  opaque_ = true;
+  for (size_t i = 3; i < pixels_.size(); i += 4)
+    if (pixels_[i] != 255) {
+      opaque_ = false;
+      break;
+    }
 }
 
 Color Texture::PixelAt(int x, int y) const {
+  Resolve();
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
   const uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
@@ -122,24 +133,53 @@ Vector2 Sprite::WorldSize() const {
 // ---------------------------------------------------------------------------------------------------
 // Font
 
-Font::Font(std::string path, int pixelSize, void* native)
-    : path_(std::move(path)), pixelSize_(pixelSize), native_(native) {}
+namespace {
 
-Font::~Font() {
-  cache_.clear();
-  if (native_) TTF_CloseFont(static_cast<TTF_Font*>(native_));
+// A full cache drops the texts not used for the last kTextKeep uses, into spare: their nodes, keys
+// and values are reused for the next new texts, so a text that changes every frame allocates nothing.
+template <class Map, class Spare>
+void DropStale(Map& cache, Spare& spare, uint64_t clock) {
+  if (cache.size() < kTextCacheMax) return;
+  for (auto it = cache.begin(); it != cache.end();) {
+    auto next = std::next(it);
+    if (it->second.lastUse + kTextKeep < clock) spare.push_back(cache.extract(it));
+    it = next;
+  }
 }
 
-int Font::lineSkip() const { return native_ ? TTF_FontLineSkip(static_cast<TTF_Font*>(native_)) : 0; }
-int Font::lineHeight() const { return native_ ? TTF_FontHeight(static_cast<TTF_Font*>(native_)) : 0; }
-int Font::ascent() const { return native_ ? TTF_FontAscent(static_cast<TTF_Font*>(native_)) : 0; }
+}  // namespace
+
+Font::Font(std::string path, int pixelSize, std::unique_ptr<backend::FontFace> face)
+    : path_(std::move(path)), pixelSize_(pixelSize), native_(std::move(face)) {}
+
+Font::~Font() = default;
+
+int Font::lineSkip() const { return native_ ? native_->lineSkip() : 0; }
+int Font::lineHeight() const { return native_ ? native_->lineHeight() : 0; }
+int Font::ascent() const { return native_ ? native_->ascent() : 0; }
 
 Vector2 Font::Measure(std::string_view utf8) const {
   if (!native_ || utf8.empty()) return {0.0f, static_cast<float>(lineHeight())};
+  ++useClock_;
+  if (auto it = measured_.find(utf8); it != measured_.end()) {
+    it->second.lastUse = useClock_;
+    return it->second.size;
+  }
   int w = 0, h = 0;
   cText_.assign(utf8);
-  if (TTF_SizeUTF8(static_cast<TTF_Font*>(native_), cText_.c_str(), &w, &h) != 0) return {0.0f, 0.0f};
-  return {static_cast<float>(w), static_cast<float>(h)};
+  if (!native_->Measure(cText_.c_str(), w, h)) return {0.0f, 0.0f};
+  const Vector2 size{static_cast<float>(w), static_cast<float>(h)};
+  DropStale(measured_, measuredSpare_, useClock_);
+  if (measuredSpare_.empty()) {
+    measured_.emplace(cText_, Size{size, useClock_});
+  } else {
+    auto node = std::move(measuredSpare_.back());
+    measuredSpare_.pop_back();
+    node.key().assign(cText_);
+    node.mapped() = {size, useClock_};
+    measured_.insert(std::move(node));
+  }
+  return size;
 }
 
 const Texture* Font::Render(std::string_view utf8) {
@@ -149,25 +189,34 @@ const Texture* Font::Render(std::string_view utf8) {
     it->second.lastUse = useClock_;
     return it->second.texture.get();
   }
-  // A text that has not been drawn for the last kTextKeep renders is dropped; pointers handed out for
-  // the texts of a frame stay valid within that frame.
-  if (cache_.size() >= kTextCacheMax)
-    std::erase_if(cache_, [this](const auto& e) { return e.second.lastUse + kTextKeep < useClock_; });
+  // Pointers handed out for the texts of a frame stay valid within that frame.
+  DropStale(cache_, spare_, useClock_);
 
-  std::string text(utf8);
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(native_), text.c_str(), {255, 255, 255, 255});
-  if (!surface) {
-    Log::Error("font " + path_ + ": cannot render text: " + TTF_GetError());
+  cText_.assign(utf8);
+  int w = 0, h = 0;
+  std::string error;
+  if (!native_->Render(cText_.c_str(), w, h, scratch_, error)) {
+    Log::Error("font " + path_ + ": cannot render text: " + error);
     return nullptr;
   }
-  std::vector<uint8_t> rgba;
-  bool ok = SurfaceToRgba(surface, rgba);
-  int w = surface->w, h = surface->h;
-  SDL_FreeSurface(surface);
-  if (!ok) return nullptr;
-  auto texture = std::make_unique<Texture>("text:" + text, w, h, std::move(rgba));
-  const Texture* raw = texture.get();
-  cache_[text] = {std::move(texture), useClock_};
+  if (spare_.empty()) {
+    auto texture = std::make_unique<Texture>("text:" + cText_, w, h, std::vector<uint8_t>(scratch_));
+    const Texture* raw = texture.get();
+    cache_.emplace(cText_, Entry{std::move(texture), useClock_});
+    return raw;
+  }
+  // A dropped entry takes the new text: its key, texture and pixel buffer keep their capacity.
+  auto node = std::move(spare_.back());
+  spare_.pop_back();
+  node.key().assign(cText_);
+  Texture& texture = *node.mapped().texture;
+  texture.name_.assign("text:").append(cText_);
+  std::vector<uint8_t> pixels = std::move(texture.pixels_);
+  pixels.assign(scratch_.begin(), scratch_.end());
+  texture.SetPixels(w, h, std::move(pixels));
+  node.mapped().lastUse = useClock_;
+  const Texture* raw = &texture;
+  cache_.insert(std::move(node));
   return raw;
 }
 
@@ -198,7 +247,6 @@ Renderer::~Renderer() {
   // Backends have already released their copies; what is left just goes.
   fonts_.clear();
   textures_.clear();
-  if (fontsStarted_) TTF_Quit();
   if (current_ == this) current_ = nullptr;
 }
 
@@ -220,14 +268,19 @@ void Renderer::Resize(int width, int height) {
   if (width == width_ && height == height_) return;
   width_ = width;
   height_ = height;
+  cacheValid_ = false;
+  lastLayerKey_ = 0;
   OnResize();
 }
 
 void Renderer::BeginFrame(Color clear) {
   if (inFrame_) EndFrame();
   inFrame_ = true;
-  stats_ = {};
+  stats_.drawCalls = stats_.triangles = stats_.quads = 0;
+  stats_.texts.clear();
+  stats_.textures.clear();
   clips_.clear();
+  clear_ = clear;
   OnClip(nullptr);
   OnBeginFrame(clear);
 }
@@ -239,25 +292,42 @@ void Renderer::EndFrame() {
     clips_.clear();
     OnClip(nullptr);
   }
+  if (inLayer_) EndCachedLayer();
   OnEndFrame();
   inFrame_ = false;
-  lastFrame_ = std::move(stats_);
-  stats_ = {};
+  // Swapped, not moved: the name lists keep their capacity for the next frame.
+  std::swap(lastFrame_, stats_);
   ++framesDrawn_;
 }
 
-namespace {
-
-std::unique_ptr<Texture> FromSurface(std::string name, SDL_Surface* surface) {
-  std::vector<uint8_t> rgba;
-  int w = surface->w, h = surface->h;
-  bool ok = SurfaceToRgba(surface, rgba);
-  SDL_FreeSurface(surface);
-  if (!ok) return nullptr;
-  return std::make_unique<Texture>(std::move(name), w, h, std::move(rgba));
+bool Renderer::BeginCachedLayer(uint64_t key) {
+  if (!inFrame_ || inLayer_) return true;
+  inLayer_ = true;
+  recordingLayer_ = false;
+  if (cacheValid_ && cacheKey_ == key) {
+    ++stats_.drawCalls;
+    OnCacheDraw();
+    inLayer_ = false;
+    return false;
+  }
+  const bool steady = key == lastLayerKey_;
+  lastLayerKey_ = key;
+  if (steady && OnCacheBegin(clear_)) {
+    recordingLayer_ = true;
+    cacheValid_ = false;
+    cacheKey_ = key;
+  }
+  return true;
 }
 
-}  // namespace
+void Renderer::EndCachedLayer() {
+  if (!inLayer_) return;
+  inLayer_ = false;
+  if (!recordingLayer_) return;
+  recordingLayer_ = false;
+  OnCacheEnd();
+  cacheValid_ = true;
+}
 
 // Width and height from a PNG's header, before anything is decoded; false with the reason when the
 // bytes are not a PNG or claim a size no picture of ours has (a tiny file can claim gigabytes).
@@ -281,6 +351,25 @@ bool CheckPictureHeader(std::span<const uint8_t> bytes, std::string& why) {
   return true;
 }
 
+namespace {
+
+// A picture's size from its header alone, within the limits CheckPictureHeader sets.
+bool PeekPictureSize(const std::string& path, int& width, int& height) {
+  std::array<uint8_t, 24> head{};
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return false;
+  if (std::string why; !CheckPictureHeader(head, why)) return false;
+  auto be32 = [&](size_t at) {
+    return static_cast<int>((uint32_t{head[at]} << 24) | (uint32_t{head[at + 1]} << 16) |
+                            (uint32_t{head[at + 2]} << 8) | head[at + 3]);
+  };
+  width = be32(16);
+  height = be32(20);
+  return true;
+}
+
+}  // namespace
+
 std::unique_ptr<Texture> DecodeImageFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -300,13 +389,14 @@ std::unique_ptr<Texture> DecodeImage(std::string name, std::span<const uint8_t> 
     Log::Error("image " + name + ": cannot decode: " + why);
     return nullptr;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-  if (!surface) {
-    Log::Error("image " + name + ": cannot decode: " + IMG_GetError());
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  std::string error;
+  if (!backend::DecodeImage(bytes, w, h, rgba, error)) {
+    Log::Error("image " + name + ": cannot decode: " + error);
     return nullptr;
   }
-  return FromSurface(std::move(name), surface);
+  return std::make_unique<Texture>(std::move(name), w, h, std::move(rgba));
 }
 
 const Texture* Renderer::LoadTexture(std::string_view assetPath) {
@@ -316,6 +406,8 @@ const Texture* Renderer::LoadTexture(std::string_view assetPath) {
   std::unique_ptr<Texture> texture;
   if (full.empty()) {
     Log::Error("texture \"" + key + "\": not a path inside the assets folder");
+  } else if (int w = 0, h = 0; PeekPictureSize(full, w, h)) {
+    texture.reset(new Texture(Texture::FromFile{}, key, w, h, full));  // decoded when first drawn
   } else {
     texture = DecodeImageFile(full);
   }
@@ -331,6 +423,7 @@ const Texture* Renderer::LoadTexture(std::string_view assetPath) {
 const Texture* Renderer::AddTexture(std::unique_ptr<Texture> texture) {
   // A texture of the same name takes the new pixels, so pointers handed out earlier stay good.
   if (auto it = textures_.find(texture->name()); it != textures_.end()) {
+    texture->Resolve();
     Texture& existing = *it->second;
     existing.SetPixels(texture->width(), texture->height(), std::move(texture->pixels_));
     existing.valid_ = texture->valid_;
@@ -369,17 +462,15 @@ Font* Renderer::LoadFont(std::string_view assetPath, int pixelSize) {
   fontKey_.assign(assetPath).append("@").append(size, sizeEnd);
   if (auto it = fonts_.find(fontKey_); it != fonts_.end()) return it->second.get();
   const std::string key = fontKey_;
-  void* native = nullptr;
+  std::unique_ptr<backend::FontFace> face;
   std::string full = AssetPath(assetPath);
-  if (!fontsStarted_) fontsStarted_ = TTF_Init() == 0;  // counted: each renderer holds its own start
-  if (!fontsStarted_) {
-    Log::Error(std::string("fonts: cannot start the font library: ") + TTF_GetError());
-  } else if (full.empty()) {
+  std::string error;
+  if (full.empty()) {
     Log::Error("font \"" + std::string(assetPath) + "\": not a path inside the assets folder");
-  } else if (!(native = TTF_OpenFont(full.c_str(), pixelSize))) {
-    Log::Error("font \"" + std::string(assetPath) + "\": cannot open " + full + ": " + TTF_GetError());
+  } else if (!(face = backend::OpenFont(full, pixelSize, error))) {
+    Log::Error("font \"" + std::string(assetPath) + "\": cannot open " + full + ": " + error);
   }
-  auto font = std::unique_ptr<Font>(new Font(std::string(assetPath), pixelSize, native));
+  auto font = std::unique_ptr<Font>(new Font(std::string(assetPath), pixelSize, std::move(face)));
   Font* raw = font.get();
   fonts_[key] = std::move(font);
   return raw;
@@ -470,23 +561,13 @@ bool Renderer::Screenshot(const std::string& path) {
     Log::Error("screenshot " + path + ": this renderer draws no pixels");
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    Log::Error("screenshot " + path + ": " + SDL_GetError());
+  // Encoded in memory first and written by WriteOutputFile, which reports a full disk and never
+  // replaces anything but a regular file.
+  std::string png, error;
+  if (!backend::EncodePng(w, h, rgba.data(), png, error)) {
+    Log::Error("screenshot " + path + ": cannot encode: " + error);
     return false;
   }
-  // Encoded in memory first and written by WriteOutputFile, which reports a full disk and never
-  // replaces anything but a regular file. Room for the raw pixels, a filter byte per row and the
-  // compressor's worst case.
-  const size_t raw = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-  std::string png(raw + raw / 100 + static_cast<size_t>(h) + 65536, '\0');
-  SDL_RWops* memory = SDL_RWFromMem(png.data(), static_cast<int>(std::min<size_t>(png.size(), INT32_MAX)));
-  bool ok = memory && IMG_SavePNG_RW(surface, memory, 0) == 0;
-  if (ok) png.resize(static_cast<size_t>(SDL_RWtell(memory)));
-  else Log::Error("screenshot " + path + ": cannot encode: " + IMG_GetError());
-  if (memory) SDL_RWclose(memory);
-  SDL_FreeSurface(surface);
-  if (!ok) return false;
   if (std::string e = WriteOutputFile(path, png); !e.empty()) {
     Log::Error("screenshot " + e);
     return false;

@@ -3,8 +3,10 @@
 //
 // Textures keep their pixels in memory (RGBA, 8 bits per channel, straight alpha, top row first) so
 // recoloured variants can be derived from them; a backend uploads a texture when it is first drawn
-// and again after its pixels change. Fonts rasterise text into white textures; the draw call's colour
-// tints them.
+// and again after its pixels change. A picture loaded from the assets is decoded when its pixels are
+// first needed (its size comes from the file's header), so start-up reads only what the first frame
+// shows. Fonts rasterise text into white textures; the draw call's colour tints them. What a backend
+// provides: host/render_backend.h.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -18,6 +20,9 @@
 #include "host/screen.h"
 
 namespace host {
+namespace backend {
+class FontFace;
+}
 
 class Renderer;
 
@@ -33,22 +38,47 @@ class Texture {
   int width() const { return width_; }
   int height() const { return height_; }
   // False for the placeholder that stands in for a picture that failed to load.
-  bool valid() const { return valid_; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  bool valid() const {
+    Resolve();
+    return valid_;
+  }
+  const std::vector<uint8_t>& pixels() const {
+    Resolve();
+    return pixels_;
+  }
+  // Every pixel fully opaque: drawn untinted, it needs no blending.
+  bool opaque() const {
+    Resolve();
+    return opaque_;
+  }
   // New contents (e.g. a video frame); the size may change.
   void SetPixels(int width, int height, std::vector<uint8_t> rgba);
   uint64_t version() const { return version_; }
+  // True until a picture loaded from a file has been decoded.
+  bool pending() const { return !source_.empty(); }
 
   // The pixel at (x, y) as a colour; transparent black outside the texture.
   Color PixelAt(int x, int y) const;
 
  private:
   friend class Renderer;
+  friend class Font;
+  // A picture of the given size whose pixels are decoded from path on first use.
+  struct FromFile {};
+  Texture(FromFile, std::string name, int width, int height, std::string path);
+  void Resolve() const {
+    if (!source_.empty()) Decode();
+  }
+  void Decode() const;
+  void Store(int width, int height, std::vector<uint8_t> rgba);
+
   std::string name_;
   int width_ = 0;
   int height_ = 0;
-  std::vector<uint8_t> pixels_;
-  bool valid_ = true;
+  mutable std::vector<uint8_t> pixels_;
+  mutable std::string source_;  // the file still to decode
+  mutable bool valid_ = true;
+  mutable bool opaque_ = false;
   uint64_t version_ = 1;
   // Backend copy, owned by nativeOwner_.
   mutable void* native_ = nullptr;
@@ -94,9 +124,13 @@ class Font {
 
  private:
   friend class Renderer;
-  Font(std::string path, int pixelSize, void* native);
+  Font(std::string path, int pixelSize, std::unique_ptr<backend::FontFace> face);
   struct Entry {
     std::unique_ptr<Texture> texture;
+    uint64_t lastUse = 0;
+  };
+  struct Size {
+    Vector2 size;
     uint64_t lastUse = 0;
   };
   // Looked up by string_view, so a cached text is found without copying it.
@@ -106,10 +140,17 @@ class Font {
   };
   std::string path_;
   int pixelSize_;
-  void* native_;
+  std::unique_ptr<backend::FontFace> native_;
   std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> cache_;
+  // Entries dropped from the cache, kept for the next new texts (their textures and pixel buffers
+  // too).
+  std::vector<decltype(cache_)::node_type> spare_;
+  // Measured sizes, kept the same way: layout measures its texts every frame.
+  mutable std::unordered_map<std::string, Size, TextHash, std::equal_to<>> measured_;
+  mutable std::vector<decltype(measured_)::node_type> measuredSpare_;
   mutable std::string cText_;  // the text handed to the font library, reused
-  uint64_t useClock_ = 0;
+  std::vector<uint8_t> scratch_;
+  mutable uint64_t useClock_ = 0;
 };
 
 enum class BlendMode { Alpha, Additive };
@@ -168,7 +209,7 @@ class Renderer {
   bool inFrame() const { return inFrame_; }
 
   // ---- textures and fonts (cached by name; the renderer owns them) ----
-  // A PNG (or any SDL_image format) under the assets folder. A file that fails to load logs an
+  // A PNG (or another format the backend decodes) under the assets folder. A file that fails to load logs an
   // error and gives an invalid placeholder texture, so the game keeps running.
   const Texture* LoadTexture(std::string_view assetPath);
   // A texture made in code. One of the same name takes the new pixels (the old pointer stays valid).
@@ -197,6 +238,15 @@ class Renderer {
   void DrawRect(Rect rect, Color color, float thickness = 1.0f);
   // One line of text with its top-left corner at position.
   void DrawText(Font& font, std::string_view utf8, Vector2 position, Color color);
+
+  // A layer that looks the same frame after frame (the sky and ground of a still view), drawn once
+  // into an offscreen picture and then copied in one go. Only as the first drawing of a frame:
+  // BeginCachedLayer(key) is true when the layer must be drawn now (between it and EndCachedLayer),
+  // false when the copy made for this key was drawn instead. A key seen for the first time is drawn
+  // straight to the frame (a moving view would only pay for the copy); the same key on the next
+  // frame is drawn into the cache. Backends without offscreen drawing always answer true.
+  bool BeginCachedLayer(uint64_t key);
+  void EndCachedLayer();
 
   // Clip rectangles nest: each push intersects with the one before.
   void PushClip(Rect rect);
@@ -231,6 +281,11 @@ class Renderer {
   virtual void OnClip(const Rect* rect) = 0;  // null: no clipping
   virtual bool OnReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
   virtual void DestroyNative(void* native) = 0;
+  // The cached layer: start drawing into the offscreen picture (cleared to clear), false when the
+  // backend cannot; finish and copy it onto the frame; copy the finished one onto the frame.
+  virtual bool OnCacheBegin(Color /*clear*/) { return false; }
+  virtual void OnCacheEnd() {}
+  virtual void OnCacheDraw() {}
 
   // For backends: the texture's backend copy, made or refreshed through upload when missing or stale.
   template <class Upload>
@@ -255,7 +310,6 @@ class Renderer {
   static inline Renderer* current_ = nullptr;
   static inline uint64_t nextSerial_ = 1;
   uint64_t serial_ = nextSerial_++;
-  bool fontsStarted_ = false;  // this renderer holds one reference on the font library
   int width_;
   int height_;
   bool inFrame_ = false;
@@ -265,13 +319,21 @@ class Renderer {
   std::string fontKey_;  // reused: finding a loaded font allocates nothing
   std::unordered_set<const Texture*> uploaded_;
   std::vector<Rect> clips_;
+  Color clear_ = Color::Black();
+  // The cached layer: the key it holds (valid after a finished recording), the key asked for on
+  // the frame before, and whether one is being drawn now (and into the cache).
+  uint64_t cacheKey_ = 0;
+  bool cacheValid_ = false;
+  uint64_t lastLayerKey_ = 0;
+  bool inLayer_ = false;
+  bool recordingLayer_ = false;
   RenderStats stats_;
   RenderStats lastFrame_;
 };
 
 // Backends. The platform picks one; tests may make their own.
 std::unique_ptr<Renderer> CreateNullRenderer(int width = Screen::width, int height = Screen::height);
-// SDL's software renderer onto a surface: real pixels with no display.
+// The software renderer onto a surface in memory: real pixels with no display.
 std::unique_ptr<Renderer> CreateSoftwareRenderer(int width = Screen::width, int height = Screen::height);
 
 }  // namespace host

@@ -7,6 +7,11 @@
 // Reads come from an in-memory copy. Writes apply to it at once and reach the backend in one
 // transaction at the end of the frame (FramePhase::Flush), on Save() and when the store closes.
 // Backends: SQLite ("settings.sqlite3" in the data folder) for the game, memory for tests.
+//
+// A file of the data folder can ride in the same transaction (StageFile): the store keeps its bytes
+// beside the settings, so the frame's settings and that file are committed together or not at all,
+// and then replaces the file in the folder from them. The committed bytes are the truth at start.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +20,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/event.h"
 #include "host/frame_hook.h"
 
 namespace host {
@@ -28,19 +34,48 @@ struct PrefChange {
   std::optional<PrefValue> value;  // nullopt: deleted
 };
 
+// A file of the data folder committed with the settings.
+struct StagedFile {
+  std::string name;
+  std::string bytes;
+};
+using StoredFiles = std::map<std::string, std::string, std::less<>>;
+
+// Why a commit did not happen. Busy and Full pass by themselves; the store retries at every flush.
+enum class CommitError { None, Busy, Full, Io, Other };
+
 // Where the store's contents persist. Engine-internal: game code only sees Prefs.
 class SettingsBackend {
  public:
   virtual ~SettingsBackend() = default;
-  // Everything stored; called once when the store opens.
+  // Everything stored; called once when the store opens (or, for one that was not ready, once it is).
   virtual PrefMap Load() = 0;
-  // One transaction: with clearAll every key goes first, then the changes apply in order. everything
-  // is the whole in-memory copy (after the changes), for a backend that has to rebuild its file.
+  // The files committed with the settings; called with Load.
+  virtual StoredFiles LoadFiles() { return {}; }
+  // One transaction: with clearAll every key (and every file) goes first, then the changes apply in
+  // order, and the file when there is one. everything is the whole in-memory copy (after the
+  // changes), for a backend that has to rebuild its file; files likewise.
   // False when nothing was written; the store keeps the changes and tries again at the next flush.
-  virtual bool Commit(bool clearAll, const std::vector<PrefChange>& changes, const PrefMap& everything) = 0;
+  virtual bool Commit(bool clearAll, const std::vector<PrefChange>& changes, const StagedFile* file,
+                      const PrefMap& everything, const StoredFiles& files) = 0;
   // Why the last Commit failed.
   virtual std::string lastError() const { return {}; }
+  virtual CommitError lastErrorKind() const { return CommitError::Other; }
+  // False while what is stored cannot be read yet (held locked by another process, an I/O error):
+  // nothing has been loaded, and the store must not be taken for an empty one. Retry tries again
+  // without waiting; true once loaded.
+  virtual bool ready() const { return true; }
+  virtual bool Retry() { return true; }
+  // False when the contents were restored from an older copy or started empty after damage: the
+  // data folder's own files may then be newer than the files stored here.
+  virtual bool authoritative() const { return true; }
+  // The store closes: the last commit may wait a little for another process's lock, no frame runs.
+  virtual void Closing() {}
 };
+
+// One line that tells stored states apart (settings and files), for test runs that compare the
+// state on disk with the states the game committed (PUX_COMMIT_LOG=FILE appends one per commit).
+std::string DescribeStored(const PrefMap& values, const StoredFiles& files);
 
 class SettingsStore {
  public:
@@ -61,8 +96,30 @@ class SettingsStore {
 
   // Commits the pending changes now; true when nothing is left pending.
   bool Flush();
-  bool hasPendingChanges() const { return clearAll_ || !pending_.empty(); }
+  bool hasPendingChanges() const { return clearAll_ || !pending_.empty() || staged_; }
   const PrefMap& entries() const { return values_; }
+  const StoredFiles& files() const { return files_; }
+
+  // The file joins the next commit; its bytes are asked for once, just before it. A later call in
+  // the same frame replaces the earlier one (a merge that saves three times commits once).
+  void StageFile(std::string_view name, std::function<std::string()> bytes);
+  // Takes the staged file's bytes now, for a source that is about to go away.
+  void SettleStagedFile();
+  // The bytes committed under the name (nullptr when none).
+  const std::string* StoredFile(std::string_view name) const;
+  // Called at every commit, before the changes are gathered: the place to add what every commit
+  // carries (the game records the time of its last durable state there).
+  Event<>& beforeCommit() { return beforeCommit_; }
+  // A commit now even when nothing changed, so that beforeCommit runs (the app goes to the
+  // background).
+  bool Checkpoint();
+
+  // See SettingsBackend::ready: false while nothing could be loaded yet. TryLoad tries again.
+  bool ready() const { return !backend_ || backend_->ready(); }
+  bool TryLoad();
+  bool authoritative() const { return !backend_ || backend_->authoritative(); }
+  // The reason of the last failed commit; None once commits (and file updates) work.
+  CommitError failure() const { return failure_; }
 
  private:
   void Put(std::string_view key, PrefValue value);
@@ -78,7 +135,17 @@ class SettingsStore {
   std::vector<PrefChange> changes_;
   bool clearAll_ = false;
   bool failing_ = false;  // the last commit failed (logged once per run of failures)
+  CommitError failure_ = CommitError::None;
+  // The staged file: its name and where its bytes come from.
+  std::optional<std::string> staged_;
+  std::function<std::string()> stagedBytes_;
+  StoredFiles files_;
+  // Committed files whose copy in the data folder could not be replaced yet.
+  std::vector<std::string> unmirrored_;
+  Event<> beforeCommit_;
   FrameHook flushHook_;
+
+  bool Mirror();
 };
 
 // The game's settings store: a static facade over the store in use.
@@ -95,10 +162,14 @@ class Prefs {
   static void DeleteAll();
   // Commits now instead of at the end of the frame.
   static void Save();
+  // A commit even without changes (see SettingsStore::Checkpoint); the app calls it when it goes
+  // to the background.
+  static void Checkpoint();
 
-  // Opens "settings.sqlite3" in the data folder. A corrupt or unreadable file is moved aside with a
-  // ".corrupt" suffix and a fresh store is used; if even that fails, a memory store (logged). False in
-  // both of those cases.
+  // Opens "settings.sqlite3" in the data folder. A damaged file is moved aside with a ".corrupt"
+  // suffix and the last good copy (or else a fresh store) is used; a store held by another process
+  // or failing on I/O opens not ready (see SettingsStore::ready), and is retried. Without a usable
+  // folder, a memory store (logged). False in all of those cases.
   static bool OpenInDataFolder();
   // A store that keeps nothing after it closes (tests).
   static void UseMemory();

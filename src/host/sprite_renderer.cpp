@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <span>
 
 #include "host/camera.h"
 
@@ -57,6 +59,42 @@ constexpr float kMaxTiles = 256.0f;
 
 Vector2 Flipped(Vector2 v, bool fx, bool fy) { return {fx ? -v.x : v.x, fy ? -v.y : v.y}; }
 
+// FNV-1a over the bytes of a value: the cached layer's key.
+template <class T>
+void Mix(uint64_t& h, const T& value) {
+  const auto* p = reinterpret_cast<const unsigned char*>(&value);
+  for (size_t i = 0; i < sizeof(T); ++i) h = (h ^ p[i]) * 1099511628211ull;
+}
+constexpr uint64_t kStampSeed = 14695981039346656037ull;
+
+// A quad on screen whose corners all lie past one edge cannot show: it is not sent to the backend
+// (which would upload, and for a picture not yet shown decode, its texture for nothing).
+bool OffScreen(const Vector2 corners[4]) {
+  const float width = static_cast<float>(Screen::width), height = static_cast<float>(Screen::height);
+  bool offLeft = true, offRight = true, offTop = true, offBottom = true;
+  for (int i = 0; i < 4; ++i) {
+    offLeft = offLeft && corners[i].x < 0.0f;
+    offRight = offRight && corners[i].x > width;
+    offTop = offTop && corners[i].y < 0.0f;
+    offBottom = offBottom && corners[i].y > height;
+  }
+  return offLeft || offRight || offTop || offBottom;
+}
+
+// True when the points (clip space) all lie outside one plane of the view volume, so the convex shape
+// they span is out of sight; ProjectToScreen's near test is z < 0.
+bool AllOutside(const Vector4* p, int n) {
+  bool left = true, right = true, below = true, above = true, near = true;
+  for (int i = 0; i < n; ++i) {
+    left = left && p[i].x < -p[i].w;
+    right = right && p[i].x > p[i].w;
+    below = below && p[i].y < -p[i].w;
+    above = above && p[i].y > p[i].w;
+    near = near && (p[i].z < 0.0f || p[i].w <= 1e-6f);
+  }
+  return left || right || below || above || near;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -103,6 +141,23 @@ const Texture* RecolouredTexture(Renderer& renderer, const Texture* source, bool
   return renderer.CreateTexture(std::move(key), source->width(), source->height(), std::move(px));
 }
 
+const Texture* TintedTexture(Renderer& renderer, const Texture* source, Color tint) {
+  if (!source) return nullptr;
+  const uint8_t m[3] = {static_cast<uint8_t>(std::lround(std::clamp(tint.r, 0.0f, 1.0f) * 255.0f)),
+                        static_cast<uint8_t>(std::lround(std::clamp(tint.g, 0.0f, 1.0f) * 255.0f)),
+                        static_cast<uint8_t>(std::lround(std::clamp(tint.b, 0.0f, 1.0f) * 255.0f))};
+  if (m[0] == 255 && m[1] == 255 && m[2] == 255) return source;
+  char suffix[16];
+  std::snprintf(suffix, sizeof suffix, "#tint%02x%02x%02x", m[0], m[1], m[2]);
+  std::string key = source->name() + suffix;
+  if (const Texture* cached = renderer.FindTexture(key)) return cached;
+  std::vector<uint8_t> px = source->pixels();
+  // As the backends multiply a vertex colour: channel × tint / 255.
+  for (size_t i = 0; i + 3 < px.size(); i += 4)
+    for (int c = 0; c < 3; ++c) px[i + c] = static_cast<uint8_t>((px[i + c] * m[c] + 127) / 255);
+  return renderer.CreateTexture(std::move(key), source->width(), source->height(), std::move(px));
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Drawables
 
@@ -111,6 +166,12 @@ const std::vector<WorldDrawable*>& WorldDrawable::all() { return Drawables(); }
 void WorldDrawable::OnEnable() { Drawables().push_back(this); }
 void WorldDrawable::OnDisable() { std::erase(Drawables(), this); }
 void WorldDrawable::OnDestroy() { std::erase(Drawables(), this); }
+
+uint64_t WorldDrawable::LookStamp() const {
+  uint64_t h = kStampSeed;
+  Mix(h, transform()->localToWorldMatrix());
+  return h;
+}
 
 float WorldDrawable::SortDepth(const Camera& camera) const {
   const Transform* cam = camera.transform();
@@ -170,64 +231,177 @@ const Texture* SpriteRenderer::ShownTexture(Renderer& renderer) {
   return cachedShown_;
 }
 
+uint64_t SpriteRenderer::LookStamp() const {
+  uint64_t h = WorldDrawable::LookStamp();
+  Mix(h, sprite.texture);
+  Mix(h, sprite.texture ? sprite.texture->version() : 0);
+  Mix(h, sprite.rect);
+  Mix(h, sprite.pivot);
+  Mix(h, color);
+  Mix(h, size);
+  Mix(h, tiling);
+  Mix(h, blend);
+  const bool flags[3] = {flipX, flipY, faceCamera};
+  Mix(h, flags);
+  Mix(h, material.GetFloat("_GoldSkin"));
+  Mix(h, material.GetFloat("_PuxColor"));
+  return h;
+}
+
+const Texture* SpriteRenderer::DrawnTexture(Renderer& renderer, Color& colour) {
+  const Texture* shown = ShownTexture(renderer);
+  colour = color;
+  if (!InBackground() || color.a < 1.0f || (color.r >= 1.0f && color.g >= 1.0f && color.b >= 1.0f)) return shown;
+  if (shown != tintSource_ || !(color == tint_)) {
+    tintSource_ = shown;
+    tint_ = color;
+    tinted_ = TintedTexture(renderer, shown, color);
+  }
+  colour = Color::White();
+  return tinted_;
+}
+
+bool SpriteRenderer::CoversIn(const SpriteRenderer& other, const Camera& camera, Rect& part) const {
+  if (faceCamera || other.faceCamera || blend != BlendMode::Alpha || color.a < 1.0f || !sprite.texture ||
+      !sprite.texture->opaque() || !isActiveAndEnabled())
+    return false;
+  const Vector2 s = DrawSize();
+  const float left = -sprite.pivot.x * s.x, bottom = -sprite.pivot.y * s.y;
+  const Placement mine = PlacementFor(camera);
+  const Matrix4 toOther = other.transform()->worldToLocalMatrix();
+  float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+  Vector2 corner[4];
+  const Vector2 local[4] = {{left, bottom}, {left + s.x, bottom}, {left + s.x, bottom + s.y}, {left, bottom + s.y}};
+  for (int i = 0; i < 4; ++i) {
+    const Vector4 o = toOther * Vector4(WorldPoint(mine, local[i]), 1.0f);
+    // In other's plane: a ground a hair above another still hides it.
+    if (std::abs(o.z) > 0.05f) return false;
+    corner[i] = Flipped({o.x, o.y}, other.flipX, other.flipY);
+    x0 = std::min(x0, corner[i].x), x1 = std::max(x1, corner[i].x);
+    y0 = std::min(y0, corner[i].y), y1 = std::max(y1, corner[i].y);
+  }
+  // Only an upright rectangle in other's units: every corner on the bounding box's corners.
+  for (const Vector2& c : corner)
+    if ((std::abs(c.x - x0) > 1e-3f && std::abs(c.x - x1) > 1e-3f) ||
+        (std::abs(c.y - y0) > 1e-3f && std::abs(c.y - y1) > 1e-3f))
+      return false;
+  // A little inside its edge, so no sliver of what lies under shows where they meet.
+  constexpr float kInset = 0.05f;
+  part = {x0 + kInset, y0 + kInset, x1 - x0 - 2 * kInset, y1 - y0 - 2 * kInset};
+  return part.width > 0.0f && part.height > 0.0f;
+}
+
 void SpriteRenderer::Draw(Renderer& renderer, const Camera& camera, const Matrix4& viewProjection) {
   if (!sprite.texture || color.a <= 0.0f) return;
   if (tiling.x > 1.0f || tiling.y > 1.0f) {
-    DrawTiled(renderer, camera, viewProjection, ShownTexture(renderer));
+    DrawTiled(renderer, camera, viewProjection);
     return;
   }
   Vector2 corners[4];
-  if (!ScreenCorners(camera, viewProjection, corners)) return;
-  renderer.DrawQuad(ShownTexture(renderer), corners, sprite.UvRect(), color, blend);
+  if (!ScreenCorners(camera, viewProjection, corners) || OffScreen(corners)) return;
+  Color colour;
+  const Texture* texture = DrawnTexture(renderer, colour);
+  renderer.DrawQuad(texture, corners, sprite.UvRect(), colour, blend);
 }
 
-void SpriteRenderer::DrawTiled(Renderer& renderer, const Camera& camera, const Matrix4& viewProjection,
-                               const Texture* texture) {
+void SpriteRenderer::DrawTiled(Renderer& renderer, const Camera& camera, const Matrix4& viewProjection) {
   const Vector2 s = DrawSize();
   const float tx = std::clamp(tiling.x, 1.0f, kMaxTiles), ty = std::clamp(tiling.y, 1.0f, kMaxTiles);
   const int columns = static_cast<int>(std::ceil(tx)), rows = static_cast<int>(std::ceil(ty));
   const float cellW = s.x / tx, cellH = s.y / ty;
   const float left = -sprite.pivot.x * s.x, bottom = -sprite.pivot.y * s.y;
-  // Grid points row by row from the bottom; the last column and row end at the quad's edge.
+  // The quad is flat, so a local point's clip-space position is origin + x·dx + y·dy: one product
+  // per grid point instead of a matrix, and whole stretches out of sight are found before any
+  // point of them is projected.
   const Placement p = PlacementFor(camera);
+  const Vector4 origin = viewProjection * Vector4(WorldPoint(p, {0.0f, 0.0f}), 1.0f);
+  const Vector4 dx = viewProjection * Vector4(WorldPoint(p, {1.0f, 0.0f}), 1.0f) - origin;
+  const Vector4 dy = viewProjection * Vector4(WorldPoint(p, {0.0f, 1.0f}), 1.0f) - origin;
+  const auto clipAt = [&](float x, float y) { return origin + dx * x + dy * y; };
+  const auto strip = [&](float y0, float y1) {
+    const Vector4 c[4] = {clipAt(left, y0), clipAt(left + s.x, y0), clipAt(left, y1), clipAt(left + s.x, y1)};
+    return AllOutside(c, 4);
+  };
+  if (strip(bottom, bottom + s.y)) return;  // the whole quad is out of sight
+  Color colour;
+  const Texture* texture = DrawnTexture(renderer, colour);
+  // A repeat wholly inside a part that is drawn over it later is not drawn.
+  const auto Hidden = [this](float x0, float y0, float x1, float y1) {
+    for (const Rect& c : coveredParts)
+      if (x0 >= c.x && x1 <= c.x + c.width && y0 >= c.y && y1 <= c.y + c.height) return true;
+    return false;
+  };
+
   const size_t stride = static_cast<size_t>(columns) + 1;
   gridScreen_.resize(stride * (static_cast<size_t>(rows) + 1));
   gridValid_.resize(gridScreen_.size());
+  const float width = static_cast<float>(Screen::width), height = static_cast<float>(Screen::height);
+  const auto rowY = [&](int j) { return bottom + std::min(static_cast<float>(j) * cellH, s.y); };
+  // Grid points row by row from the bottom; the last column and row end at the quad's edge. A row
+  // of tiles out of sight is skipped; its points are projected only for the rows next to it.
+  std::vector<char>& rowVisible = gridRowVisible_;
+  rowVisible.assign(static_cast<size_t>(rows), 0);
+  for (int j = 0; j < rows; ++j) rowVisible[static_cast<size_t>(j)] = !strip(rowY(j), rowY(j + 1));
   for (int j = 0; j <= rows; ++j) {
-    const float y = bottom + std::min(static_cast<float>(j) * cellH, s.y);
+    const bool needed = (j < rows && rowVisible[static_cast<size_t>(j)]) || (j > 0 && rowVisible[static_cast<size_t>(j) - 1]);
+    if (!needed) continue;
+    const float y = rowY(j);
     for (int i = 0; i <= columns; ++i) {
       const float x = left + std::min(static_cast<float>(i) * cellW, s.x);
       const size_t k = static_cast<size_t>(j) * stride + static_cast<size_t>(i);
-      gridValid_[k] = ProjectToScreen(viewProjection, WorldPoint(p, {x, y}), gridScreen_[k]);
+      const Vector4 c = clipAt(x, y);
+      gridValid_[k] = c.w > 1e-6f && c.z >= 0.0f;
+      if (gridValid_[k])
+        gridScreen_[k] = {(c.x / c.w + 1.0f) * 0.5f * width, (1.0f - c.y / c.w) * 0.5f * height};
     }
   }
   const Rect uv = sprite.UvRect();
-  const float width = static_cast<float>(Screen::width), height = static_cast<float>(Screen::height);
   for (int j = 0; j < rows; ++j) {
+    if (!rowVisible[static_cast<size_t>(j)]) continue;
     // A short top row shows the bottom part of the picture, as if the quad cut it off.
     const float fy = std::min(ty - static_cast<float>(j), 1.0f);
     for (int i = 0; i < columns; ++i) {
       const size_t bl = static_cast<size_t>(j) * stride + static_cast<size_t>(i);
       const size_t k[4] = {bl + stride, bl + stride + 1, bl + 1, bl};  // top-left, top-right, bottom-right, bottom-left
+      if (Hidden(left + static_cast<float>(i) * cellW, rowY(j), left + std::min(static_cast<float>(i + 1) * cellW, s.x),
+                 rowY(j + 1)))
+        continue;
       if (!gridValid_[k[0]] || !gridValid_[k[1]] || !gridValid_[k[2]] || !gridValid_[k[3]]) continue;
       const Vector2 corners[4] = {gridScreen_[k[0]], gridScreen_[k[1]], gridScreen_[k[2]], gridScreen_[k[3]]};
-      bool offLeft = true, offRight = true, offTop = true, offBottom = true;
-      for (const Vector2& c : corners) {
-        offLeft = offLeft && c.x < 0.0f;
-        offRight = offRight && c.x > width;
-        offTop = offTop && c.y < 0.0f;
-        offBottom = offBottom && c.y > height;
-      }
-      if (offLeft || offRight || offTop || offBottom) continue;
+      if (OffScreen(corners)) continue;
       const float fx = std::min(tx - static_cast<float>(i), 1.0f);
       const Rect cell{uv.x, uv.y + uv.height * (1.0f - fy), uv.width * fx, uv.height * fy};
-      renderer.DrawQuad(texture, corners, cell, color, blend);
+      renderer.DrawQuad(texture, corners, cell, colour, blend);
     }
   }
 }
 
 // ---------------------------------------------------------------------------------------------------
 // The world pass
+
+namespace {
+
+// The background far to near; grounds lying under later opaque grounds of their plane skip the
+// repeats those cover, so a still picture of the meadows costs about one screen of drawing.
+template <class Item>
+void DrawBackground(Renderer& renderer, const Camera& camera, const Matrix4& vp, std::span<const Item> items) {
+  static std::vector<SpriteRenderer*> sprites;
+  sprites.clear();
+  for (const Item& item : items) sprites.push_back(dynamic_cast<SpriteRenderer*>(item.drawable));
+  for (size_t i = 0; i < items.size(); ++i) {
+    SpriteRenderer* under = sprites[i];
+    if (under) {
+      under->coveredParts.clear();
+      Rect part;
+      for (size_t j = i + 1; j < items.size(); ++j)
+        if (sprites[j] && sprites[j]->CoversIn(*under, camera, part)) under->coveredParts.push_back(part);
+    }
+    items[i].drawable->Draw(renderer, camera, vp);
+    if (under) under->coveredParts.clear();
+  }
+}
+
+}  // namespace
 
 void RenderWorld(Renderer& renderer) {
   // Kept between frames so a frame allocates nothing here.
@@ -244,6 +418,7 @@ void RenderWorld(Renderer& renderer) {
     size_t index;
   };
   static std::vector<Item> items;
+  bool firstCamera = true;
   for (Camera* camera : cameras) {
     if (!camera->isActiveAndEnabled()) continue;
     items.clear();
@@ -261,7 +436,31 @@ void RenderWorld(Renderer& renderer) {
       return a.index < b.index;
     });
     Matrix4 vp = camera->ViewProjection();
-    for (const Item& item : items) item.drawable->Draw(renderer, *camera, vp);
+    size_t start = 0;
+    if (firstCamera) {
+      firstCamera = false;
+      // The sky and ground in front of which everything else stands: the same under a still view,
+      // so drawn once into the renderer's cached layer.
+      size_t background = 0;
+      while (background < items.size() && items[background].drawable->InBackground()) ++background;
+      if (background > 0) {
+        uint64_t key = kStampSeed;
+        Mix(key, camera);
+        Mix(key, vp);
+        Mix(key, Screen::width);
+        Mix(key, Screen::height);
+        for (size_t i = 0; i < background; ++i) {
+          Mix(key, items[i].drawable);
+          Mix(key, items[i].drawable->LookStamp());
+        }
+        if (renderer.BeginCachedLayer(key)) {
+          DrawBackground<Item>(renderer, *camera, vp, std::span<const Item>(items.data(), background));
+          renderer.EndCachedLayer();
+        }
+        start = background;
+      }
+    }
+    for (size_t i = start; i < items.size(); ++i) items[i].drawable->Draw(renderer, *camera, vp);
   }
 }
 

@@ -33,6 +33,9 @@ inline constexpr int kHueSteps = 64;
 // The texture as the material parameters show it: the source itself when neither applies, else a
 // cached recoloured copy (the same object on every call).
 const Texture* RecolouredTexture(Renderer& renderer, const Texture* source, bool gold, float hue);
+// The texture with its colour multiplied by tint (alpha kept), made once per (texture, tint) and
+// cached in the renderer, so a layer with a fixed tint draws untinted.
+const Texture* TintedTexture(Renderer& renderer, const Texture* source, Color tint);
 
 // Something the world renderer draws: sprites and particle systems.
 class WorldDrawable : public Component {
@@ -45,6 +48,13 @@ class WorldDrawable : public Component {
   // Camera-space depth used for sorting: distance along the camera's view axis.
   virtual float SortDepth(const Camera& camera) const;
   virtual void Draw(Renderer& renderer, const Camera& camera, const Matrix4& viewProjection) = 0;
+  // True for what lies behind everything else and changes only with the view and with its own look
+  // (sky, ground): the first camera's leading run of them is drawn once per view into the
+  // renderer's cached layer and copied on the frames after.
+  virtual bool InBackground() const { return false; }
+  // Differs whenever this would look different under the same view; part of the cached layer's key.
+  // By default the transform; a background drawable whose look changes otherwise says so here.
+  virtual uint64_t LookStamp() const;
 
  protected:
   void OnEnable() override;
@@ -80,9 +90,21 @@ class SpriteRenderer : public WorldDrawable {
   const Texture* ShownTexture(Renderer& renderer);
 
   void Draw(Renderer& renderer, const Camera& camera, const Matrix4& viewProjection) override;
+  uint64_t LookStamp() const override;
+
+  // Parts of this quad (in its own units, before flips, origin at the pivot) that opaque pictures
+  // drawn after it in the same plane will cover: a tiled draw skips the repeats lying inside one.
+  // RenderWorld sets them for the background while it draws it.
+  std::vector<Rect> coveredParts;
+  // Where this quad lies in other's units, when it is an opaque picture in other's plane that covers
+  // whatever of other lies under it; false otherwise.
+  bool CoversIn(const SpriteRenderer& other, const Camera& camera, Rect& part) const;
 
  private:
-  void DrawTiled(Renderer& renderer, const Camera& camera, const Matrix4& viewProjection, const Texture* texture);
+  // The texture and colour a draw uses: a background sprite with a fixed opaque tint draws a
+  // pre-tinted copy in white.
+  const Texture* DrawnTexture(Renderer& renderer, Color& colour);
+  void DrawTiled(Renderer& renderer, const Camera& camera, const Matrix4& viewProjection);
   // Where the quad's local points go in the world this frame.
   struct Placement {
     Matrix4 matrix;
@@ -96,9 +118,13 @@ class SpriteRenderer : public WorldDrawable {
   const Texture* cachedShown_ = nullptr;
   uint64_t cachedRenderer_ = 0;  // serial
   int cachedKey_ = -1;
+  const Texture* tintSource_ = nullptr;
+  const Texture* tinted_ = nullptr;
+  Color tint_{};
   // Projected grid points of a tiled draw (kept so a frame allocates nothing).
   std::vector<Vector2> gridScreen_;
   std::vector<char> gridValid_;
+  std::vector<char> gridRowVisible_;
 };
 
 // Projects a world point to screen pixels (top-left origin); false when at or behind the near plane.

@@ -1,5 +1,7 @@
 #include "progression/achievement_manager.h"
 
+#include <array>
+#include <deque>
 #include <iterator>
 
 #include "core/economy_manager.h"
@@ -42,12 +44,37 @@ bool ParseAchievement(std::string_view name, Achievement& out) {
 
 // ---------------------------------------------------------------- manager
 
-std::string AchievementManager::ProgressKey(Achievement achievement, int achievementId) {
-  return std::string(AchievementName(achievement)) + "ID" + std::to_string(achievementId);
+namespace {
+
+// The keys of one kind by id; a deque, so the references handed out stay valid as it grows.
+const std::string& KeptKey(Achievement achievement, int achievementId, bool completion) {
+  const auto make = [&](int id) {
+    std::string key = std::string(AchievementName(achievement)) + "ID" + std::to_string(id);
+    return completion ? key + "Completion" : key;
+  };
+  // Ids past any tier the game has (or below zero) are not kept: the last one asked is.
+  constexpr int kKeptIds = 64;
+  const size_t kind = static_cast<size_t>(achievement);
+  if (achievementId < 0 || achievementId >= kKeptIds || kind >= static_cast<size_t>(kAchievementKinds)) {
+    static std::string other;
+    other = make(achievementId);
+    return other;
+  }
+  static std::array<std::deque<std::string>, 2 * kAchievementKinds> kept;
+  std::deque<std::string>& keys = kept[kind * 2 + (completion ? 1 : 0)];
+  const size_t id = static_cast<size_t>(achievementId);
+  while (keys.size() <= id) keys.push_back(make(static_cast<int>(keys.size())));
+  return keys[id];
 }
 
-std::string AchievementManager::CompletionKey(Achievement achievement, int achievementId) {
-  return ProgressKey(achievement, achievementId) + "Completion";
+}  // namespace
+
+const std::string& AchievementManager::ProgressKey(Achievement achievement, int achievementId) {
+  return KeptKey(achievement, achievementId, false);
+}
+
+const std::string& AchievementManager::CompletionKey(Achievement achievement, int achievementId) {
+  return KeptKey(achievement, achievementId, true);
 }
 
 void AchievementManager::Awake() {

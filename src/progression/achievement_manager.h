@@ -37,9 +37,10 @@ class AchievementManager : public host::Component {
   // SaveAchievementProgress decide which of them move). Nothing without a manager in the scene.
   static void CountForAllTiers(Achievement achievement);
 
-  // The settings keys: "OpenBoxesID0", "AreaUnlockID1Completion".
-  static std::string ProgressKey(Achievement achievement, int achievementId);
-  static std::string CompletionKey(Achievement achievement, int achievementId);
+  // The settings keys: "OpenBoxesID0", "AreaUnlockID1Completion". Made once per key and kept, so
+  // counting progress in a frame allocates nothing.
+  static const std::string& ProgressKey(Achievement achievement, int achievementId);
+  static const std::string& CompletionKey(Achievement achievement, int achievementId);
 
  protected:
   void Awake() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "host/camera.h"
 #include "host/screen.h"
@@ -26,6 +27,16 @@ float Backdrop::HorizonY(const host::Camera& camera) {
 }
 
 float Backdrop::SortDepth(const host::Camera& camera) const { return camera.farClipPlane * 4.0f; }
+
+uint64_t Backdrop::LookStamp() const {
+  const float look[] = {skyTop.r,    skyTop.g,     skyTop.b,     skyHorizon.r, skyHorizon.g, skyHorizon.b,
+                        farHills.r,  farHills.g,   farHills.b,   nearHills.r,  nearHills.g,  nearHills.b,
+                        farGround.r, farGround.g,  farGround.b,  nearGround.r, nearGround.g, nearGround.b,
+                        hillHeight,  parallax};
+  uint64_t h = WorldDrawable::LookStamp();
+  for (float v : look) h = (h ^ std::hash<float>{}(v)) * 1099511628211ull;
+  return h;
+}
 
 void Backdrop::Band(float top, float bottom, host::Color upper, host::Color lower) {
   if (bottom <= top) return;

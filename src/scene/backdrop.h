@@ -3,6 +3,7 @@
 // distant hills on it, and a far meadow colour under the horizon, so no bare clear colour shows past
 // the ground whatever the camera's angle. Drawn in screen space behind every world drawable; the
 // hills slide a little as the camera travels sideways, for depth.
+#include <cstdint>
 #include <vector>
 
 #include "host/math.h"
@@ -29,6 +30,9 @@ class Backdrop : public host::WorldDrawable {
   static float HorizonY(const host::Camera& camera);
 
   float SortDepth(const host::Camera& camera) const override;
+  // Drawn once per view into the cached layer; the colours and sizes above are part of its look.
+  bool InBackground() const override { return true; }
+  uint64_t LookStamp() const override;
   void Draw(host::Renderer& renderer, const host::Camera& camera, const host::Matrix4& viewProjection) override;
 
  private:

@@ -28,6 +28,7 @@
 #include "host/ui/text.h"
 #include "host/ui/toggle.h"
 #include "online/internet_checker.h"
+#include "scene/build_online.h"
 #include "scene/content.h"
 #include "scene/game_scene.h"
 #include "scene/interface_parts.h"
@@ -458,6 +459,7 @@ void BuildMerging(host::Scene& scene, const Content& content, GameScene& game) {
     h.groundMask = 1 << kHandGroundLayer;
   });
   scene.CreateObject("InternetChecker")->AddComponent<InternetChecker>();
+  BuildOnline(scene);
   scene.CreateObject("AdsManagement")->AddComponent<AdsManagement>();
   BuildOffAreaNotice(scene);
   BuildPopUp(scene);

@@ -66,6 +66,7 @@ WorldCameraPosition* BuildCameraRig(host::Scene& scene, const Content& content, 
 class GroundSprite : public host::SpriteRenderer {
  public:
   float SortDepth(const host::Camera& camera) const override { return camera.farClipPlane * 2.0f; }
+  bool InBackground() const override { return true; }
 };
 
 // World units one repeat of a ground picture covers: the grass keeps blades of a believable size.

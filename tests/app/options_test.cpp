@@ -31,6 +31,16 @@ TEST(Options, ReadsEveryOptionInBothSpellings) {
   EXPECT_EQ(o.clock, "2026-12-22 21:05:09");
 }
 
+TEST(Options, ReadsTheOnlineServiceOptions) {
+  app::ParseResult r = Parse({"--headless", "--frames", "1", "--realtime", "--services-url=http://127.0.0.1:8080"});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_TRUE(r.options->realtime);
+  EXPECT_EQ(r.options->servicesUrl, "http://127.0.0.1:8080");
+  EXPECT_FALSE(r.options->offline);
+  EXPECT_TRUE(Parse({"--offline"}).options->offline);
+  EXPECT_EQ(Parse({"--services-file", "s.json"}).options->servicesFile, "s.json");
+}
+
 TEST(Options, DefaultsToAWindowOnAPhoneSizedScreenAtSixtyFramesASecond) {
   app::ParseResult r = Parse({});
   ASSERT_TRUE(r.options) << r.error;
@@ -88,6 +98,8 @@ TEST(Options, RefusesBadCommandLinesWithAReason) {
       {{"--frames", "1", "--realtime"}, "--realtime needs --headless"},
       {{"--headless", "--frames", "1", "--realtime=1"}, "--realtime takes no value"},
       {{"--headless", "--frames", "1", "--sound-log"}, "--sound-log needs a value"},
+      {{"--offline", "--services-url", "http://127.0.0.1:1"}, "--offline cannot be given with"},
+      {{"--services-url="}, "--services-url needs an address"},
   };
   for (const Case& c : cases) {
     app::ParseResult r = Parse(c.args);

@@ -33,7 +33,11 @@ class GameEnv {
   }
   ~GameEnv() { host::DataFolder::Init(folder.path()); }
 
-  std::optional<std::string> SaveText() const { return host::DataFolder::Read("savedata.pux"); }
+  // The file once the frame's commit is done (board changes are committed at the end of the frame).
+  std::optional<std::string> SaveText() const {
+    host::Prefs::Save();
+    return host::DataFolder::Read("savedata.pux");
+  }
   void WriteSave(const std::string& text) const { host::DataFolder::Write("savedata.pux", text); }
 
   TempFolder folder;

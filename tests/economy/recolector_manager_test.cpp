@@ -92,3 +92,39 @@ TEST_F(CollectorTest, QuittingWritesTheClosingTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// A start, some play, then the game killed (no quit): the next start a minute later.
+TEST_F(CollectorTest, AKilledGameIsPaidOnlyForTheTimeSinceItsLastCommit) {
+  upgrades->SaveUpgradeProgress(Upgrade::coinRecolector, 2);  // 300 s cap
+  EXPECT_EQ(Run(now.AddSeconds(-7200).ToString()), 100u * 24);
+  host::Prefs::Save();
+  EXPECT_EQ(host::Prefs::GetString("LastExitTime"), now.ToString())
+      << "written with the commit of the credit";
+  host::Clock::SetOverride(now.AddSeconds(30));
+  host::Prefs::SetInt("somethingElse", 1);
+  host::Prefs::Save();
+  EXPECT_EQ(host::Prefs::GetString("LastExitTime"), now.AddSeconds(30).ToString())
+      << "and with every later one";
+  host::Clock::SetOverride(now.AddSeconds(90));
+  EXPECT_EQ(Run(std::nullopt), 20u * 24) << "60 s away, not the two hours again";
+}
+
+TEST_F(CollectorTest, SettingTheClockForwardBackAndForwardAgainPaysOnce) {
+  upgrades->SaveUpgradeProgress(Upgrade::coinRecolector, 2);
+  host::Prefs::SetString("LastExitTime", now.ToString());
+  const host::DateTime ahead = now.AddSeconds(86400);
+  for (int toggle = 0; toggle < 3; ++toggle) {
+    SCOPED_TRACE(toggle);
+    host::Clock::SetOverride(ahead);
+    EXPECT_EQ(Run(std::nullopt), toggle == 0 ? 100u * 24 : 0u);
+    host::Prefs::Save();
+    host::Clock::SetOverride(now);
+    EXPECT_EQ(Run(std::nullopt), 0u);
+    host::Prefs::Save();
+    EXPECT_EQ(host::Prefs::GetString("LastExitTime"), ahead.ToString()) << "the mark never goes back";
+  }
+}
+
+}  // namespace

@@ -30,3 +30,16 @@ TEST(Clock, OverridePinsNow) {
   host::Clock::SetOverride(std::nullopt);
   EXPECT_GT(host::Clock::Now().year(), 2020);
 }
+
+TEST(DateTime, AnyYearIsWrittenInTheFormItIsReadIn) {
+  for (int year : {1, 999, 2026, 9999, 10000, 275760, 99999999, 0, -1, -2000}) {
+    DateTime t = DateTime::FromCivil(year, 3, 1, 12, 30, 5);
+    std::optional<DateTime> back = DateTime::Parse(t.ToString());
+    ASSERT_TRUE(back) << t.ToString();
+    EXPECT_EQ(*back, t) << t.ToString();
+    EXPECT_EQ(back->year(), year);
+  }
+  EXPECT_EQ(DateTime::FromCivil(12026, 1, 2, 3, 4, 5).ToString(), "12026-01-02 03:04:05");
+  EXPECT_EQ(DateTime::FromCivil(-5, 1, 2).ToString(), "-0005-01-02 00:00:00");
+  EXPECT_FALSE(DateTime::Parse("1234567890-01-01 00:00:00")) << "more digits than a year can hold";
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -186,6 +189,119 @@ TEST(RenderFont, FontsOutliveAnotherRendererGoing) {
   EXPECT_NE(font->Render("dos"), nullptr);
   EXPECT_GT(font->Measure("dos").x, 0.0f);
 }
+
+namespace {
+
+TEST(RenderAssets, PicturesAreDecodedWhenFirstUsed) {
+  auto r = host::CreateNullRenderer();
+  const host::Texture* t = r->LoadTexture("sprites/ground_grass.png");
+  // The size comes from the file's header; the pixels wait for the first use.
+  EXPECT_TRUE(t->pending());
+  EXPECT_EQ(t->width(), 256);
+  EXPECT_EQ(t->height(), 256);
+  EXPECT_EQ(t->pixels().size(), 256u * 256u * 4u);
+  EXPECT_FALSE(t->pending());
+  EXPECT_TRUE(t->valid());
+  EXPECT_TRUE(t->opaque());  // a ground tile covers what is under it
+}
+
+TEST(RenderAssets, APictureCutShortAfterItsHeaderBecomesThePlaceholderWhenUsed) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("pux_cut_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    std::ifstream in(host::AssetPath("sprites/ground_grass.png"), std::ios::binary);
+    std::vector<char> head(200);
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    std::ofstream(dir / "cut.png", std::ios::binary).write(head.data(), static_cast<std::streamsize>(head.size()));
+  }
+  ::setenv("PUX_ASSETS_DIR", dir.c_str(), 1);
+  auto r = host::CreateNullRenderer();
+  host::LogCapture log;
+  host::Log::SetEcho(false);
+  const host::Texture* t = r->LoadTexture("cut.png");
+  EXPECT_EQ(t->width(), 256);
+  EXPECT_EQ(log.ErrorCount(), 0);
+  EXPECT_FALSE(t->valid());
+  EXPECT_EQ(log.ErrorCount(), 1);
+  EXPECT_EQ(t->pixels().size(), 256u * 256u * 4u);
+  EXPECT_EQ(t->PixelAt(3, 3).g, 0.0f);  // magenta
+  host::Log::SetEcho(true);
+  ::unsetenv("PUX_ASSETS_DIR");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(RenderFont, ACacheFullOfOldTextsTakesNewOnesInTheirPlace) {
+  auto r = host::CreateNullRenderer();
+  host::Font* font = r->LoadFont("fonts/DejaVuSans.ttf", 16);
+  // A counter that changes on every frame, for longer than the cache holds.
+  const host::Texture* last = nullptr;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string text = std::to_string(100000 + i);
+    EXPECT_GT(font->Measure(text).x, 0.0f);
+    last = font->Render(text);
+  }
+  EXPECT_LE(font->cachedCount(), 1024);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->name(), "text:102999");
+  EXPECT_EQ(last->width(), static_cast<int>(font->Measure("102999").x));
+  EXPECT_EQ(font->Render("102999"), last);
+  // An early text comes back rendered anew, not as the entry that took its place.
+  const host::Texture* first = font->Render("100000");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->name(), "text:100000");
+  EXPECT_EQ(first->width(), static_cast<int>(font->Measure("100000").x));
+}
+
+// Frames of a red square over a blue one, drawn in the cached layer, then a white dot over both.
+TEST(RenderSoftware, ACachedLayerIsDrawnOnceAndCopiedUntilItsKeyChanges) {
+  auto r = host::CreateSoftwareRenderer(32, 32);
+  const host::Texture* red = r->CreateTexture("red", 2, 2, Solid(2, 2, 255, 0, 0));
+  int drawnLayers = 0;
+  auto frame = [&](uint64_t key) {
+    r->BeginFrame(Color{0, 0, 1, 1});
+    if (r->BeginCachedLayer(key)) {
+      ++drawnLayers;
+      r->DrawImage(red, {0, 0, 16, 16});
+      r->EndCachedLayer();
+    }
+    r->FillRect({20, 20, 4, 4}, Color::White());
+    r->EndFrame();
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_TRUE(r->ReadPixels(px, w, h));
+    ExpectRgb(px, w, 4, 4, {255, 0, 0});
+    ExpectRgb(px, w, 24, 4, {0, 0, 255});
+    ExpectRgb(px, w, 21, 21, {255, 255, 255});
+  };
+  frame(1);  // a new key: drawn straight away
+  frame(1);  // the same key again: drawn into the cache
+  EXPECT_EQ(drawnLayers, 2);
+  frame(1);
+  frame(1);
+  EXPECT_EQ(drawnLayers, 2);  // copied
+  frame(2);
+  frame(2);
+  frame(2);
+  EXPECT_EQ(drawnLayers, 4);
+  r->Resize(32, 32);
+  frame(2);
+  EXPECT_EQ(drawnLayers, 4);  // the same size: the cache stays
+  r->Resize(40, 32);
+  frame(2);
+  EXPECT_EQ(drawnLayers, 5);
+}
+
+TEST(RenderNull, DrawsACachedLayerEveryFrame) {
+  auto r = host::CreateNullRenderer(32, 32);
+  for (int i = 0; i < 3; ++i) {
+    r->BeginFrame();
+    EXPECT_TRUE(r->BeginCachedLayer(7));
+    r->EndCachedLayer();
+    r->EndFrame();
+  }
+}
+
+}  // namespace
 
 // Calls the drawing code should never make: each is a mistake with its cause named, and where asserts
 // only log, the renderer refuses the call and the frame goes on.

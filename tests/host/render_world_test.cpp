@@ -45,6 +45,13 @@ class RenderWorldTest : public ::testing::Test {
     });
   }
 
+  int QuadsOfAFrame(Renderer& r) {
+    r.BeginFrame();
+    host::RenderWorld(r);
+    r.EndFrame();
+    return r.lastFrameStats().quads;
+  }
+
   // Draws one frame of the world and returns the texture names drawn, in order.
   std::vector<std::string> DrawnTextures(Renderer& r) {
     r.recordDrawNames = true;
@@ -221,12 +228,7 @@ TEST_F(RenderWorldTest, TilesBehindTheCameraOrOffScreenAreSkipped) {
   ground->transform()->SetEulerAngles({90, 0, 0});  // on the x–z plane, from z -20 to 20
   ground->size = {4, 40};
   world.Step();
-  auto quads = [&] {
-    r->BeginFrame();
-    host::RenderWorld(*r);
-    r->EndFrame();
-    return r->lastFrameStats().quads;
-  };
+  auto quads = [&] { return QuadsOfAFrame(*r); };
   // One picture over the whole ground reaches behind the camera: it cannot be drawn at all.
   EXPECT_EQ(quads(), 0);
   // Rows of 4 units: the row under the camera and the five behind it are skipped, four remain.
@@ -239,6 +241,117 @@ TEST_F(RenderWorldTest, TilesBehindTheCameraOrOffScreenAreSkipped) {
   ground->size = {100, 1};
   ground->tiling = {10, 1};
   EXPECT_EQ(quads(), 2);
+}
+
+// A ground as the game lays it: behind everything, its look fixed per view.
+class BackgroundSprite : public SpriteRenderer {
+ public:
+  bool InBackground() const override { return true; }
+};
+
+TEST_F(RenderWorldTest, TheBackgroundIsDrawnOncePerViewAndCopiedWhileTheViewStays) {
+  auto r = host::CreateSoftwareRenderer(64, 64);
+  Camera* camera = MakeCamera({0, 0, -10});
+  auto* go = world.Create("ground");
+  go->transform()->SetPosition({-2.5f, 0, 5});
+  auto* ground = go->AddComponentWith<BackgroundSprite>([&](SpriteRenderer& s) {
+    s.sprite.texture = r->CreateTexture("plain", 4, 4, Solid(4, 4, 255, 255, 255));
+    s.size = {3, 3};
+    s.color = Color{1, 0, 0, 1};
+  });
+  SpriteRenderer* pux = MakeSprite(r->CreateTexture("white", 4, 4, Solid(4, 4, 255, 255, 255)), {2.5f, 0, 0});
+  pux->size = {2, 2};
+  world.Step();
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  auto frame = [&] {
+    r->BeginFrame(camera->backgroundColor);
+    host::RenderWorld(*r);
+    r->EndFrame();
+    EXPECT_TRUE(r->ReadPixels(px, w, h));
+    return r->lastFrameStats().quads;
+  };
+  EXPECT_EQ(frame(), 2);
+  EXPECT_EQ(frame(), 2);  // drawn into the cache
+  EXPECT_EQ(frame(), 1);  // the ground comes from the cache, the Pux is drawn
+  const float unitPx = 64.0f / 11.547f;
+  ExpectRgb(px, w, static_cast<int>(32 - 2.5f * unitPx * 10.0f / 15.0f), 32, {255, 0, 0});
+  ExpectRgb(px, w, static_cast<int>(32 + 2.5f * unitPx), 32, {255, 255, 255});
+  ExpectRgb(px, w, 32, 5, {0, 0, 255});
+
+  // A Pux moving does not touch the cache; the ground changing its look or the camera moving does.
+  pux->transform()->SetPosition({2.0f, 0, 0});
+  EXPECT_EQ(frame(), 1);
+  ground->color = Color{0, 1, 0, 1};
+  EXPECT_EQ(frame(), 2);
+  frame();
+  EXPECT_EQ(frame(), 1);
+  ExpectRgb(px, w, static_cast<int>(32 - 2.5f * unitPx * 10.0f / 15.0f), 32, {0, 255, 0});
+  camera->transform()->SetPosition({0.5f, 0, -10});
+  EXPECT_EQ(frame(), 2);
+}
+
+TEST_F(RenderWorldTest, ABackgroundTintIsBakedIntoItsTexture) {
+  auto r = host::CreateNullRenderer(64, 64);
+  MakeCamera({0, 0, -10});
+  const host::Texture* grey = r->CreateTexture("grey", 2, 2, Solid(2, 2, 200, 100, 50));
+  auto* ground = world.Create("ground")->AddComponentWith<BackgroundSprite>([&](SpriteRenderer& s) {
+    s.sprite.texture = grey;
+    s.size = {2, 2};
+    s.color = Color{0.5f, 1.0f, 0.0f, 1.0f};
+  });
+  world.Step();
+  std::vector<std::string> drawn = DrawnTextures(*r);
+  ASSERT_EQ(drawn.size(), 1u);
+  const host::Texture* tinted = r->FindTexture(drawn[0]);
+  ASSERT_NE(tinted, nullptr);
+  EXPECT_NE(tinted, grey);
+  EXPECT_NEAR(tinted->PixelAt(0, 0).r, 100 / 255.0f, 0.005f);
+  EXPECT_NEAR(tinted->PixelAt(0, 0).g, 100 / 255.0f, 0.005f);
+  EXPECT_EQ(tinted->PixelAt(0, 0).b, 0.0f);
+  EXPECT_EQ(host::TintedTexture(*r, grey, ground->color), tinted);  // made once
+  // A see-through tint stays a draw colour (it fades), and so does any tint off the background.
+  ground->color = Color{0.5f, 1.0f, 0.0f, 0.5f};
+  EXPECT_EQ(DrawnTextures(*r), std::vector<std::string>{"grey"});
+}
+
+TEST_F(RenderWorldTest, SpritesOffScreenAreNotSentAndTheirPicturesNotDecoded) {
+  auto r = host::CreateNullRenderer(64, 64);
+  MakeCamera({0, 0, -10});
+  const host::Texture* picture = r->LoadTexture("sprites/pux_00.png");
+  ASSERT_TRUE(picture->pending());
+  MakeSprite(picture, {30, 0, 0});  // far to the right of the view
+  world.Step();
+  EXPECT_TRUE(DrawnTextures(*r).empty());
+  EXPECT_TRUE(picture->pending());
+}
+
+TEST_F(RenderWorldTest, GroundRepeatsUnderAnOpaqueGroundOfTheirPlaneAreNotDrawn) {
+  auto r = host::CreateNullRenderer(64, 64);
+  MakeCamera({0, 0, -10});
+  auto ground = [&](const char* name, host::Vector2 size, int order, host::Texture const* texture) {
+    auto* go = world.Create(name);
+    go->transform()->SetPosition({0, 0, order * -0.001f});  // a hair apart, as the game lays them
+    return go->AddComponentWith<BackgroundSprite>([&](SpriteRenderer& s) {
+      s.sprite.texture = texture;
+      s.size = size;
+      s.tiling = size;  // one repeat per unit
+      s.sortingOrder = order;
+    });
+  };
+  const host::Texture* opaque = r->CreateTexture("opaque", 1, 1, Solid(1, 1, 0, 255, 0));
+  const host::Texture* clear = r->CreateTexture("clear", 1, 1, Solid(1, 1, 0, 255, 0, 128));
+  ground("meadow", {8, 8}, -110, opaque);
+  SpriteRenderer* clearing = ground("clearing", {4, 4}, -100, opaque);
+  world.Step();
+  auto quads = [&] { return QuadsOfAFrame(*r); };
+  // The clearing's 16 repeats hide the meadow's 2 × 2 in the middle (the edge ones only partly).
+  EXPECT_EQ(quads(), 64 - 4 + 16);
+  clearing->sprite.texture = clear;  // see-through: the meadow shows through it
+  EXPECT_EQ(quads(), 64 + 16);
+  clearing->sprite.texture = opaque;
+  clearing->transform()->SetPosition({0, 0, -1});  // out of the meadow's plane
+  EXPECT_EQ(quads(), 64 + 16);
 }
 
 }  // namespace

@@ -5,11 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "host/backends/null/memory_store.h"
 #include "host/backends/sqlite/sqlite_store.h"
@@ -428,4 +432,185 @@ TEST(Prefs, StoreLeftOpenIsFlushedWhenTheProcessExits) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(FileRows(tmp / "settings.sqlite3"),
             (std::vector<Row>{{"LastExitTime", "string", "'12/22/2026 23:00:00'"}}));
+}
+
+namespace {
+
+// A store left by an earlier run, with its last good copy taken at that run's start.
+void StoreWithLastGoodCopy(const std::string& folder) {
+  ASSERT_TRUE(host::DataFolder::Init(folder));
+  {
+    auto first = OpenSqlite();
+    ASSERT_NE(first, nullptr);
+    first->SetInt("Tutorial", 1);
+    first->SetString("coins", "777");
+    ASSERT_TRUE(first->Flush());
+  }
+  auto second = OpenSqlite();  // this start finds it sound and copies it
+  ASSERT_NE(second, nullptr);
+}
+
+}  // namespace
+
+TEST(SqliteSettings, ADamagedStoreAtStartComesBackFromItsLastGoodCopy) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> spoil;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"empty", [](const std::string& p) { std::ofstream(p, std::ios::trunc); }, "empty"},
+      {"garbage",
+       [](const std::string& p) { std::ofstream(p, std::ios::trunc) << std::string(5000, '\x42'); },
+       "unusable"},
+      {"truncated",
+       [](const std::string& p) {
+         FileQuery(p, "PRAGMA wal_checkpoint(TRUNCATE)");
+         std::filesystem::resize_file(p, 1500);
+       },
+       "unusable"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder tmp;
+    StoreWithLastGoodCopy(tmp.path());
+    c.spoil(tmp / "settings.sqlite3");
+    host::LogCapture log;
+    bool clean = true;
+    auto backend = host::OpenSqliteSettings(host::kSettingsFileName, &clean);
+    ASSERT_NE(backend, nullptr);
+    EXPECT_FALSE(clean);
+    EXPECT_FALSE(backend->authoritative());
+    SettingsStore store(std::move(backend));
+    EXPECT_EQ(store.GetInt("Tutorial", 0), 1) << "a returning player, not a new one";
+    EXPECT_EQ(store.GetString("coins", ""), "777");
+    EXPECT_TRUE(log.HasError(c.logged));
+    EXPECT_TRUE(log.HasError("last good copy"));
+    EXPECT_TRUE(host::DataFolder::Exists("settings.sqlite3.corrupt")) << "the damaged file is kept";
+  }
+}
+
+TEST(SqliteSettings, AStoreThatCannotBeReadNowIsWaitedForAndNeverReplaced) {
+  test::TempFolder tmp;
+  StoreWithLastGoodCopy(tmp.path());
+  // Another process holds the file exclusively (readers shut out too).
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open((tmp / "settings.sqlite3").c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder,
+                         "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                         "UPDATE prefs SET value='778' WHERE key='coins';",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  host::LogCapture log;
+  auto backend = host::OpenSqliteSettings(host::kSettingsFileName);
+  ASSERT_NE(backend, nullptr);
+  SettingsStore store(std::move(backend));
+  EXPECT_FALSE(store.ready());
+  EXPECT_FALSE(store.HasKey("Tutorial"));
+  EXPECT_FALSE(store.TryLoad());
+  store.SetInt("volume", 3);
+  EXPECT_FALSE(store.Flush()) << "nothing is written over settings that could not be read";
+  EXPECT_TRUE(log.HasError("tried again"));
+  EXPECT_FALSE(host::DataFolder::Exists("settings.sqlite3.corrupt"));
+
+  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  EXPECT_TRUE(store.TryLoad());
+  EXPECT_EQ(store.GetInt("Tutorial", 0), 1);
+  EXPECT_EQ(store.GetString("coins", ""), "778");
+  EXPECT_EQ(store.GetInt("volume", 0), 3) << "what was set meanwhile stays";
+  EXPECT_TRUE(store.Flush());
+}
+
+TEST(SqliteSettings, AnIoErrorAtStartIsNotTakenForDamage) {
+  test::TempFolder tmp;
+  StoreWithLastGoodCopy(tmp.path());
+  // The journal cannot be opened (as when a full disk refuses it): the file itself is sound.
+  std::filesystem::remove(tmp / "settings.sqlite3-wal");
+  std::filesystem::create_directory(tmp / "settings.sqlite3-wal");
+  host::LogCapture log;
+  auto backend = host::OpenSqliteSettings(host::kSettingsFileName);
+  ASSERT_NE(backend, nullptr);
+  EXPECT_FALSE(backend->ready()) << (log.lines().empty() ? "" : log.lines()[0].text);
+  EXPECT_FALSE(host::DataFolder::Exists("settings.sqlite3.corrupt"));
+  std::filesystem::remove(tmp / "settings.sqlite3-wal");
+  SettingsStore store(std::move(backend));
+  EXPECT_TRUE(store.TryLoad());
+  EXPECT_EQ(store.GetString("coins", ""), "777");
+}
+
+TEST(SqliteSettings, AWriteLockHeldElsewhereFailsTheCommitAtOnceAndTheNextFrameRetries) {
+  test::TempFolder tmp;
+  ASSERT_TRUE(host::DataFolder::Init(tmp.path()));
+  auto store = OpenSqlite();
+  ASSERT_NE(store, nullptr);
+  store->SetInt("a", 1);
+  ASSERT_TRUE(store->Flush());
+  std::atomic<bool> locked{false}, tried{false};
+  // Held until the commit has been tried, or for a second: a commit that waited on the lock would
+  // get it and succeed.
+  std::thread holder([&] {
+    sqlite3* db = nullptr;
+    sqlite3_open((tmp / "settings.sqlite3").c_str(), &db);
+    sqlite3_exec(db, "BEGIN IMMEDIATE; UPDATE prefs SET value=9 WHERE key='a';", nullptr, nullptr, nullptr);
+    locked = true;
+    for (int i = 0; i < 100 && !tried; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  });
+  while (!locked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  store->SetInt("a", 2);
+  const bool committed = store->Flush();
+  tried = true;
+  holder.join();
+  EXPECT_FALSE(committed);
+  EXPECT_EQ(store->failure(), host::CommitError::Busy);
+  EXPECT_TRUE(store->Flush());
+  EXPECT_EQ(store->failure(), host::CommitError::None);
+  EXPECT_EQ(FileRows(tmp / "settings.sqlite3"), (std::vector<Row>{{"a", "int", "2"}}));
+}
+
+TEST(SqliteSettings, AStagedFileIsCommittedWithTheFramesSettingsAndThenReplacedInTheFolder) {
+  test::TempFolder tmp;
+  ASSERT_TRUE(host::DataFolder::Init(tmp.path()));
+  {
+    auto store = OpenSqlite();
+    ASSERT_NE(store, nullptr);
+    int asked = 0;
+    store->SetInt("PUX0BOUGHT", 2);
+    store->StageFile("board.txt", [&] { return "first" + std::to_string(++asked); });
+    store->StageFile("board.txt", [&] { return "second" + std::to_string(++asked); });
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(asked, 1) << "the bytes are taken once, at the commit";
+    EXPECT_EQ(host::DataFolder::Read("board.txt"), "second1");
+    EXPECT_EQ(FileQuery(tmp / "settings.sqlite3", "SELECT bytes FROM files WHERE name='board.txt'"),
+              "second1");
+  }
+  // The copy in the folder lags behind (a kill between the commit and the file): the store has it.
+  host::DataFolder::Write("board.txt", "stale");
+  auto store = OpenSqlite();
+  ASSERT_NE(store, nullptr);
+  ASSERT_NE(store->StoredFile("board.txt"), nullptr);
+  EXPECT_EQ(*store->StoredFile("board.txt"), "second1");
+  EXPECT_EQ(store->GetInt("PUX0BOUGHT", 0), 2);
+}
+
+TEST(SettingsStore, ACommitRefusedByAFullDiskKeepsTheSettingsAndTheFileTogetherUntilItPasses) {
+  test::TempFolder tmp;
+  ASSERT_TRUE(host::DataFolder::Init(tmp.path()));
+  auto data = std::make_shared<MemoryPrefsData>();
+  SettingsStore store(std::make_unique<MemorySettingsBackend>(data));
+  data->failCommits = true;
+  store.SetString("coins", "75");
+  store.StageFile("board.txt", [] { return std::string("with the new Pux"); });
+  EXPECT_FALSE(store.Flush());
+  EXPECT_EQ(store.failure(), host::CommitError::Full);
+  EXPECT_FALSE(host::DataFolder::Exists("board.txt"));
+  EXPECT_TRUE(data->committed.empty());
+  data->failCommits = false;
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(store.failure(), host::CommitError::None);
+  EXPECT_EQ(data->committed.at("coins"), host::PrefValue(std::string("75")));
+  EXPECT_EQ(data->files.at("board.txt"), "with the new Pux");
+  EXPECT_EQ(host::DataFolder::Read("board.txt"), "with the new Pux");
 }

@@ -100,3 +100,21 @@ TEST_F(AchievementTest, ReachingStageSixMakesTheFirstAreaTierClaimable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AchievementKeys, AreTheSettingsNamesAndStayTheSameStrings) {
+  const std::string& progress = AchievementManager::ProgressKey(Achievement::OpenBoxes, 0);
+  EXPECT_EQ(progress, "OpenBoxesID0");
+  EXPECT_EQ(AchievementManager::CompletionKey(Achievement::AreaUnlock, 1), "AreaUnlockID1Completion");
+  // Asking again, and for later tiers in between, hands out the same kept string.
+  for (int id = 0; id < 40; ++id) AchievementManager::ProgressKey(Achievement::OpenBoxes, id);
+  EXPECT_EQ(&AchievementManager::ProgressKey(Achievement::OpenBoxes, 0), &progress);
+  EXPECT_EQ(progress, "OpenBoxesID0");
+  EXPECT_EQ(AchievementManager::ProgressKey(Achievement::OpenBoxes, 39), "OpenBoxesID39");
+  // Out of the kept range the name is still right.
+  EXPECT_EQ(AchievementManager::ProgressKey(Achievement::OpenBoxes, -1), "OpenBoxesID-1");
+  EXPECT_EQ(AchievementManager::CompletionKey(Achievement::OpenBoxes, 500), "OpenBoxesID500Completion");
+}
+
+}  // namespace

@@ -138,11 +138,16 @@ std::string Bytes(const std::filesystem::path& path) {
 // The committed folder is exactly what the generator writes: a change to the drawing code that moves
 // a single pixel shows here, and so does a hand-edited picture that the generator would overwrite.
 TEST(GenSprites, RegeneratingWritesTheCommittedFilesByteForByte) {
-  test::TempFolder out;
-  const std::string command = PUX_BINARY_DIR "/gen_sprites " + out.path() + " >/dev/null 2>" + (out / "stderr.txt");
+  test::TempFolder out, sheets;
+  const std::string command = PUX_BINARY_DIR "/gen_sprites " + out.path() + " --sheets " + sheets.path() +
+                              " >/dev/null 2>" + (sheets / "stderr.txt");
   int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Bytes(out / "stderr.txt");
-  std::filesystem::remove(out / "stderr.txt");
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Bytes(sheets / "stderr.txt");
+  std::filesystem::remove(sheets / "stderr.txt");
+  // The contact sheets are for the README and reviews: they live in docs/, not with the game's assets.
+  for (const char* name : {"_contact_sheet.png", "_contact_sheet_props.png"})
+    EXPECT_TRUE(Bytes(sheets / name) == Bytes(std::filesystem::path(PUX_SOURCE_DIR) / "docs" / name))
+        << name << " differs from docs/" << name;
   const std::filesystem::path committed = host::AssetPath("sprites");
   for (const auto& entry : std::filesystem::directory_iterator(out.path())) {
     const std::string name = entry.path().filename();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../creatures/merge_env.h"
+#include "pop_up_env.h"
 #include "ads/ads_management.h"
 #include "host/ui/button.h"
 #include "host/ui/text.h"
@@ -21,29 +22,9 @@ class PopUps : public MergeGame {
   void SetUp() override {
     MergeGame::SetUp();
     InternetChecker::IsConnected = false;
-    host::GameObject* box = w.Create("PopUp");
-    auto text = [&](const char* name) {
-      host::GameObject* o = w.Create(name, box->transform());
-      o->AddComponent<host::ui::RectTransform>();
-      return o->AddComponent<host::ui::Text>();
-    };
-    auto button = [&](const char* name) {
-      host::GameObject* o = w.Create(name, box->transform());
-      o->AddComponent<host::ui::RectTransform>();
-      return o->AddComponent<host::ui::Button>();
-    };
-    cookies = w.Create("CookieStore");
-    cookies->SetActive(false);
-    pop = w.Create("PopUpManager")->AddComponentWith<PopUpManager>([&](PopUpManager& p) {
-      p.title = text("Title");
-      p.message = text("Message");
-      p.buttonText = {text("Caption0"), text("Caption1")};
-      p.button = {button("Ok"), button("OkAd")};
-      p.closeButton = button("Close");
-      p.popUp = box;
-      p.cookieStore = cookies;
-    });
-    box->SetActive(false);
+    test::PopUpParts parts = test::BuildPopUp(w);
+    pop = parts.pop;
+    cookies = parts.cookies;
     ads = w.Create("Ads")->AddComponent<AdsManagement>();
   }
   void TearDown() override { InternetChecker::IsConnected = false; }

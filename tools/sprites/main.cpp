@@ -109,8 +109,8 @@ bool WriteReadme(const std::vector<Asset>& assets, const std::string& path) {
       "  recolour them well.\n"
       "- Particles and effects that the particle system tints are white.\n"
       "- 9-slice pictures name their border in the table: the corners of that size stay unscaled.\n"
-      "- `_contact_sheet.png` (all creatures) and `_contact_sheet_props.png` (everything else) are only\n"
-      "  for reviewing; the game does not load them. `gen_sprites --review DIR` also writes\n"
+      "- `docs/_contact_sheet.png` (all creatures) and `docs/_contact_sheet_props.png` (everything\n"
+      "  else) are only for reviewing and are not shipped with the game. `gen_sprites --review DIR` also writes\n"
       "  DIR/variants.png: every creature hue-shifted and in a gold look, to check new palettes.\n\n"
       "| File | Size | Use |\n|---|---|---|\n",
       f);
@@ -140,15 +140,22 @@ Img Recoloured(const Img& src, float hueShift, bool gold) {
   return out;
 }
 
-// gen_sprites [output-dir] [--review dir]: the review folder gets hue-shifted and gold sheets.
+// gen_sprites [output-dir] [--sheets dir] [--review dir]: the contact sheets go to docs/ (another
+// output folder writes none unless --sheets says where); the review folder gets hue-shifted and gold
+// sheets.
 int Run(int argc, char** argv) {
-  std::string out = std::string(PUX_SOURCE_DIR) + "/assets/sprites", review;
+  std::string out = std::string(PUX_SOURCE_DIR) + "/assets/sprites", review, sheets = PUX_SOURCE_DIR "/docs";
+  bool sheetsGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--review" && i + 1 < argc) {
       review = argv[++i];
+    } else if (arg == "--sheets" && i + 1 < argc) {
+      sheets = argv[++i];
+      sheetsGiven = true;
     } else {
       out = arg;
+      if (!sheetsGiven) sheets.clear();
     }
   }
   if (SDL_Init(0) != 0) {
@@ -176,7 +183,7 @@ int Run(int argc, char** argv) {
   }
   std::vector<const Img*> tiles;
   for (const Img& c : creatures) tiles.push_back(&c);
-  if (!tiles.empty() && !SavePng(ContactSheet(tiles, 6), out + "/_contact_sheet.png")) ++failures;
+  if (!sheets.empty() && !tiles.empty() && !SavePng(ContactSheet(tiles, 6), sheets + "/_contact_sheet.png")) ++failures;
   if (!review.empty()) {
     std::vector<Img> variants;
     for (const Img& c : creatures) variants.push_back(Recoloured(c, 0.33f, false));
@@ -187,7 +194,7 @@ int Run(int argc, char** argv) {
   }
   std::vector<const Img*> rest;
   for (const Img& o : others) rest.push_back(&o);
-  if (!rest.empty() && !SavePng(FitSheet(rest, 8), out + "/_contact_sheet_props.png")) ++failures;
+  if (!sheets.empty() && !rest.empty() && !SavePng(FitSheet(rest, 8), sheets + "/_contact_sheet_props.png")) ++failures;
   if (!WriteReadme(assets, out + "/README.md")) {
     std::fprintf(stderr, "gen_sprites: cannot write %s/README.md\n", out.c_str());
     ++failures;

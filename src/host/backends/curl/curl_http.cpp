@@ -57,7 +57,7 @@ void GlobalInit() {
 
 }  // namespace
 
-CurlHttpBackend::CurlHttpBackend() {
+CurlHttpBackend::CurlHttpBackend(Limits limits) : limits_(limits) {
   GlobalInit();
   multi_ = curl_multi_init();
   if (!multi_) Log::Error("HTTP: cannot start libcurl; every request will fail");
@@ -87,7 +87,8 @@ void CurlHttpBackend::Start(const std::shared_ptr<HttpRequest>& request) {
   curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
   curl_easy_setopt(easy, CURLOPT_URL, request->url().c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // Plain http is for loopback only: a redirect may not lead an https fetch out to it.
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, IsLoopbackHttp(request->url()) ? "http,https" : "https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -100,6 +101,9 @@ void CurlHttpBackend::Start(const std::shared_ptr<HttpRequest>& request) {
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, limits_.connectTimeoutSeconds);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, kStallBytesPerSecond);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, limits_.stallSeconds);
   if (request->timeoutSeconds() > 0)
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(request->timeoutSeconds()));
   switch (request->method()) {

@@ -9,6 +9,7 @@ namespace host {
 
 struct MemoryPrefsData {
   PrefMap committed;
+  StoredFiles files;
   int commits = 0;
   bool failCommits = false;  // a disk that refuses writes
 };
@@ -19,8 +20,13 @@ class MemorySettingsBackend : public SettingsBackend {
       : data_(std::move(data)) {}
 
   PrefMap Load() override { return data_->committed; }
-  bool Commit(bool clearAll, const std::vector<PrefChange>& changes, const PrefMap& everything) override;
+  StoredFiles LoadFiles() override { return data_->files; }
+  bool Commit(bool clearAll, const std::vector<PrefChange>& changes, const StagedFile* file,
+              const PrefMap& everything, const StoredFiles& files) override;
   std::string lastError() const override { return data_->failCommits ? "commits are refused (test)" : ""; }
+  CommitError lastErrorKind() const override {
+    return data_->failCommits ? CommitError::Full : CommitError::None;
+  }
 
   const std::shared_ptr<MemoryPrefsData>& data() const { return data_; }
 

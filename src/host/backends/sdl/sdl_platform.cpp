@@ -105,6 +105,14 @@ class SdlPlatformBackend final : public PlatformBackend {
           events.width = e.window.data1;
           events.height = e.window.data2;
         }
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+          events.goingAway = true;
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND:
+      case SDL_APP_TERMINATING:
+      case SDL_APP_LOWMEMORY:
+        events.goingAway = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)

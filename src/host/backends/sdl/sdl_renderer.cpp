@@ -44,6 +44,7 @@ class SdlRenderer final : public Renderer {
 
  protected:
   void OnResize() override {
+    DropCache();
     if (window_) {
       if (target_) SDL_DestroyTexture(target_);
       target_ = nullptr;
@@ -84,8 +85,13 @@ class SdlRenderer final : public Renderer {
     if (!renderer_) return;
     SDL_Texture* native = texture ? Native(texture) : nullptr;
     if (texture && !native) return;
-    if (native) SDL_SetTextureBlendMode(native, ToSdl(blend));
-    SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend));
+    SDL_BlendMode mode = ToSdl(blend);
+    // An opaque picture drawn with opaque colours covers what is under it: no blending to do.
+    if (blend == BlendMode::Alpha && texture && texture->opaque() &&
+        std::all_of(vertices.begin(), vertices.end(), [](const Vertex& v) { return v.color.a >= 1.0f; }))
+      mode = SDL_BLENDMODE_NONE;
+    if (native) SDL_SetTextureBlendMode(native, mode);
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
     if (native && TryCopy(texture, native, vertices, indices)) return;
     scratch_.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
@@ -139,6 +145,33 @@ class SdlRenderer final : public Renderer {
     if (native) SDL_DestroyTexture(static_cast<SDL_Texture*>(native));
   }
 
+  bool OnCacheBegin(Color clear) override {
+    if (!renderer_) return false;
+    if (!cache_) {
+      cache_ = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, width(), height());
+      if (!cache_) {
+        Log::Error(std::string("cannot create the cached layer: ") + SDL_GetError());
+        return false;
+      }
+      SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(renderer_, cache_) != 0) return false;
+    SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+    return true;
+  }
+
+  void OnCacheEnd() override {
+    SDL_SetRenderTarget(renderer_, target_);
+    OnCacheDraw();
+  }
+
+  void OnCacheDraw() override {
+    if (renderer_ && cache_) SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
+  }
+
  private:
   SDL_Texture* Native(const Texture* texture) {
     return static_cast<SDL_Texture*>(NativeOf(texture, [this](const Texture& t, void* previous) -> void* {
@@ -148,12 +181,16 @@ class SdlRenderer final : public Renderer {
         SDL_DestroyTexture(tex);
         tex = nullptr;
       }
-      if (!tex) tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+      // In the frame's own format, so drawing it is a plain copy rather than a conversion per pixel.
+      if (!tex) tex = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
       if (!tex) {
         Log::Error("texture \"" + t.name() + "\": cannot upload: " + SDL_GetError());
         return nullptr;
       }
-      SDL_UpdateTexture(tex, nullptr, t.pixels().data(), t.width() * 4);
+      upload_.resize(t.pixels().size());
+      SDL_ConvertPixels(t.width(), t.height(), SDL_PIXELFORMAT_RGBA32, t.pixels().data(), t.width() * 4, kFormat,
+                        upload_.data(), t.width() * 4);
+      SDL_UpdateTexture(tex, nullptr, upload_.data(), t.width() * 4);
       return tex;
     }));
   }
@@ -194,6 +231,11 @@ class SdlRenderer final : public Renderer {
     return true;
   }
 
+  void DropCache() {
+    if (cache_) SDL_DestroyTexture(cache_);
+    cache_ = nullptr;
+  }
+
   void MakeSoftware() {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width(), height(), 32, kFormat);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
@@ -207,6 +249,7 @@ class SdlRenderer final : public Renderer {
   }
 
   void DestroyOutput() {
+    DropCache();
     if (target_) SDL_DestroyTexture(target_);
     target_ = nullptr;
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -219,7 +262,9 @@ class SdlRenderer final : public Renderer {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;
+  SDL_Texture* cache_ = nullptr;  // the cached layer
   std::vector<SDL_Vertex> scratch_;
+  std::vector<uint8_t> upload_;
 };
 
 }  // namespace

@@ -1,13 +1,16 @@
 #include "host/backends/sqlite/sqlite_store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "host/data_folder.h"
 #include "host/log.h"
+#include "host/write_points.h"
 
 namespace host {
 namespace {
@@ -15,19 +18,57 @@ namespace {
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, "
     "type TEXT NOT NULL CHECK(type IN ('int','float','string')), value)";
+// Files of the data folder committed with the settings of the same frame (the board).
+constexpr const char* kCreateFiles =
+    "CREATE TABLE IF NOT EXISTS files(name TEXT PRIMARY KEY, bytes BLOB NOT NULL)";
 
-// An error the file itself is not to blame for: moving it aside would throw good settings away.
-bool IsTransient(int rc) {
+// Only an error that blames the file's contents makes it damaged. Anything else (a lock held by
+// another process, an I/O error, a full disk failing to grow the WAL index) says nothing about the
+// file: moving it aside then would throw good settings away.
+bool IsDamage(int rc) {
   switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+    case SQLITE_ERROR:
+    case SQLITE_SCHEMA:
+    case SQLITE_MISMATCH:
+    case SQLITE_CONSTRAINT:
       return true;
     default:
       return false;
   }
+}
+
+CommitError KindOf(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_OK:
+      return CommitError::None;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return CommitError::Busy;
+    case SQLITE_FULL:
+      return CommitError::Full;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+      return CommitError::Io;
+    default:
+      return CommitError::Other;
+  }
+}
+
+// The copy of the store taken at every start that found it sound.
+std::string LastGoodName(const std::string& name) {
+  return name + ".last-good";
+}
+
+bool IsEmptyFile(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0) return false;
+  // A fresh file whose pages all sit in its journal still has them.
+  struct stat wal {};
+  return ::stat((path + "-wal").c_str(), &wal) != 0 || wal.st_size == 0;
 }
 
 // Moves a bad file and its journal aside; false when it exists but cannot be moved.
@@ -78,7 +119,9 @@ class SqliteSettingsBackend : public SettingsBackend {
 
   void Close() {
     // Statements first: sqlite3_close refuses a connection with live statements.
-    for (Statement* s : {&begin_, &commit_, &rollback_, &deleteAll_, &deleteOne_, &upsert_}) s->Reset();
+    for (Statement* s : {&begin_, &commit_, &rollback_, &deleteAll_, &deleteOne_, &upsert_, &deleteFiles_,
+                         &upsertFile_, &syncFull_, &syncNormal_})
+      s->Reset();
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
   }
@@ -89,7 +132,9 @@ class SqliteSettingsBackend : public SettingsBackend {
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, "open");
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
+    // No busy wait: this runs on the game thread, and a frame never waits on another process's
+    // lock. A busy store is tried again at the next flush.
+    sqlite3_busy_timeout(db_, 0);
     std::string mode;
     if ((rc = Query("PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return Fail(rc, "switch to WAL");
     if (mode != "wal") return {SQLITE_ERROR, "the journal stays in mode \"" + mode + "\" instead of WAL"};
@@ -98,40 +143,175 @@ class SqliteSettingsBackend : public SettingsBackend {
     if ((rc = Query("PRAGMA quick_check", check)) != SQLITE_OK) return Fail(rc, "check");
     if (check != "ok") return {SQLITE_CORRUPT, "integrity check says: " + check};
     if ((rc = Exec(kCreateTable)) != SQLITE_OK) return Fail(rc, "create the table");
+    if ((rc = Exec(kCreateFiles)) != SQLITE_OK) return Fail(rc, "create the table of files");
+    loaded_.clear();
+    loadedFiles_.clear();
     if ((rc = ReadAll()) != SQLITE_OK) return Fail(rc, "read");
+    if ((rc = ReadFiles()) != SQLITE_OK) return Fail(rc, "read the files");
     if ((rc = PrepareWrites()) != SQLITE_OK) return Fail(rc, "prepare");
     return {};
   }
 
   PrefMap Load() override { return std::move(loaded_); }
+  StoredFiles LoadFiles() override { return std::move(loadedFiles_); }
 
-  bool Commit(bool clearAll, const std::vector<PrefChange>& changes, const PrefMap& everything) override {
-    int rc = db_ ? Write(clearAll, changes) : SQLITE_CANTOPEN;
-    if (rc == SQLITE_OK) return true;
+  bool ready() const override { return !waiting_; }
+  void Closing() override {
+    if (db_) sqlite3_busy_timeout(db_, 2000);
+  }
+  bool authoritative() const override { return authoritative_; }
+
+  // Opens the file as a start does: a sound file is copied as the last good one; a damaged one is
+  // moved aside and replaced by the last good copy, or by a fresh file; a file that cannot be read
+  // now (locked, I/O) is left as it is and the backend waits (not ready). False when no file can be
+  // used at all. clean: the file was sound and read.
+  bool Start(bool& clean) {
+    clean = true;
+    const bool empty = IsEmptyFile(path_);
+    Failure failure = empty ? Failure{SQLITE_NOTADB, "the file is empty (0 bytes)"} : Open();
+    if (failure.rc == SQLITE_OK) {
+      waiting_ = false;
+      KeepLastGoodCopy();
+      return true;
+    }
+    Close();
+    clean = false;
+    if (!IsDamage(failure.rc)) {
+      if (!waiting_)
+        Log::Error("settings store: cannot read " + path_ + " now (" + failure.what +
+                   "); the file is left as it is and tried again without waiting");
+      waiting_ = true;
+      lastErrorKind_ = KindOf(failure.rc);
+      return true;
+    }
+    waiting_ = false;
+    authoritative_ = false;
+    std::optional<std::string> aside;
+    if (!MoveBadFileAside(name_, aside)) {
+      Log::Error("settings store: " + path_ + " is unusable (" + failure.what +
+                 ") and cannot be moved aside");
+      return false;
+    }
+    const std::string kept = aside ? DataFolder::FullPath(*aside) : std::string("(nothing)");
+    const std::string why = failure.what;
+    if (std::optional<std::string> good = DataFolder::Read(LastGoodName(name_))) {
+      if (DataFolder::Write(name_, *good) && (failure = Open()).rc == SQLITE_OK) {
+        Log::Error("settings store: " + path_ + " was unusable (" + why + "); kept as " + kept +
+                   ", restored from its last good copy");
+        return true;
+      }
+      Close();
+      std::optional<std::string> ignored;
+      MoveBadFileAside(name_, ignored);
+      Log::Error("settings store: the last good copy of " + path_ + " is unusable too");
+    }
+    Log::Error("settings store: " + path_ + " was unusable (" + why + "); kept as " + kept +
+               ", starting with empty settings");
+    if ((failure = Open()).rc == SQLITE_OK) return true;
+    Close();
+    Log::Error("settings store: cannot create a fresh " + path_ + ": " + failure.what);
+    return false;
+  }
+
+  bool Retry() override {
+    if (!waiting_) return true;
+    bool clean = true;
+    if (!Start(clean)) {
+      waiting_ = false;  // nothing usable at all: an empty store, from memory
+      return true;
+    }
+    return !waiting_;
+  }
+
+  bool Commit(bool clearAll, const std::vector<PrefChange>& changes, const StagedFile* file,
+              const PrefMap& everything, const StoredFiles& files) override {
+    if (waiting_) {
+      lastError_ = "the file could not be read yet";
+      lastErrorKind_ = CommitError::Busy;
+      return false;
+    }
+    int rc = db_ ? Write(clearAll, changes, file) : SQLITE_CANTOPEN;
+    if (rc == SQLITE_OK) {
+      lastErrorKind_ = CommitError::None;
+      return true;
+    }
     lastError_ = db_ ? sqlite3_errmsg(db_) : "the file is closed";
-    int primary = rc & 0xff;
-    if (!db_) return Rebuild(everything, false);  // an earlier rebuild failed: try again, quietly
-    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return Rebuild(everything, true);
+    lastErrorKind_ = KindOf(rc);
+    if (!db_)
+      return Rebuild(everything, files, file, false);  // an earlier rebuild failed: try again, quietly
+    if (IsDamage(rc)) return Rebuild(everything, files, file, true);
     return false;
   }
 
   std::string lastError() const override { return lastError_; }
+  CommitError lastErrorKind() const override { return lastErrorKind_; }
 
   const std::string& path() const { return path_; }
 
  private:
-  int Write(bool clearAll, const std::vector<PrefChange>& changes) {
-    int rc = Step(begin_.get());
+  // One transaction. A frame that carries a file (the board: a purchase, a merge) is made safe from
+  // a power cut at once (synchronous=FULL syncs the journal at the commit); the other frames only
+  // from a crash of the game, which costs no sync.
+  int Write(bool clearAll, const std::vector<PrefChange>& changes, const StagedFile* file) {
+    int rc = SQLITE_OK;
+    if (file != nullptr) rc = Step(syncFull_.get());
+    if (rc == SQLITE_OK) rc = Step(begin_.get());
     if (rc == SQLITE_OK && clearAll) rc = Step(deleteAll_.get());
+    if (rc == SQLITE_OK && clearAll) rc = Step(deleteFiles_.get());
     for (size_t i = 0; rc == SQLITE_OK && i < changes.size(); ++i) rc = Apply(changes[i]);
+    if (rc == SQLITE_OK && file != nullptr) rc = PutFile(file->name, file->bytes);
     if (rc == SQLITE_OK) rc = Step(commit_.get());
     if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) Step(rollback_.get());
+    if (file != nullptr) Step(syncNormal_.get());
     return rc;
+  }
+
+  int PutFile(const std::string& name, const std::string& bytes) {
+    sqlite3_stmt* st = upsertFile_.get();
+    int rc = sqlite3_bind_text(st, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_bind_blob(st, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+    if (rc != SQLITE_OK) {
+      sqlite3_reset(st);
+      sqlite3_clear_bindings(st);
+      return rc;
+    }
+    return Step(st);
+  }
+
+  // A copy of the sound file beside it, through SQLite's backup (a consistent snapshot whatever the
+  // journal holds), written under a temporary name and renamed: a crash keeps the previous copy.
+  void KeepLastGoodCopy() {
+    const std::string target = DataFolder::FullPath(LastGoodName(name_));
+    const std::string temp = target + ".tmp";
+    if (WritePoint("last good copy of " + name_) != WriteOutcome::Go) {
+      Log::Error("settings store: no last good copy of " + path_ + " this time (the device is full)");
+      return;
+    }
+    std::remove(temp.c_str());
+    sqlite3* copy = nullptr;
+    int rc = sqlite3_open_v2(temp.c_str(), &copy,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db_, "main");
+      if (backup) {
+        rc = sqlite3_backup_step(backup, -1);
+        rc = rc == SQLITE_DONE ? sqlite3_backup_finish(backup) : (sqlite3_backup_finish(backup), rc);
+      } else {
+        rc = sqlite3_errcode(copy);
+      }
+    }
+    if (copy) sqlite3_close(copy);
+    if (rc != SQLITE_OK || std::rename(temp.c_str(), target.c_str()) != 0) {
+      std::remove(temp.c_str());
+      Log::Error("settings store: could not keep a last good copy of " + path_ + " (" + sqlite3_errstr(rc) +
+                 ")");
+    }
   }
 
   // The file went bad while the game ran. The in-memory copy is complete, so a fresh file written
   // from it loses nothing.
-  bool Rebuild(const PrefMap& everything, bool moveAside) {
+  bool Rebuild(const PrefMap& everything, const StoredFiles& files, const StagedFile* file, bool moveAside) {
     Close();
     if (moveAside) {
       std::optional<std::string> aside;
@@ -146,10 +326,13 @@ class SqliteSettingsBackend : public SettingsBackend {
       return false;
     }
     loaded_.clear();
+    loadedFiles_.clear();
     std::vector<PrefChange> all;
     all.reserve(everything.size());
     for (auto& [key, value] : everything) all.push_back({key, value});
-    int rc = Write(true, all);
+    int rc = Write(true, all, file);
+    for (auto it = files.begin(); rc == SQLITE_OK && it != files.end(); ++it)
+      if (!file || it->first != file->name) rc = PutFile(it->first, it->second);
     if (rc == SQLITE_OK) return true;
     lastError_ = sqlite3_errmsg(db_);
     return false;
@@ -213,6 +396,21 @@ class SqliteSettingsBackend : public SettingsBackend {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
   }
 
+  int ReadFiles() {
+    Statement s;
+    int rc = s.Prepare(db_, "SELECT name, bytes FROM files");
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+      const unsigned char* name = sqlite3_column_text(s.get(), 0);
+      if (!name) continue;
+      const void* p = sqlite3_column_blob(s.get(), 1);
+      int n = sqlite3_column_bytes(s.get(), 1);
+      loadedFiles_.insert_or_assign(std::string(reinterpret_cast<const char*>(name)),
+                                    std::string(static_cast<const char*>(p), p ? static_cast<size_t>(n) : 0));
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
   int PrepareWrites() {
     int rc = begin_.Prepare(db_, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) rc = commit_.Prepare(db_, "COMMIT");
@@ -221,6 +419,11 @@ class SqliteSettingsBackend : public SettingsBackend {
     if (rc == SQLITE_OK) rc = deleteOne_.Prepare(db_, "DELETE FROM prefs WHERE key = ?1");
     if (rc == SQLITE_OK)
       rc = upsert_.Prepare(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
+    if (rc == SQLITE_OK) rc = deleteFiles_.Prepare(db_, "DELETE FROM files");
+    if (rc == SQLITE_OK)
+      rc = upsertFile_.Prepare(db_, "INSERT OR REPLACE INTO files(name, bytes) VALUES(?1, ?2)");
+    if (rc == SQLITE_OK) rc = syncFull_.Prepare(db_, "PRAGMA synchronous=FULL");
+    if (rc == SQLITE_OK) rc = syncNormal_.Prepare(db_, "PRAGMA synchronous=NORMAL");
     return rc;
   }
 
@@ -269,15 +472,13 @@ class SqliteSettingsBackend : public SettingsBackend {
   std::string lastError_;
   sqlite3* db_ = nullptr;
   PrefMap loaded_;
-  Statement begin_, commit_, rollback_, deleteAll_, deleteOne_, upsert_;
+  StoredFiles loadedFiles_;
+  bool waiting_ = false;
+  bool authoritative_ = true;
+  CommitError lastErrorKind_ = CommitError::None;
+  Statement begin_, commit_, rollback_, deleteAll_, deleteOne_, upsert_, deleteFiles_, upsertFile_, syncFull_,
+      syncNormal_;
 };
-
-std::unique_ptr<SqliteSettingsBackend> TryOpen(const std::string& name, Failure& failure) {
-  auto backend = std::make_unique<SqliteSettingsBackend>(name);
-  failure = backend->Open();
-  if (failure.rc == SQLITE_OK) return backend;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -289,25 +490,18 @@ std::unique_ptr<SettingsBackend> OpenSqliteSettings(std::string_view fileName, b
     if (clean) *clean = false;
     return nullptr;
   }
-  std::string name(fileName);
-  Failure failure;
-  if (auto backend = TryOpen(name, failure)) return backend;
-  if (clean) *clean = false;
-  if (IsTransient(failure.rc)) {
-    Log::Error("settings store: cannot use " + path + " now (" + failure.what +
-               "); the file is left as it is");
+  struct stat folder {};
+  if (::stat(DataFolder::Path().c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+    Log::Error("settings store: the data folder " + DataFolder::Path() + " is not a folder");
+    if (clean) *clean = false;
     return nullptr;
   }
-  std::optional<std::string> aside;
-  if (!MoveBadFileAside(name, aside)) {
-    Log::Error("settings store: " + path + " is unusable (" + failure.what + ") and cannot be moved aside");
-    return nullptr;
-  }
-  Log::Error("settings store: " + path + " was unusable (" + failure.what + "); kept as " +
-             aside.value_or("(nothing)") + ", starting with empty settings");
-  if (auto backend = TryOpen(name, failure)) return backend;
-  Log::Error("settings store: cannot create a fresh " + path + ": " + failure.what);
-  return nullptr;
+  auto backend = std::make_unique<SqliteSettingsBackend>(std::string(fileName));
+  bool wasClean = true;
+  bool usable = backend->Start(wasClean);
+  if (clean) *clean = wasClean;
+  if (!usable) return nullptr;
+  return backend;
 }
 
 }  // namespace host
