@@ -103,6 +103,7 @@ class CosmeticsTest : public testing::Test {
     hat = row(CosmeticPlace::Head, 1, ::coinType::Coin, "100");
     glove = row(CosmeticPlace::Hand, 1, ::coinType::Diamond, "2");
     crown = row(CosmeticPlace::Head, 2, ::coinType::Coin, "50");
+    templates.clear();
     host::GameObject* dummiesRoot = w->Create("Dummies");
     dummies = dummiesRoot->AddComponent<PuxDummyPrefs>();
     for (int s = 0; s < 6; ++s) {
