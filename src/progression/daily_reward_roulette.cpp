@@ -8,7 +8,6 @@
 #include "core/extensions.h"
 #include "core/game_manager.h"
 #include "host/log.h"
-#include "host/random.h"
 #include "host/settings_store.h"
 #include "host/tween.h"
 #include "host/ui/button.h"
@@ -175,11 +174,28 @@ bool DailyRewardRoulette::ReadReward(const std::string& iconName, int& currency,
   return true;
 }
 
+// Today's draws come from the calendar day, not from the game's generator: the wheel keeps its eight
+// pieces through every restart of the day (a prize won and not yet claimed is still on it), and
+// setting the wheel up does not shift the draws of the board (crates, positions) that follow.
+namespace {
+struct DayDraws {
+  uint64_t state;
+  int Range(int a, int b) {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return b <= a ? a : a + static_cast<int>(z % static_cast<uint64_t>(b - a));
+  }
+};
+}  // namespace
+
 std::vector<DailyRewardRoulette::WheelPiece> DailyRewardRoulette::GetRandomPieces() const {
   std::vector<int> chosen(std::begin(kFixedPieces), std::end(kFixedPieces));
   const int poolSize = static_cast<int>(wheelPieces.size());
+  DayDraws draws{static_cast<uint64_t>(Now().dayNumber())};
   while (static_cast<int>(chosen.size()) < 3 + kDrawnPieces) {
-    int index = host::Random::Range(0, poolSize);
+    int index = draws.Range(0, poolSize);
     if (std::find(chosen.begin(), chosen.end(), index) == chosen.end()) chosen.push_back(index);
   }
   std::vector<WheelPiece> pieces;

@@ -101,11 +101,17 @@ class RouletteTest : public testing::Test {
   test::GameEnv env;
 };
 
-TEST_F(RouletteTest, TodaysWheelHasPieces3711ThenFiveDistinctDraws) {
+TEST_F(RouletteTest, TodaysWheelHasPieces3711ThenFiveDistinctDrawsTheSameAllDay) {
   GameRun run;
   const auto pool = Pool();
-  for (int draw = 0; draw < 20; ++draw) {
+  std::set<std::string> seenDrawn;
+  for (int day = 0; day < 20; ++day) {
+    At(kDay1.AddDays(day));
     std::vector<host::ui::WheelPiece> pieces = run.roulette->GetRandomPieces();
+    At(kDay1.AddDays(day).AddSeconds(10 * 3600));
+    std::vector<host::ui::WheelPiece> later = run.roulette->GetRandomPieces();
+    for (size_t i = 0; i < pieces.size(); ++i) EXPECT_EQ(later[i].iconName, pieces[i].iconName) << "day " << day;
+    for (size_t i = 3; i < pieces.size(); ++i) seenDrawn.insert(pieces[i].iconName);
     ASSERT_EQ(pieces.size(), 8u);
     EXPECT_EQ(pieces[0].iconName, pool[3].iconName);
     EXPECT_EQ(pieces[1].iconName, pool[7].iconName);
@@ -114,6 +120,7 @@ TEST_F(RouletteTest, TodaysWheelHasPieces3711ThenFiveDistinctDraws) {
     for (const auto& p : pieces) names.insert(p.iconName);
     EXPECT_EQ(names.size(), 8u);
   }
+  EXPECT_GE(seenDrawn.size(), 8u) << "the five drawn pieces change from day to day";
   EXPECT_EQ(run.wheel->pieces.size(), 8u);
 }
 
