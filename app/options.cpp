@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/number_text.h"
 #include "host/clock.h"
 #include "host/platform.h"
-#include "numbers.h"
 
 namespace app {
 

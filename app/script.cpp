@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
+#include "core/number_text.h"
+#include "host/file_text.h"
 #include "host/input.h"
 #include "host/time.h"
-#include "numbers.h"
 #include "options.h"
 
 namespace app {
@@ -123,18 +123,12 @@ ScriptParse ParseScript(std::string_view text, std::string_view fileName) {
 }
 
 ScriptParse LoadScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, path + ": cannot read the script"};
-  // Read in pieces up to the bound: a device or a pipe that never ends must not fill the memory.
-  std::string text;
-  char buffer[1 << 14];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    text.append(buffer, static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxScriptBytes)
-      return {std::nullopt, path + ": a script is at most " + std::to_string(kMaxScriptBytes) + " bytes"};
-  }
-  if (in.bad()) return {std::nullopt, path + ": cannot read the script"};
-  return ParseScript(text, path);
+  // Read up to the bound: a device or a pipe that never ends must not fill the memory.
+  bool tooLarge = false;
+  std::optional<std::string> text = host::ReadFileText(path, kMaxScriptBytes, &tooLarge);
+  if (tooLarge) return {std::nullopt, path + ": a script is at most " + std::to_string(kMaxScriptBytes) + " bytes"};
+  if (!text) return {std::nullopt, path + ": cannot read the script"};
+  return ParseScript(*text, path);
 }
 
 ScriptRunner::ScriptRunner(Script script, ScriptActions& actions, std::optional<float> fixedDt)

@@ -150,14 +150,18 @@ void GameManager::SetCurrentWorld(int value) {
 void GameManager::SetEvolutionDiscovered(int value) {
   const int previous = lastEvolutionDiscovered;
   WorldCameraPosition* view = WorldCameraPosition::instance;
-  if (value == 6 && previous < 6) {
-    if (view) view->ChangeWorldView(view->worldBeingWatched, 1);
-  } else if (value == 12 && previous < 12) {
-    if (view) view->ChangeWorldView(view->worldBeingWatched, 2);
-  }
+  // The first stage of an area opens it, and the camera goes to see it.
+  const int opened = AreaOpenedBy(value);
+  if (opened > 0 && previous < value && view) view->ChangeWorldView(view->worldBeingWatched, opened);
   lastEvolutionDiscovered = value;
   host::Prefs::SetInt("lastEvolutionDiscovered", value);
   OnEvolutionReached.Invoke(lastEvolutionDiscovered);
+}
+
+int GameManager::AreaOpenedBy(int evolution) const {
+  if (puxPerArea <= 0 || evolution <= 0 || evolution % puxPerArea != 0) return 0;
+  const int area = evolution / puxPerArea;
+  return area < numberOfAreas ? area : 0;
 }
 
 bool GameManager::LoadingScreenPassed() const {
@@ -386,8 +390,9 @@ void GameManager::DisplaySkippers(int) {
 
 void GameManager::EvolutionReached(int evolution) {
   AchievementManager* achievements = AchievementManager::instance;
-  if (!achievements || (evolution != 6 && evolution != 12)) return;
-  const int tier = evolution == 6 ? 0 : 1;
+  const int opened = AreaOpenedBy(evolution);
+  if (!achievements || opened < 1) return;
+  const int tier = opened - 1;
   achievements->SaveAchievementProgress(Achievement::AreaUnlock, tier,
                                         achievements->GetAchievementProgress(Achievement::AreaUnlock, tier) + 1);
 }

@@ -81,6 +81,8 @@ class GameManager : public host::Component {
   int EvolutionDiscovered() const { return lastEvolutionDiscovered; }
   void SetEvolutionDiscovered(int value);
   bool hasMadeTutorial() const;
+  // The area whose first stage evolution is (1 .. numberOfAreas - 1), or 0 when it opens none.
+  int AreaOpenedBy(int evolution) const;
 
   // ---- currencies ----
   // A quantity that is not a decimal integer changes nothing (logged).

@@ -1,9 +1,11 @@
 #pragma once
-// The scene's part for coin production, crates, upgrades, the shop, the offline collector, the
-// lootbox, the achievements and the tutorial: managers, prop templates and windows, from content.
+// The scene's part for coin production, crates, upgrades and the offline collector: their managers
+// and prop templates from content, then the economy's screens (shop, upgrades, achievements, lootbox,
+// tutorial; scene/screens.h).
 #include "core/prefab.h"
 #include "host/scene.h"
 #include "scene/content.h"
+#include "scene/screens.h"
 
 class CoinsGenerator;
 
@@ -18,10 +20,5 @@ CoinsGenerator* AddCoinsGenerator(host::GameObject& pux, const EconomyContent& e
 Prefab EconomyPropPrefab(const Content& content, int propId);
 // Nothing without economy content.
 void BuildEconomy(host::Scene& scene, const Content& content, GameScene& game);
-
-// Names of interface objects (automation clicks buttons by object name).
-inline constexpr const char* kShopButton = "ShopButton";
-inline constexpr const char* kUpgradesButton = "UpgradesButton";
-inline constexpr const char* kAchievementsButton = "AchievementsButton";
 
 }  // namespace scene

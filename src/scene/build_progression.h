@@ -1,6 +1,6 @@
 #pragma once
-// The daily wheel window and the customization window, the two side buttons that open them, and
-// the cosmetics every Pux model carries.
+// The progression part of the scene: the daily wheel and customization windows in their canvas
+// (screens/daily_wheel.cpp, screens/customization.cpp), and the cosmetics every Pux model carries.
 #include <array>
 
 #include "host/scene.h"
@@ -13,24 +13,18 @@ class SpriteRenderer;
 class Pux;
 
 namespace scene {
-struct ProgressionContent;
-}
-
-namespace scene {
 
 struct GameScene;
+struct ProgressionContent;
 
-// Names for automation (click NAME) and the dump.
-inline constexpr const char* kRouletteButton = "RouletteButton";
-inline constexpr const char* kCustomizationButton = "CustomizationButton";
-inline constexpr const char* kRouletteWindow = "RouletteWindow";
-inline constexpr const char* kCustomizationWindow = "CustomizationWindow";
+// The customization preview's square (canvas units): the fits are fractions of it.
+inline constexpr float kPreviewSize = 440.0f;
 
-// One holder per place on a Pux model, each with every cosmetic of its place drawn over the
-// model's picture at the fitted spot (hidden until worn).
+// One holder per place on a Pux model, each with every cosmetic of its place drawn over the model's
+// picture at the fitted spot (hidden until worn).
 void AddCosmeticHolders(host::GameObject& go, const ProgressionContent* progression, Pux* pux,
                         host::SpriteRenderer* picture, const std::array<CosmeticFit, 2>& fits);
-// The fits of a stage's picture (computed once per stage by the caller).
+// The fits of a stage's picture (the caller keeps them: one reading per stage).
 std::array<CosmeticFit, 2> FitStage(const host::SpriteRenderer* picture);
 
 void BuildProgression(host::Scene& scene, const Content& content, GameScene& game);

@@ -1,13 +1,10 @@
 #include "scene/content.h"
 
-#include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "core/game_manager.h"
+#include "scene/content_reader.h"
 #include "scene/economy_content.h"
 #include "scene/progression_content.h"
 
@@ -16,155 +13,12 @@ namespace {
 
 using json = nlohmann::json;
 
-// Reads one file's fields; the first problem wins and names the file and the field.
-class Reader {
- public:
-  explicit Reader(std::string file) : file_(std::move(file)) {}
-
-  bool ok() const { return error_.empty(); }
-  const std::string& error() const { return error_; }
-
-  bool Fail(const std::string& field, const std::string& what) {
-    if (ok()) error_ = file_ + ": " + field + ": " + what + (boundBy_.empty() ? "" : " (" + boundBy_ + ")");
-    return false;
-  }
-
-  // The fields read until the next call take a bound from another file: a failure names it too, so
-  // an author who changed that file is sent to the right place.
-  void BoundBy(std::string source) { boundBy_ = std::move(source); }
-
-  bool Parse(const std::string& text, json& root) {
-    root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) {
-      error_ = file_ + ": not valid JSON";
-      return false;
-    }
-    if (!root.is_object()) {
-      error_ = file_ + ": expected a JSON object";
-      return false;
-    }
-    return true;
-  }
-
-  const json* Get(const json& obj, const std::string& key, const std::string& field, bool required) {
-    if (!ok()) return nullptr;
-    auto it = obj.find(key);
-    if (it == obj.end()) {
-      if (required) Fail(field, "missing");
-      return nullptr;
-    }
-    return &*it;
-  }
-
-  void Int(const json& obj, const std::string& key, const std::string& field, int& out, int lo, int hi,
-           bool required = true) {
-    const json* v = Get(obj, key, field, required);
-    if (!v) return;
-    if (!v->is_number_integer()) {
-      Fail(field, "expected a whole number");
-      return;
-    }
-    int64_t n = v->get<int64_t>();
-    if (v->is_number_unsigned() && v->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-      n = std::numeric_limits<int64_t>::max();
-    if (n < lo || n > hi) {
-      Fail(field, "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
-      return;
-    }
-    out = static_cast<int>(n);
-  }
-
-  void Float(const json& obj, const std::string& key, const std::string& field, float& out, float lo, float hi,
-             bool required = true) {
-    const json* v = Get(obj, key, field, required);
-    if (!v) return;
-    if (!v->is_number()) {
-      Fail(field, "expected a number");
-      return;
-    }
-    double d = v->get<double>();
-    if (!std::isfinite(d) || d < lo || d > hi) {
-      std::ostringstream s;
-      s << "expected a number from " << lo << " to " << hi;
-      Fail(field, s.str());
-      return;
-    }
-    out = static_cast<float>(d);
-  }
-
-  void Text(const json& obj, const std::string& key, const std::string& field, std::string& out, bool nonEmpty,
-            bool required = true) {
-    const json* v = Get(obj, key, field, required);
-    if (!v) return;
-    if (!v->is_string() || (nonEmpty && v->get<std::string>().empty())) {
-      Fail(field, nonEmpty ? "expected a text that is not empty" : "expected a text");
-      return;
-    }
-    out = v->get<std::string>();
-  }
-
-  // Asset paths stay inside the assets folder.
-  void AssetPath(const json& obj, const std::string& key, const std::string& field, std::string& out,
-                 bool required = true) {
-    Text(obj, key, field, out, required, required);
-    if (!ok() || out.empty()) return;
-    if (out.front() == '/' || out.find("..") != std::string::npos || out.find('\\') != std::string::npos)
-      Fail(field, "expected a path inside the assets folder");
-  }
-
-  void Vec3(const json& obj, const std::string& key, const std::string& field, host::Vector3& out,
-            bool required = true) {
-    const json* v = Get(obj, key, field, required);
-    if (!v) return;
-    if (!v->is_array() || v->size() != 3) {
-      Fail(field, "expected three numbers [x, y, z]");
-      return;
-    }
-    for (size_t i = 0; i < 3; ++i) {
-      if (!(*v)[i].is_number() || !std::isfinite((*v)[i].get<double>())) {
-        Fail(field + "[" + std::to_string(i) + "]", "expected a number");
-        return;
-      }
-      out[static_cast<int>(i)] = (*v)[i].get<float>();
-    }
-  }
-
-  // An array of objects; null when missing (and required) or of the wrong shape.
-  const json* Objects(const json& obj, const std::string& key, const std::string& field, size_t minCount,
-                      size_t maxCount, bool required = true) {
-    const json* v = Get(obj, key, field, required);
-    if (!v) return nullptr;
-    if (!v->is_array()) {
-      Fail(field, "expected an array");
-      return nullptr;
-    }
-    if (v->size() < minCount || v->size() > maxCount) {
-      Fail(field, "expected from " + std::to_string(minCount) + " to " + std::to_string(maxCount) + " entries, found " +
-                      std::to_string(v->size()));
-      return nullptr;
-    }
-    for (size_t i = 0; i < v->size(); ++i)
-      if (!(*v)[i].is_object()) {
-        Fail(field + "[" + std::to_string(i) + "]", "expected an object");
-        return nullptr;
-      }
-    return v;
-  }
-
- private:
-  std::string file_;
-  std::string error_;
-  std::string boundBy_;
-};
-
-std::string Index(const std::string& name, size_t i) { return name + "[" + std::to_string(i) + "]"; }
-
 std::string AreasBound(const Content& c) {
   return "numberOfAreas is " + std::to_string(c.numberOfAreas) + " in content/limits.json";
 }
 
 bool ReadLimits(const std::string& text, Content& c, std::string& error) {
-  Reader r("content/limits.json");
+  ContentReader r("limits.json");
   json root;
   if (r.Parse(text, root)) {
     r.Int(root, "puxLimitPerArea", "puxLimitPerArea", c.puxLimitPerArea, 1, 1000);
@@ -177,7 +31,7 @@ bool ReadLimits(const std::string& text, Content& c, std::string& error) {
 }
 
 bool ReadStages(const std::string& text, Content& c, std::string& error) {
-  Reader r("content/stages.json");
+  ContentReader r("stages.json");
   json root;
   if (r.Parse(text, root)) {
     r.Int(root, "puxPerArea", "puxPerArea", c.puxPerArea, 1, GameManager::MAX_PUX_EVOLUTIONS);
@@ -198,8 +52,9 @@ bool ReadStages(const std::string& text, Content& c, std::string& error) {
         r.BoundBy("");
         const int home = static_cast<int>(i) / c.puxPerArea;
         if (r.ok() && stage.area != home)
-          r.Fail(f + ".area", "stage " + std::to_string(i) + " lives in area " + std::to_string(home) + " (puxPerArea " +
-                                  std::to_string(c.puxPerArea) + "), not " + std::to_string(stage.area));
+          r.Fail(f + ".area", "stage " + std::to_string(i) + " lives in area " + std::to_string(home) +
+                                  " (puxPerArea " + std::to_string(c.puxPerArea) + "), not " +
+                                  std::to_string(stage.area));
         c.stages.push_back(stage);
       }
     }
@@ -221,7 +76,7 @@ bool ReadStages(const std::string& text, Content& c, std::string& error) {
 }
 
 bool ReadWorld(const std::string& text, Content& c, std::string& error) {
-  Reader r("content/world.json");
+  ContentReader r("world.json");
   json root;
   if (r.Parse(text, root)) {
     r.Float(root, "moveSpeed", "moveSpeed", c.moveSpeed, 0.01f, 1000.0f);
@@ -271,7 +126,7 @@ bool ReadWorld(const std::string& text, Content& c, std::string& error) {
 }
 
 bool ReadPools(const std::string& text, Content& c, std::string& error) {
-  Reader r("content/pools.json");
+  ContentReader r("pools.json");
   json root;
   if (r.Parse(text, root)) {
     r.Float(root, "startYPoint", "startYPoint", c.startYPoint, -1000.0f, 1000.0f);
@@ -293,15 +148,6 @@ bool ReadPools(const std::string& text, Content& c, std::string& error) {
   return r.ok();
 }
 
-bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
-}
-
 }  // namespace
 
 std::string ContentDir() {
@@ -313,8 +159,8 @@ bool ParseContent(const std::string& stagesJson, const std::string& worldJson, c
                   const std::string& poolsJson, Content& out, std::string& error) {
   Content c;
   // Limits first: the other files are checked against them.
-  if (!ReadLimits(limitsJson, c, error) || !ReadStages(stagesJson, c, error) || !ReadWorld(worldJson, c, error) ||
-      !ReadPools(poolsJson, c, error))
+  if (!ReadLimits(limitsJson, c, error) || !ReadStages(stagesJson, c, error) ||
+      !ReadWorld(worldJson, c, error) || !ReadPools(poolsJson, c, error))
     return false;
   out = std::move(c);
   return true;
@@ -323,12 +169,8 @@ bool ParseContent(const std::string& stagesJson, const std::string& worldJson, c
 bool LoadContent(const std::string& folder, Content& out, std::string& error) {
   const char* names[] = {"stages.json", "world.json", "limits.json", "pools.json"};
   std::string texts[4];
-  for (int i = 0; i < 4; ++i) {
-    if (!ReadFile(folder + "/" + names[i], texts[i])) {
-      error = std::string("content/") + names[i] + ": cannot be read from " + folder;
-      return false;
-    }
-  }
+  for (int i = 0; i < 4; ++i)
+    if (!ReadContentFile(folder, names[i], texts[i], error)) return false;
   if (!ParseContent(texts[0], texts[1], texts[2], texts[3], out, error)) return false;
   // The sound table names its own file and field in the log.
   if (!ScriptableSoundFont::Load(folder + "/sounds.json", out.soundFont)) {

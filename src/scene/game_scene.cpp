@@ -1,201 +1,32 @@
 #include "scene/game_scene.h"
 
-#include <string>
-
 #include "core/data_displayer.h"
 #include "core/economy_manager.h"
 #include "core/game_manager.h"
-#include "core/object_activators.h"
-#include "core/pool_manager.h"
-#include "core/random_position_returner.h"
-#include "core/world_camera_position.h"
-#include "host/camera.h"
-#include "host/physics.h"
-#include "host/render.h"
-#include "host/sprite_renderer.h"
-#include "host/ui/button.h"
 #include "host/ui/event_system.h"
-#include "scene/backdrop.h"
 #include "scene/build_economy.h"
 #include "scene/build_merging.h"
 #include "scene/build_progression.h"
-#include "scene/interface.h"
+#include "scene/screens.h"
 #include "ui/audio_manager_ui.h"
-#include "scene/pux_templates.h"
-#include "scene/view_fit.h"
 
 namespace scene {
-namespace {
-
-// Area volumes only answer "which area is this": they stay out of the pointer's raycasts.
-constexpr int kAreaLayer = 2;
-
-WorldCameraPosition* BuildCameraRig(host::Scene& scene, const Content& content, host::Camera*& camera) {
-  const CameraTargetContent& first = content.worlds[0].cameraTargets[0];
-  host::GameObject* rig = scene.CreateObject("CameraRig");
-  rig->transform()->localPosition = first.position;
-  rig->transform()->localRotation = host::Euler(first.rotation);
-  host::GameObject* cameraObject = scene.CreateObject("Main Camera", rig->transform());
-  cameraObject->tag = "MainCamera";
-  camera = cameraObject->AddComponentWith<host::Camera>([&](host::Camera& c) {
-    c.fieldOfView = first.fov;
-    c.backgroundColor = {0.40f, 0.62f, 0.24f, 1.0f};  // the far meadow's, should anything slip past the backdrop
-  });
-  WorldCameraPosition* position = rig->AddComponentWith<WorldCameraPosition>([&](WorldCameraPosition& w) {
-    w.mainCamera = camera;
-    w.moveSpeed = content.moveSpeed;
-    for (const WorldContent& world : content.worlds) {
-      WorldPosition p;
-      for (const CameraTargetContent& t : world.cameraTargets) {
-        p.cameraAreaPositions.push_back(t.position);
-        p.cameraAreaRotations.push_back(host::Euler(t.rotation));
-        p.fovValues.push_back(t.fov);
-      }
-      w.worldPositions.push_back(p);
-    }
-  });
-  cameraObject->AddComponentWith<ViewFit>([&](ViewFit& f) {
-    f.rig = position;
-    f.camera = camera;
-  });
-  return position;
-}
-
-// The ground lies under everything on it: drawn first, however far its centre is from the camera
-// (sorted by its centre, it would cover every Pux standing behind that centre).
-class GroundSprite : public host::SpriteRenderer {
- public:
-  float SortDepth(const host::Camera& camera) const override { return camera.farClipPlane * 2.0f; }
-  bool InBackground() const override { return true; }
-};
-
-// World units one repeat of a ground picture covers: the grass keeps blades of a believable size.
-constexpr float kGroundTile = 3.0f;
-// Each area stands in its own stretch of meadow, as wide as the distance between areas so the
-// stretches meet while the camera travels, and deep enough that its far edge stays out of sight.
-constexpr host::Vector2 kMeadowSize{30.0f, 70.0f};
-constexpr float kMeadowOffsetZ = 20.0f;  // most of it lies behind the area, where the camera looks
-// The play area is a sunlit clearing; the meadow round it a little darker; the ethereal place has
-// a dreamy tint of its own.
-constexpr host::Color kMeadowTint{0.72f, 0.84f, 0.70f, 1.0f};
-constexpr host::Color kEdgeTint{0.50f, 0.66f, 0.42f, 1.0f};
-constexpr host::Color kEtherealTint{0.88f, 0.92f, 1.0f, 1.0f};
-constexpr float kEtherealHue = 0.22f;  // green grass turned to a dreamy teal
-// The ethereal view looks out low over its meadow to the hills: the meadow reaches far enough back
-// to meet them, and wide enough to fill the view side to side (it lies under the areas' own).
-constexpr host::Vector2 kEtherealMeadowSize{120.0f, 240.0f};
-
-host::SpriteRenderer* AddGround(host::Scene& scene, host::GameObject* parent, const char* name,
-                                const host::Sprite& sprite, host::Vector3 offset, host::Vector2 size, host::Color tint,
-                                int order) {
-  host::GameObject* ground = scene.CreateObject(name, parent->transform());
-  ground->transform()->localPosition = offset;
-  ground->transform()->localRotation = host::Euler({90.0f, 0.0f, 0.0f});  // lies on the x–z plane
-  return ground->AddComponentWith<GroundSprite>([&](host::SpriteRenderer& s) {
-    s.sprite = sprite;
-    s.size = size;
-    s.tiling = size / kGroundTile;
-    s.color = tint;
-    s.sortingOrder = order;
-  });
-}
-
-RandomPositionReturner* BuildAreas(host::Scene& scene, const Content& content) {
-  host::GameObject* root = scene.CreateObject("Areas");
-  root->AddComponent<Backdrop>();
-  std::vector<AreaPositionReturner> worlds;
-  host::Renderer* renderer = host::Renderer::Current();
-  auto sprite = [&](const std::string& path) { return renderer ? renderer->LoadSprite(path) : host::Sprite{}; };
-  for (size_t w = 0; w < content.worlds.size(); ++w) {
-    const WorldContent& world = content.worlds[w];
-    AreaPositionReturner areas;
-    std::string meadowPicture;
-    for (size_t a = 0; a < world.areas.size(); ++a) {
-      const AreaContent& area = world.areas[a];
-      host::GameObject* go = scene.CreateObject("World" + std::to_string(w) + "Area" + std::to_string(a), root->transform());
-      go->layer = kAreaLayer;
-      go->transform()->localPosition = area.center;
-      areas.areaColliders.push_back(
-          go->AddComponentWith<host::BoxCollider>([&](host::BoxCollider& b) { b.size = area.size; }));
-      if (area.ground.empty()) continue;
-      meadowPicture = area.ground;
-      const host::Sprite grass = sprite(area.ground);
-      // A margin of clearing round the area, so Puxes at its edge still stand on it.
-      AddGround(scene, go, "Ground", grass, {0.0f, 0.0f, 0.0f}, {area.size.x + 1.5f, area.size.z + 1.5f},
-                host::Color::White(), -100);
-      // A darker rim round the clearing, like trodden grass, so its edge reads at a glance.
-      AddGround(scene, go, "Edge", grass, {0.0f, 0.0f, 0.0f}, {area.size.x + 1.9f, area.size.z + 1.9f}, kEdgeTint,
-                -105);
-      AddGround(scene, go, "Meadow", grass, {0.0f, -0.01f, kMeadowOffsetZ}, kMeadowSize, kMeadowTint, -110);
-    }
-    if (!meadowPicture.empty()) {
-      host::GameObject* place = scene.CreateObject("World" + std::to_string(w) + "EtherealPlace", root->transform());
-      place->transform()->localPosition = world.etherealPoint;
-      AddGround(scene, place, "Meadow", sprite(meadowPicture), {0.0f, -0.01f, kEtherealMeadowSize.y * 0.5f - 15.0f},
-                kEtherealMeadowSize, kEtherealTint, -115)
-          ->material.SetFloat("_PuxColor", kEtherealHue);
-    }
-    worlds.push_back(std::move(areas));
-  }
-  return root->AddComponentWith<RandomPositionReturner>(
-      [&](RandomPositionReturner& r) { r.worldAreasPositions = std::move(worlds); });
-}
-
-void BuildPools(host::Scene& scene, const Content& content, GameScene& out) {
-  host::GameObject* startY = scene.CreateObject("StartYPoint");
-  startY->transform()->localPosition = {0.0f, content.startYPoint, 0.0f};
-  out.poolManager = scene.CreateObject("PoolManager")->AddComponentWith<PoolManager>([&](PoolManager& p) {
-    p.startYPoint = startY->transform();
-    p.objectsToPool.resize(content.stages.size());
-    for (size_t s = 0; s < content.stages.size(); ++s) {
-      p.objectsToPool[s].objectToPool = PuxPrefab(content, static_cast<int>(s));
-      p.objectsToPool[s].maxPooledObjects = content.stagePoolSize;
-    }
-    p.objectsToPoolEthereal.resize(content.etherealStages.size());
-    for (size_t e = 0; e < content.etherealStages.size(); ++e) {
-      p.objectsToPoolEthereal[e].objectToPool = EtherealPuxPrefab(content, static_cast<int>(e), 0);
-      p.objectsToPoolEthereal[e].maxPooledObjects = content.etherealPoolSize;
-    }
-  });
-  out.poolManagerProps = scene.CreateObject("PoolManagerProps")->AddComponentWith<PoolManagerProps>([&](PoolManagerProps& p) {
-    p.propsToPool.resize(content.props.size());
-    for (size_t i = 0; i < content.props.size(); ++i) {
-      p.propsToPool[i].objectToPool = PropPrefab(content, static_cast<int>(i));
-      p.propsToPool[i].maxPooledObjects = content.props[i].maxPooledObjects;
-    }
-  });
-}
-
-void BuildActivators(host::Scene& scene, const GameScene& game) {
-  host::GameObject* activators = scene.CreateObject("AreaActivators");
-  // The buttons of areas 1 and 2 appear with the stages that open those areas.
-  const int opensAt[3] = {0, 6, 12};
-  for (int a = 1; a < 3; ++a) {
-    activators->AddComponentWith<AreaObjectActivator>([&](AreaObjectActivator& act) {
-      act.evolutionToReach = opensAt[a];
-      act.objectToActivate = game.areaButtons[static_cast<size_t>(a)]->gameObject();
-    });
-  }
-  activators->AddComponentWith<EtherealObjectActivator>([&](EtherealObjectActivator& act) {
-    act.etherealEvo = 0;
-    act.objectToActivate = game.areaButtons[3]->gameObject();
-  });
-}
-
-}  // namespace
 
 GameScene BuildGameScene(host::Scene& scene, const Content& content) {
   GameScene game;
   scene.CreateObject("EventSystem")->AddComponent<host::ui::EventSystem>();
-  game.audioManager = scene.CreateObject("AudioManager")->AddComponentWith<AudioManagerUI>(
-      [&](AudioManagerUI& a) { a.soundFont = content.soundFont; });
+  game.audioManager =
+      scene.CreateObject("AudioManager")->AddComponentWith<AudioManagerUI>([&](AudioManagerUI& a) {
+        a.soundFont = content.soundFont;
+      });
   game.worldCameraPosition = BuildCameraRig(scene, content, game.mainCamera);
   game.randomPositionReturner = BuildAreas(scene, content);
   BuildPools(scene, content, game);
 
-  Interface ui = BuildInterface(scene, game.worldCameraPosition);
+  Interface ui = BuildHud(scene, game.worldCameraPosition);
   game.gameInterface = ui.gameInterface;
   game.tutorialInterface = ui.tutorialInterface;
+  game.gameplayCanvas = ui.gameplayCanvas;
   game.dataDisplayer = ui.dataDisplayer;
   game.areaButtons = ui.areaButtons;
 
@@ -214,7 +45,7 @@ GameScene BuildGameScene(host::Scene& scene, const Content& content) {
   });
   game.dataDisplayer->gameManager = game.gameManager;
   BuildEconomy(scene, content, game);
-  BuildActivators(scene, game);
+  BuildAreaActivators(scene, content, game);
   BuildMerging(scene, content, game);
   BuildProgression(scene, content, game);
   return game;

@@ -44,6 +44,7 @@ struct GameScene {
   host::Camera* mainCamera = nullptr;
   host::GameObject* gameInterface = nullptr;      // the normal interface
   host::GameObject* tutorialInterface = nullptr;  // the tutorial's interface
+  host::GameObject* gameplayCanvas = nullptr;     // the currency canvas, hidden with the rest by the splash
   std::vector<host::ui::Button*> areaButtons;     // areas 0..2, then the ethereal view
 };
 

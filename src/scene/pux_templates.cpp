@@ -31,7 +31,8 @@ host::Sprite LoadCreatureSprite(const std::string& path, float pixelsPerUnit) {
 }
 
 // The picture child and the components every creature picture has; returns the picture's renderer.
-host::SpriteRenderer* AddPicture(host::GameObject& go, const host::Sprite& sprite, float breathingFactor, int layer) {
+host::SpriteRenderer* AddPicture(host::GameObject& go, const host::Sprite& sprite, float breathingFactor,
+                                 int layer) {
   host::GameObject* picture = go.scene()->CreateObject("Picture", go.transform());
   picture->layer = layer;
   auto* spr = picture->AddComponentWith<host::SpriteRenderer>([&](host::SpriteRenderer& s) {
@@ -92,11 +93,11 @@ Prefab EtherealPuxPrefab(const Content& content, int etherealStage, int world) {
   prefab.position = content.worlds[static_cast<size_t>(world)].etherealPoint;
   prefab.build = [s, etherealStage, ordinary = static_cast<int>(content.stages.size()),
                   layer = content.interactablesLayer, ppu = content.pixelsPerUnit,
-                  breathing = content.breathingFactor](host::GameObject& go) {
+                  breathing = content.breathingFactor, view = content.numberOfAreas](host::GameObject& go) {
     go.tag = "Pux";
     go.layer = layer;
     host::SpriteRenderer* spr = AddPicture(go, LoadCreatureSprite(s.sprite, ppu), breathing, layer);
-    AddEtherealPux(go, s, ordinary, etherealStage, spr);
+    AddEtherealPux(go, s, ordinary, etherealStage, view, spr);
     go.AddComponentWith<PuxColorAndEffects>([&](PuxColorAndEffects& c) { c.spr = spr; });
   };
   return prefab;

@@ -83,7 +83,7 @@ TEST(EconomyContent, NotJsonIsAnError) {
   std::string error;
   EXPECT_FALSE(
       scene::ParseEconomyContent("{", Read("achievements.json"), Read("tutorial.json"), 18, e, error));
-  EXPECT_EQ(error, "content/economy.json: (file): not valid JSON");
+  EXPECT_EQ(error, "content/economy.json: not valid JSON");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "scene/interface.h"
+#include "scene/screens.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "host/ui/rect_transform.h"
 #include "scene/content.h"
 #include "scene/game_scene.h"
-#include "scene/interface_parts.h"
+#include "scene/kit.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "scene/build_merging.h"
 #include "scene/content.h"
 #include "scene/game_scene.h"
+#include "scene/screens.h"
 #include "ui/pop_up_manager.h"
 
 namespace {
@@ -102,6 +103,22 @@ TEST_F(MergingScene, ANewStageShowsTheSplashWithItsNameAndDescription) {
   w.Step(static_cast<int>((splash->waitToNextAction[0] + splash->waitToNextAction[1]) * 60) + 5);
   EXPECT_FALSE(splash->evolutionInProgress);
   EXPECT_TRUE(w.scene().Find("CurrencyCanvas")->activeSelf());
+}
+
+// The side buttons hide with the rest of the gameplay interface while the splash shows, so no
+// window can open under the splash's texts, and come back with it.
+TEST_F(MergingScene, TheSideButtonsHideWhileTheSplashShows) {
+  Start(kTwoZeros);
+  const char* buttons[] = {scene::kShopButton, scene::kUpgradesButton, scene::kAchievementsButton};
+  for (const char* name : buttons) EXPECT_TRUE(w.scene().Find(name)->activeInHierarchy()) << name;
+  DragTo(Find(0), Find(0, 1)->transform()->position());
+  DragTo(Find(1), Find(1, 1)->transform()->position());
+  EvolutionSplashManager* splash = game.gameManager->evolutionSplashManager;
+  ASSERT_TRUE(splash->evolutionInProgress);
+  for (const char* name : buttons) EXPECT_FALSE(w.scene().Find(name)->activeInHierarchy()) << name;
+  w.Step(static_cast<int>((splash->waitToNextAction[0] + splash->waitToNextAction[1]) * 60) + 5);
+  ASSERT_FALSE(splash->evolutionInProgress);
+  for (const char* name : buttons) EXPECT_TRUE(w.scene().Find(name)->activeInHierarchy()) << name;
 }
 
 TEST_F(MergingScene, DraggingIntoAnotherAreaSendsThePuxBack) {

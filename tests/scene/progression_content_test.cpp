@@ -38,7 +38,7 @@ TEST(ProgressionContentTest, ABadFileNamesTheField) {
   };
   const std::string good = "{\"icon\":\"25DIAMONDS\",\"chance\":5}";
   const Case cases[] = {
-      {"too few pieces", File(Pieces(good, 11)), "wheel.pieces: expected a list of at least 12"},
+      {"too few pieces", File(Pieces(good, 11)), "wheel.pieces: expected from 12 to 64 entries, found 11"},
       {"no currency word", File(Pieces("{\"icon\":\"25GOLD\",\"chance\":5}")), "wheel.pieces[0].icon"},
       {"no quantity", File(Pieces("{\"icon\":\"DIAMONDS\",\"chance\":5}")), "wheel.pieces[0].icon"},
       {"repeated icon", File(Pieces("{\"icon\":\"1COOKIES\",\"chance\":5}")), "wheel.pieces[1].icon: \"1COOKIES\" is used twice"},
@@ -47,7 +47,7 @@ TEST(ProgressionContentTest, ABadFileNamesTheField) {
        "cosmetics.head[0].price"},
       {"unknown currency", File(Pieces(good), "[{\"name\":\"a\",\"picture\":\"p\",\"price\":\"5\",\"currency\":\"tickets\"}]"),
        "cosmetics.head[0].currency"},
-      {"not JSON", "{", "not a JSON object"},
+      {"not JSON", "{", "content/progression.json: not valid JSON"},
   };
   for (const Case& c : cases) {
     scene::ProgressionContent out;

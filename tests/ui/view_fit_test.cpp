@@ -1,4 +1,4 @@
-#include "scene/view_fit.h"
+#include "ui/view_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,6 @@
 #include "test_world.h"
 
 namespace {
-
-using scene::ViewFit;
 
 class ViewFitTest : public testing::Test {
  protected:

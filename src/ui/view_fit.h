@@ -15,8 +15,6 @@ class Camera;
 }
 class WorldCameraPosition;
 
-namespace scene {
-
 class ViewFit : public host::Component {
  public:
   static constexpr float kReferenceAspect = 9.0f / 16.0f;  // width / height the views are set for
@@ -38,5 +36,3 @@ class ViewFit : public host::Component {
   std::vector<std::vector<float>> referenceFov_;  // the rig's tables as set, per world and view
   float appliedAspect_ = kReferenceAspect;
 };
-
-}  // namespace scene

@@ -1,4 +1,4 @@
-#include "scene/backdrop.h"
+#include "ui/backdrop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,6 @@
 #include "host/camera.h"
 #include "host/screen.h"
 
-namespace scene {
 namespace {
 
 constexpr int kHillColumns = 48;
@@ -89,5 +88,3 @@ void Backdrop::Draw(host::Renderer& renderer, const host::Camera& camera, const 
   }
   renderer.DrawTriangles(nullptr, vertices_, indices_);
 }
-
-}  // namespace scene

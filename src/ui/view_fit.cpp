@@ -1,4 +1,4 @@
-#include "scene/view_fit.h"
+#include "ui/view_fit.h"
 
 #include <cmath>
 
@@ -6,7 +6,6 @@
 #include "host/camera.h"
 #include "host/screen.h"
 
-namespace scene {
 namespace {
 
 float Aspect() {
@@ -68,5 +67,3 @@ void ViewFit::CentreOnSafeArea() {
   }
   transform()->localPosition = offset;
 }
-
-}  // namespace scene

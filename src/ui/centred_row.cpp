@@ -1,12 +1,8 @@
-#include "scene/hud_parts.h"
+#include "ui/centred_row.h"
 
 #include <algorithm>
 
-#include "core/world_camera_position.h"
-#include "host/ui/image.h"
 #include "host/ui/rect_transform.h"
-
-namespace scene {
 
 namespace {
 
@@ -40,7 +36,8 @@ void CentredRow::Layout() {
   }
   if (shown.empty()) return;
   const float gaps = spacing * static_cast<float>(shown.size() - 1);
-  const float width = std::max(0.0f, std::min(childWidth, (lastRoom_ - gaps) / static_cast<float>(shown.size())));
+  const float width =
+      std::max(0.0f, std::min(childWidth, (lastRoom_ - gaps) / static_cast<float>(shown.size())));
   // Children are anchored at the row's middle; the first starts half the row's width to the left.
   float x = -(width * static_cast<float>(shown.size()) + gaps) * 0.5f;
   for (host::ui::RectTransform* rect : shown) {
@@ -50,20 +47,3 @@ void CentredRow::Layout() {
     x += width + spacing;
   }
 }
-
-void AreaTabs::OnEnable() {
-  token_ = WorldCameraPosition::OnWorldStartedMoving.Add([this](int, int view) { Show(view); });
-  Show(rig ? rig->GetAreaBeingWatched() : 0);
-}
-
-void AreaTabs::OnDisable() { WorldCameraPosition::OnWorldStartedMoving.Remove(token_); }
-
-void AreaTabs::Show(int view) {
-  for (size_t i = 0; i < tabs.size(); ++i) {
-    if (!tabs[i]) continue;
-    const bool watched = static_cast<int>(i) == view;
-    tabs[i]->sprite = watched && highlighted ? highlighted : (i < normal.size() ? normal[i] : tabs[i]->sprite);
-  }
-}
-
-}  // namespace scene

@@ -1,4 +1,4 @@
-#include "scene/backdrop.h"
+#include "ui/backdrop.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,6 @@
 #include "test_world.h"
 
 namespace {
-
-using scene::Backdrop;
 
 class BackdropTest : public testing::Test {
  protected:

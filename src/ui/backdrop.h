@@ -10,8 +10,6 @@
 #include "host/render.h"
 #include "host/sprite_renderer.h"
 
-namespace scene {
-
 class Backdrop : public host::WorldDrawable {
  public:
   host::Color skyTop{0.33f, 0.62f, 0.93f, 1.0f};
@@ -42,5 +40,3 @@ class Backdrop : public host::WorldDrawable {
   std::vector<host::Vertex> vertices_;
   std::vector<int> indices_;
 };
-
-}  // namespace scene

@@ -1,0 +1,82 @@
+#pragma once
+// One builder per screen or window of the game, each in its own file under src/scene/screens/ and
+// all made with the interface kit (scene/kit.h). BuildGameScene (game_scene.cpp) calls them in the
+// order the game's objects are created; a new screen is a new file here, a line below, and a call
+// there, its canvas order taken from the table in kit.h.
+#include <vector>
+
+#include "host/math.h"
+#include "host/scene.h"
+
+namespace host {
+class Camera;
+}
+namespace host::ui {
+class Button;
+}
+class AchievementManager;
+class BoxSender;
+class DataDisplayer;
+class EvolutionSplashManager;
+class PuxBuyPrices;
+class RandomPositionReturner;
+class WorldCameraPosition;
+
+namespace scene {
+
+struct Content;
+struct GameScene;
+
+// The board: the camera rig (and the main camera in it), the areas over their ground, the pools and
+// their templates, and the area tabs that appear with the stages that open their areas.
+WorldCameraPosition* BuildCameraRig(host::Scene& scene, const Content& content, host::Camera*& camera);
+RandomPositionReturner* BuildAreas(host::Scene& scene, const Content& content);
+void BuildPools(host::Scene& scene, const Content& content, GameScene& game);
+void BuildAreaActivators(host::Scene& scene, const Content& content, const GameScene& game);
+
+// The heads-up display: the currency chips, the two crate bars and the area tabs (normal interface),
+// and the tutorial's interface root.
+struct Interface {
+  host::GameObject* gameInterface = nullptr;
+  host::GameObject* tutorialInterface = nullptr;
+  host::GameObject* gameplayCanvas = nullptr;  // the currency canvas: hidden with the rest by the splash
+  DataDisplayer* dataDisplayer = nullptr;
+  std::vector<host::ui::Button*> areaButtons;  // areas, then the ethereal view
+};
+Interface BuildHud(host::Scene& scene, WorldCameraPosition* cameraRig);
+
+// The windows of the economy, in the shared window canvas.
+PuxBuyPrices* BuildShop(host::Scene& scene, const Content& content, host::GameObject* canvas);
+void BuildUpgrades(host::Scene& scene, const Content& content, host::GameObject* canvas);
+AchievementManager* BuildAchievements(host::Scene& scene, const Content& content, host::GameObject* canvas);
+// The buttons that open the shop, upgrades, achievements, daily wheel and customization, on the
+// gameplay canvas so that they hide with it while the discovery splash shows.
+void BuildSideButtons(host::Scene& scene, host::GameObject* gameplayCanvas);
+void BuildLootbox(host::Scene& scene, const Content& content);
+void BuildTutorial(host::Scene& scene, const Content& content, GameScene& game, BoxSender* sender);
+
+void BuildPopUp(host::Scene& scene);
+void BuildSettings(host::Scene& scene, const GameScene& game);
+// Where the notice of a Pux bought into another area shows; the notice itself is a pooled prop.
+void BuildOffAreaNotice(host::Scene& scene);
+inline constexpr host::Vector2 kOffAreaNoticeSize{220, 220};
+// In front of the camera, so it shows whatever area is watched.
+EvolutionSplashManager* BuildSplash(host::Scene& scene, host::Camera* camera);
+
+// The daily wheel and the customization window (with the preview models of every stage), in the
+// progression canvas; the side buttons open them.
+void BuildDailyWheel(host::Scene& scene, const Content& content, host::GameObject* canvas);
+void BuildCustomization(host::Scene& scene, const Content& content, host::GameObject* canvas);
+
+// Object names that automation and tests use.
+inline constexpr const char* kPopUpName = "PopUp";
+inline constexpr const char* kSettingsWindowName = "SettingsWindow";
+inline constexpr const char* kShopButton = "ShopButton";
+inline constexpr const char* kUpgradesButton = "UpgradesButton";
+inline constexpr const char* kAchievementsButton = "AchievementsButton";
+inline constexpr const char* kRouletteButton = "RouletteButton";
+inline constexpr const char* kCustomizationButton = "CustomizationButton";
+inline constexpr const char* kRouletteWindow = "RouletteWindow";
+inline constexpr const char* kCustomizationWindow = "CustomizationWindow";
+
+}  // namespace scene
