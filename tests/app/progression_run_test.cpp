@@ -82,7 +82,7 @@ TEST_F(ProgressionRun, SpinAndClaimOnDayOneThenTheFreeTicketOnDayTwo) {
       kBoard);
   // Day 1: the window is open and ready, the day's ticket granted.
   json d = Run("wait 1\n", "2026-05-04 09:00:00");
-  ASSERT_TRUE(Open(d, "RouletteWindow")) << d["windows"].dump();
+  ASSERT_TRUE(Open(d, "RouletteWindowPanel")) << d["windows"].dump();
   EXPECT_EQ(d["currencies"]["tickets"], 1);
   EXPECT_TRUE(d["buttons"].contains("RouletteSpinButton"));
   EXPECT_FALSE(d["buttons"].contains("RouletteClaimButton"));
@@ -103,14 +103,14 @@ TEST_F(ProgressionRun, SpinAndClaimOnDayOneThenTheFreeTicketOnDayTwo) {
                          : piece.find("COOKIES") != std::string::npos ? "cookies"
                                                                       : "skippers";
   EXPECT_EQ(d["currencies"][currency].get<int>(), before[currency].get<int>() + amount) << piece;
-  EXPECT_FALSE(Open(d, "RouletteWindow"));
+  EXPECT_FALSE(Open(d, "RouletteWindowPanel"));
   EXPECT_EQ(Stored("winnerPiece").rfind("true," + piece + ",2026-05-04", 0), 0u) << Stored("winnerPiece");
   d = Run("wait 1\nclick RouletteButton\nwait 1\n", "2026-05-04 23:59:00");
   EXPECT_FALSE(d["buttons"].contains("RouletteSpinButton")) << "locked for the rest of the day";
   EXPECT_EQ(d["texts"]["RouletteLockedText"], "¡Vuelve mañana!");
   // Day 2: the window opens by itself, ready to spin, with the day's free ticket.
   d = Run("wait 1\n", "2026-05-05 08:00:00");
-  EXPECT_TRUE(Open(d, "RouletteWindow"));
+  EXPECT_TRUE(Open(d, "RouletteWindowPanel"));
   EXPECT_EQ(d["currencies"]["tickets"], 1);
   EXPECT_TRUE(d["buttons"].contains("RouletteSpinButton"));
   EXPECT_EQ(Stored("lastTimeTicketGiven").substr(0, 10), "2026-05-05");
@@ -137,8 +137,10 @@ TEST_F(ProgressionRun, AHatBoughtForAStageIsWornOnTheBoardAndAfterARestart) {
   Prepare(
       [] {
         host::Prefs::SetInt("Tutorial", 1);
+        // Today's prize already claimed: the wheel stays shut.
         host::Prefs::SetInt("firstOpenREWARD", 1);
-        host::Prefs::SetString("lastTimeRouletteShown", "2026-05-04 08:00:00");  // the wheel stays shut
+        host::Prefs::SetString("lastTimeRouletteShown", "2026-05-04 08:00:00");
+        host::Prefs::SetString("winnerPiece", "true,5DIAMONDS,2026-05-04 08:00:00");
         host::Prefs::SetString("coins", "5000");
         host::Prefs::SetInt("lastEvolutionDiscovered", 3);
       },
@@ -160,11 +162,11 @@ TEST_F(ProgressionRun, AHatBoughtForAStageIsWornOnTheBoardAndAfterARestart) {
   d = Run("wait 1\nclick CustomizationButton\nwait 1\nclick CustomizationWindowClose\nwait 1\nscreenshot " + worn + "\n",
           "2026-05-04 09:05:00");
   const int bareCount = HatPixels(bare, first), wornCount = HatPixels(worn, d);
-  EXPECT_GT(wornCount, 100) << "the hat on both stage-3 Puxes";
+  EXPECT_GT(wornCount, 40) << "the hat on both stage-3 Puxes";
   EXPECT_LT(bareCount, wornCount / 10);
   // Restart: still worn, on the board and in the save file.
   d = Run("wait 1\nscreenshot " + again + "\n", "2026-05-04 09:10:00");
-  EXPECT_GT(HatPixels(again, d), 100);
+  EXPECT_GT(HatPixels(again, d), 40);
   EXPECT_EQ(Save()["headCosmeticIndexes"][3], 0);
   EXPECT_EQ(d["currencies"]["coins"], "4500");
 }

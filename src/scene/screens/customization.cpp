@@ -17,6 +17,7 @@
 #include "scene/kit.h"
 #include "scene/progression_content.h"
 #include "scene/screens.h"
+#include "ui/window_ui_pop_up.h"
 #include "ui/pux_preview_image.h"
 
 namespace scene {
@@ -34,8 +35,6 @@ constexpr float kRowsTop = 900.0f;
 constexpr float kRowHeight = 130.0f;
 constexpr host::Color kPreviewBackdrop{0.55f, 0.78f, 0.5f, 1.0f};
 constexpr host::Color kHueFill{1.0f, 0.6f, 0.9f, 1.0f};
-constexpr WindowLook kCustomizationWindowLook{kListWindow.panel, kListWindow.tint,         kListWindow.title,
-                                              kListWindow.close, kListWindow.closeBacking, true};
 
 constexpr Box Top(host::Vector2 position, host::Vector2 size) {
   return {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, position, size};
@@ -144,9 +143,10 @@ void SlotRow(host::Scene& scene, host::GameObject* list, const CosmeticContent& 
 
 void BuildCustomization(host::Scene& scene, const Content& content, host::GameObject* canvas) {
   if (!content.progression) return;
-  Window w = AddWindow(scene, kCustomizationWindow, kCustomizationWindow, canvas, kCustomizationWindowLook,
+  Window w = AddWindow(scene, kCustomizationWindow, kCustomizationWindow, canvas, kListWindow,
                        "PERSONALIZAR", "CustomizationWindowClose");
   host::GameObject* panel = w.panel;
+  panel->AddComponent<WindowUIPopUp>();  // grows in as it opens; added while shut, so it plays no sound now
   host::ui::Text* name =
       Label(scene, "CustomizationPuxName", panel, Top({0, kNameY}, {700, 80}), "", 50, host::ui::TextAnchor::MiddleCenter);
 

@@ -12,6 +12,7 @@
 #include "scene/kit.h"
 #include "scene/progression_content.h"
 #include "scene/screens.h"
+#include "ui/window_ui_pop_up.h"
 #include "ui/audio_manager_ui.h"
 
 namespace scene {
@@ -36,9 +37,6 @@ const std::vector<host::Color> kSliceColours = {
 constexpr host::Color kOverlay{0.05f, 0.05f, 0.12f, 0.6f};
 constexpr host::Color kLockedOverlay{0.05f, 0.05f, 0.12f, 0.8f};
 constexpr host::Color kRevealInk{0.3f, 0.2f, 0.5f, 1.0f};
-// The window grows in as it opens (the dump lists it by its panel).
-constexpr WindowLook kWheelWindow{kListWindow.panel, kListWindow.tint,         kListWindow.title,
-                                  kListWindow.close, kListWindow.closeBacking, true};
 
 constexpr Box Top(host::Vector2 position, host::Vector2 size) {
   return {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, position, size};
@@ -67,9 +65,12 @@ std::vector<host::ui::WheelPiece> WheelPool(const ProgressionContent& p) {
 }  // namespace
 
 void BuildDailyWheel(host::Scene& scene, const Content& content, host::GameObject* canvas) {
-  Window w = AddWindow(scene, kRouletteWindow, kRouletteWindow, canvas, kWheelWindow, "RULETA DIARIA",
+  Window w = AddWindow(scene, kRouletteWindow, kRouletteWindow, canvas, kListWindow, "RULETA DIARIA",
                        "RouletteWindowClose");
   host::GameObject* panel = w.panel;
+  // Grows in as it opens (and the dump lists it by its panel); added while the window is shut, so
+  // building it plays no opening sound.
+  panel->AddComponent<WindowUIPopUp>();
   auto* wheel = Rect(scene, "RouletteWheel", panel, Top({0, kWheelCentreY}, {kWheelSize, kWheelSize}))
                     ->AddComponentWith<host::ui::WheelPicker>([](host::ui::WheelPicker& p) {
                       p.spinDuration = kSpinSeconds;
