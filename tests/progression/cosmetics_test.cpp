@@ -8,6 +8,7 @@
 #include "host/ui/button.h"
 #include "host/ui/slider.h"
 #include "host/ui/text.h"
+#include "progression/cosmetic_extras.h"
 #include "progression/cosmetic_holder.h"
 #include "progression/customization_manager.h"
 #include "ui/pop_up_manager.h"
@@ -283,6 +284,37 @@ TEST_F(CosmeticsTest, HueIsClampedAndGoldButtonsFollowTheLook) {
   window->SetGoldMode(false);
   EXPECT_FALSE(window->goldTurnOff->activeSelf());
   EXPECT_TRUE(window->goldTurnOn->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CosmeticExtras, SlotRowsSortCheapestFirstAndExclusiveItemsReplaceTheirPlaceholders) {
+  TestWorld w;
+  host::GameObject* list = w.Create("Rows");
+  const char* prices[] = {"2500", "5", "800", "15"};
+  for (const char* p : prices) {
+    host::GameObject* row = w.Create(std::string("Row") + p, list->transform());
+    row->AddComponentWith<BuyPersonalizationSlot>([&](BuyPersonalizationSlot& s) {
+      s.priceText = w.Create("Price", row->transform())->AddComponent<host::ui::Text>();
+      s.priceText->SetText(p);
+    });
+  }
+  OrderPersonalSlotByPrice::Order(list);
+  std::vector<std::string> order;
+  for (int i = 0; i < list->transform()->childCount(); ++i) order.push_back(list->transform()->GetChild(i)->gameObject()->name);
+  EXPECT_EQ(order, (std::vector<std::string>{"Row5", "Row15", "Row800", "Row2500"}));
+
+  host::GameObject* holder = w.Create("Exclusive");
+  holder->SetActive(false);
+  host::GameObject* item = w.Create("Item");
+  host::GameObject* placeholder = w.Create("Placeholder");
+  item->SetActive(false);
+  holder->AddComponentWith<ExclusiveItems>([&](ExclusiveItems& e) { e.items.push_back({item, placeholder}); });
+  holder->SetActive(true);
+  EXPECT_TRUE(item->activeSelf());
+  EXPECT_FALSE(placeholder->activeSelf());
 }
 
 }  // namespace
