@@ -173,7 +173,8 @@ void BM_FrameFullBoard(benchmark::State& state) {
 BENCHMARK(BM_FrameFullBoard)->Unit(benchmark::kMicrosecond);
 
 // Range 0: the daily wheel spinning (its pieces, icons, labels and ticks); 1: the customization
-// window on a stage wearing a hat and a hand item (the preview recoloured by its hue).
+// window on a stage wearing a hat and a hand item (the preview recoloured by its hue); 2: the wheel's
+// window standing still, to tell the spin from the window's own drawing.
 void BM_FrameProgressionWindow(benchmark::State& state) {
   host::Log::SetEcho(false);
   BenchFolder folder;
@@ -181,7 +182,7 @@ void BM_FrameProgressionWindow(benchmark::State& state) {
   s.platform = HeadlessPlatform();
   StartSession(s, FullBoardSave(GameContent()));
   s.loop->RunFixed(60, 1.0f / 60.0f);
-  const bool wheel = state.range(0) == 0;
+  const bool wheel = state.range(0) != 1;
   host::GameObject* window = s.scene->Find(wheel ? "RouletteWindow" : "CustomizationWindow");
   if (!window) {
     state.SkipWithError("no progression window in the scene");
@@ -197,7 +198,7 @@ void BM_FrameProgressionWindow(benchmark::State& state) {
     host::Prefs::SetFloat("HueIndex0", 0.3f);
   }
   s.loop->RunFixed(60, 1.0f / 60.0f);  // grown in
-  if (wheel) {
+  if (state.range(0) == 0) {
     auto* picker = s.scene->Find("RouletteWheel")->GetComponent<host::ui::WheelPicker>();
     picker->spinDuration = 1e9f;  // keeps turning through the whole run
     picker->Spin();
@@ -208,6 +209,6 @@ void BM_FrameProgressionWindow(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocations) / state.iterations());
   EndSession(s);
 }
-BENCHMARK(BM_FrameProgressionWindow)->ArgName("customization")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameProgressionWindow)->ArgName("window")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
