@@ -70,8 +70,12 @@ void AddCosmeticHolders(host::GameObject& go, const ProgressionContent* progress
 void BuildProgression(host::Scene& scene, const Content& content, GameScene& game) {
   if (!content.progression) return;
   host::GameObject* canvas = Canvas(scene, "ProgressionWindows", game.gameInterface, CanvasLayer::progression);
+  // Built while their canvas is off: a window marked for the dump would otherwise play its opening
+  // sound as it is made, and that sound's random pitch would shift every later draw of the game.
+  canvas->SetActive(false);
   BuildDailyWheel(scene, content, canvas);
   BuildCustomization(scene, content, canvas);
+  canvas->SetActive(true);
 }
 
 }  // namespace scene

@@ -82,7 +82,7 @@ TEST_F(ProgressionRun, SpinAndClaimOnDayOneThenTheFreeTicketOnDayTwo) {
       kBoard);
   // Day 1: the window is open and ready, the day's ticket granted.
   json d = Run("wait 1\n", "2026-05-04 09:00:00");
-  ASSERT_TRUE(Open(d, "RouletteWindowPanel")) << d["windows"].dump();
+  ASSERT_TRUE(Open(d, "RouletteWindow")) << d["windows"].dump();
   EXPECT_EQ(d["currencies"]["tickets"], 1);
   EXPECT_TRUE(d["buttons"].contains("RouletteSpinButton"));
   EXPECT_FALSE(d["buttons"].contains("RouletteClaimButton"));
@@ -103,14 +103,14 @@ TEST_F(ProgressionRun, SpinAndClaimOnDayOneThenTheFreeTicketOnDayTwo) {
                          : piece.find("COOKIES") != std::string::npos ? "cookies"
                                                                       : "skippers";
   EXPECT_EQ(d["currencies"][currency].get<int>(), before[currency].get<int>() + amount) << piece;
-  EXPECT_FALSE(Open(d, "RouletteWindowPanel"));
+  EXPECT_FALSE(Open(d, "RouletteWindow"));
   EXPECT_EQ(Stored("winnerPiece").rfind("true," + piece + ",2026-05-04", 0), 0u) << Stored("winnerPiece");
   d = Run("wait 1\nclick RouletteButton\nwait 1\n", "2026-05-04 23:59:00");
   EXPECT_FALSE(d["buttons"].contains("RouletteSpinButton")) << "locked for the rest of the day";
   EXPECT_EQ(d["texts"]["RouletteLockedText"], "¡Vuelve mañana!");
   // Day 2: the window opens by itself, ready to spin, with the day's free ticket.
   d = Run("wait 1\n", "2026-05-05 08:00:00");
-  EXPECT_TRUE(Open(d, "RouletteWindowPanel"));
+  EXPECT_TRUE(Open(d, "RouletteWindow"));
   EXPECT_EQ(d["currencies"]["tickets"], 1);
   EXPECT_TRUE(d["buttons"].contains("RouletteSpinButton"));
   EXPECT_EQ(Stored("lastTimeTicketGiven").substr(0, 10), "2026-05-05");

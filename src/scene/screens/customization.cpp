@@ -17,7 +17,6 @@
 #include "scene/kit.h"
 #include "scene/progression_content.h"
 #include "scene/screens.h"
-#include "ui/window_ui_pop_up.h"
 #include "ui/pux_preview_image.h"
 
 namespace scene {
@@ -146,7 +145,6 @@ void BuildCustomization(host::Scene& scene, const Content& content, host::GameOb
   Window w = AddWindow(scene, kCustomizationWindow, kCustomizationWindow, canvas, kListWindow,
                        "PERSONALIZAR", "CustomizationWindowClose");
   host::GameObject* panel = w.panel;
-  panel->AddComponent<WindowUIPopUp>();  // grows in as it opens; added while shut, so it plays no sound now
   host::ui::Text* name =
       Label(scene, "CustomizationPuxName", panel, Top({0, kNameY}, {700, 80}), "", 50, host::ui::TextAnchor::MiddleCenter);
 

@@ -12,7 +12,6 @@
 #include "scene/kit.h"
 #include "scene/progression_content.h"
 #include "scene/screens.h"
-#include "ui/window_ui_pop_up.h"
 #include "ui/audio_manager_ui.h"
 
 namespace scene {
@@ -68,9 +67,6 @@ void BuildDailyWheel(host::Scene& scene, const Content& content, host::GameObjec
   Window w = AddWindow(scene, kRouletteWindow, kRouletteWindow, canvas, kListWindow, "RULETA DIARIA",
                        "RouletteWindowClose");
   host::GameObject* panel = w.panel;
-  // Grows in as it opens (and the dump lists it by its panel); added while the window is shut, so
-  // building it plays no opening sound.
-  panel->AddComponent<WindowUIPopUp>();
   auto* wheel = Rect(scene, "RouletteWheel", panel, Top({0, kWheelCentreY}, {kWheelSize, kWheelSize}))
                     ->AddComponentWith<host::ui::WheelPicker>([](host::ui::WheelPicker& p) {
                       p.spinDuration = kSpinSeconds;
