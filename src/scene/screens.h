@@ -53,8 +53,8 @@ Interface BuildHud(host::Scene& scene, WorldCameraPosition* cameraRig);
 PuxBuyPrices* BuildShop(host::Scene& scene, const Content& content, host::GameObject* canvas);
 void BuildUpgrades(host::Scene& scene, const Content& content, host::GameObject* canvas);
 AchievementManager* BuildAchievements(host::Scene& scene, const Content& content, host::GameObject* canvas);
-// The buttons that open the shop, upgrades and achievements, on the gameplay canvas so that they
-// hide with it while the discovery splash shows.
+// The buttons that open the shop, upgrades, achievements, daily wheel and customization, on the
+// gameplay canvas so that they hide with it while the discovery splash shows.
 void BuildSideButtons(host::Scene& scene, host::GameObject* gameplayCanvas);
 void BuildLootbox(host::Scene& scene, const Content& content);
 void BuildTutorial(host::Scene& scene, const Content& content, GameScene& game, BoxSender* sender);
@@ -82,6 +82,10 @@ PowerButtons BuildPowerButtons(host::Scene& scene, host::GameObject* gameplayCan
 // returns the window's root.
 host::GameObject* BuildCookieStore(host::Scene& scene, const PowersContent& powers, host::GameObject* canvas);
 host::GameObject* BuildCrateRainOffer(host::Scene& scene, CrateRainPower* power, host::GameObject* canvas);
+// The daily wheel and the customization window (with the preview models of every stage), in the
+// progression canvas; the side buttons open them.
+void BuildDailyWheel(host::Scene& scene, const Content& content, host::GameObject* canvas);
+void BuildCustomization(host::Scene& scene, const Content& content, host::GameObject* canvas);
 
 // Object names that automation and tests use.
 inline constexpr const char* kPopUpName = "PopUp";
@@ -97,5 +101,9 @@ inline constexpr const char* kCrateRainButton = "CrateRainButton";
 inline constexpr const char* kCrateRainOffer = "CrateRainOffer";
 inline constexpr const char* kCrateRainVideoButton = "CrateRainVideoButton";
 inline constexpr const char* kCrateRainDiamondsButton = "CrateRainDiamondsButton";
+inline constexpr const char* kRouletteButton = "RouletteButton";
+inline constexpr const char* kCustomizationButton = "CustomizationButton";
+inline constexpr const char* kRouletteWindow = "RouletteWindow";
+inline constexpr const char* kCustomizationWindow = "CustomizationWindow";
 
 }  // namespace scene
