@@ -1,4 +1,5 @@
-// The side buttons that open the shop, the upgrades and the achievements.
+// The side buttons that open the shop, the upgrades, the achievements, the daily wheel and the
+// customization window.
 #include <string>
 
 #include "host/ui/button.h"
@@ -23,7 +24,9 @@ struct SideButton {
 constexpr SideButton kSideButtons[] = {
     {kShopButton, "ShopWindow", "sprites/icon_shop.png"},
     {kUpgradesButton, "UpgradesWindow", "sprites/icon_upgrades.png"},
-    {kAchievementsButton, "AchievementsWindow", "sprites/icon_achievements.png"}};
+    {kAchievementsButton, "AchievementsWindow", "sprites/icon_achievements.png"},
+    {kRouletteButton, kRouletteWindow, "sprites/icon_roulette.png"},
+    {kCustomizationButton, kCustomizationWindow, "sprites/icon_customization.png"}};
 
 }  // namespace
 
@@ -41,12 +44,13 @@ host::ui::Button* AddSideButton(host::Scene& scene, const std::string& name, hos
 void BuildSideButtons(host::Scene& scene, host::GameObject* gameplayCanvas) {
   // Clear of notches and rounded corners.
   host::GameObject* side = SafeArea(scene, gameplayCanvas);
-  for (SideButtonSlot slot : {SideButtonSlot::shop, SideButtonSlot::upgrades, SideButtonSlot::achievements}) {
+  for (SideButtonSlot slot : {SideButtonSlot::shop, SideButtonSlot::upgrades, SideButtonSlot::achievements,
+                              SideButtonSlot::roulette, SideButtonSlot::customization}) {
     const SideButton& s = kSideButtons[static_cast<int>(slot)];
     host::ui::Button* b = AddSideButton(scene, s.name, side, slot);
-    host::GameObject* window = scene.Find(s.window);
-    b->onClick.Add([window] {
-      if (window) window->SetActive(true);
+    // Found when pressed: a window may be built after the buttons (the progression windows are).
+    b->onClick.Add([&scene, window = s.window] {
+      if (host::GameObject* w = scene.Find(window)) w->SetActive(true);
     });
   }
 }
