@@ -7,6 +7,7 @@
 #include "scene/build_ads.h"
 #include "scene/build_economy.h"
 #include "scene/build_merging.h"
+#include "scene/build_progression.h"
 #include "scene/open_ground.h"
 #include "scene/screens.h"
 #include "ui/audio_manager_ui.h"
@@ -49,6 +50,7 @@ GameScene BuildGameScene(host::Scene& scene, const Content& content) {
   BuildEconomy(scene, content, game);
   BuildAreaActivators(scene, content, game);
   BuildMerging(scene, content, game);
+  BuildProgression(scene, content, game);
   WireOpenGround(scene, *game.randomPositionReturner, *game.worldCameraPosition, *game.mainCamera,
                  game.gameInterface, game.tutorialInterface, content.interactablesLayer);
   BuildAds(scene);
