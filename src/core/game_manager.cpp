@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "ads/loading_screens.h"
 #include "core/data_displayer.h"
 #include "core/number_text.h"
 #include "core/pool_manager.h"
@@ -165,9 +166,8 @@ int GameManager::AreaOpenedBy(int evolution) const {
 }
 
 bool GameManager::LoadingScreenPassed() const {
-  // SEAM(loading screen): !FakeLoadingScreen::instance || FakeLoadingScreen::hasPassedLoadingScreen
-  //   once the start-up loading screen exists; without one the start goes straight on.
-  return true;
+  // Without a start-up loading screen in the scene the start goes straight on.
+  return !FakeLoadingScreen::instance || FakeLoadingScreen::hasPassedLoadingScreen;
 }
 
 bool GameManager::hasMadeTutorial() const {
@@ -431,7 +431,7 @@ host::GameObject* GameManager::SpawnBoughtPux(int world, int evolution) {
   CountAchievement(Achievement::BuyPux);
   if (!object) return nullptr;
   if (Pux* pux = object->GetComponent<Pux>(); pux && randomPositionReturner)
-    object->transform()->SetPosition(randomPositionReturner->GetRandomPosition(pux->worldIndex, pux->areaIndex));
+    object->transform()->SetPosition(randomPositionReturner->GetRandomPosition(pux->worldIndex, pux->areaIndex, object));
   return object;
 }
 
@@ -505,7 +505,7 @@ void GameManager::CreatePuxsFromWorldArea(GameData& loadedData, int world, int a
   for (int i = 0; i < static_cast<int>(_copyStoredPuxs.size()); ++i) {
     Pux* p = SpawnNewPuxFromLoad(world, _copyStoredPuxs[static_cast<size_t>(i)].evolutionIndex, i);
     if (p && randomPositionReturner)
-      p->transform()->SetPosition(randomPositionReturner->GetRandomPosition(p->worldIndex, p->areaIndex));
+      p->transform()->SetPosition(randomPositionReturner->GetRandomPosition(p->worldIndex, p->areaIndex, p->gameObject()));
   }
 }
 

@@ -30,6 +30,9 @@ constexpr Member kMembers[] = {
     {"ipApiCoUrl", &ServiceSettings::ipApiCoUrl},
     {"androidLink", &ServiceSettings::androidLink},
     {"iosLink", &ServiceSettings::iosLink},
+    {"adAppKey", &ServiceSettings::adAppKey},
+    {"adInterstitialId", &ServiceSettings::adInterstitialId},
+    {"adRewardedId", &ServiceSettings::adRewardedId},
     {"bundleVer", &ServiceSettings::bundleVer},
     {"embeddedCountry", &ServiceSettings::embeddedCountry},
 };

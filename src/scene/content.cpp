@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "scene/content_reader.h"
 #include "scene/economy_content.h"
+#include "scene/progression_content.h"
 
 namespace scene {
 namespace {
@@ -98,6 +99,25 @@ bool ReadWorld(const std::string& text, Content& c, std::string& error) {
             if (r.ok() && (area.size.x <= 0.0f || area.size.y < 0.0f || area.size.z <= 0.0f))
               r.Fail(af + ".size", "expected a positive width and depth and a height of 0 or more");
             r.AssetPath((*list)[a], "ground", af + ".ground", area.ground, false);
+            r.AssetPath((*list)[a], "edge", af + ".edge", area.edge, false);
+            r.AssetPath((*list)[a], "meadow", af + ".meadow", area.meadow, false);
+            for (const auto& [tint, key] :
+                 {std::pair<host::Vector3*, const char*>{&area.edgeTint, "edgeTint"},
+                  {&area.meadowTint, "meadowTint"},
+                  {&area.skyTop, "skyTop"},
+                  {&area.skyHorizon, "skyHorizon"},
+                  {&area.farHills, "farHills"},
+                  {&area.nearHills, "nearHills"},
+                  {&area.farLand, "farLand"},
+                  {&area.nearLand, "nearLand"}}) {
+              const std::string field = af + "." + key;
+              r.Vec3((*list)[a], key, field, *tint, false);
+              if (r.ok() && (glm::any(glm::lessThan(*tint, host::Vector3(0.0f))) ||
+                             glm::any(glm::greaterThan(*tint, host::Vector3(1.0f)))))
+                r.Fail(field, "expected three numbers from 0 to 1");
+            }
+            if (area.edge.empty()) area.edge = area.ground;
+            if (area.meadow.empty()) area.meadow = area.ground;
             world.areas.push_back(area);
           }
         }
@@ -179,6 +199,9 @@ bool LoadContent(const std::string& folder, Content& out, std::string& error) {
   auto economy = std::make_shared<EconomyContent>();
   if (!LoadEconomyContent(folder, static_cast<int>(out.stages.size()), *economy, error)) return false;
   out.economy = std::move(economy);
+  auto progression = std::make_shared<ProgressionContent>();
+  if (!LoadProgressionContent(folder, *progression, error)) return false;
+  out.progression = std::move(progression);
   return true;
 }
 

@@ -11,6 +11,7 @@
 namespace scene {
 
 struct EconomyContent;
+struct ProgressionContent;
 
 struct StageContent {
   std::string name;
@@ -30,6 +31,22 @@ struct AreaContent {
   host::Vector3 center{0.0f};
   host::Vector3 size{1.0f};
   std::string ground;  // ground picture; empty for none
+  // The rim round the clearing and the land round the area, each its own picture; the ground's
+  // when not given, so every area can have a look of its own.
+  std::string edge;
+  std::string meadow;
+  // Colours the rim and the land round the area are drawn in (r, g, b from 0 to 1): the rim a little
+  // darker than the clearing, the land round it a little duller.
+  host::Vector3 edgeTint{0.50f, 0.66f, 0.42f};
+  host::Vector3 meadowTint{0.72f, 0.84f, 0.70f};
+  // The backdrop behind the area: its sky (top and at the horizon), its two rows of hills and the
+  // far land under the horizon (r, g, b from 0 to 1).
+  host::Vector3 skyTop{0.33f, 0.62f, 0.93f};
+  host::Vector3 skyHorizon{0.80f, 0.92f, 0.98f};
+  host::Vector3 farHills{0.55f, 0.75f, 0.72f};
+  host::Vector3 nearHills{0.36f, 0.64f, 0.38f};
+  host::Vector3 farLand{0.40f, 0.62f, 0.24f};
+  host::Vector3 nearLand{0.30f, 0.52f, 0.16f};
 };
 
 struct CameraTargetContent {
@@ -73,6 +90,8 @@ struct Content {
   ScriptableSoundFont soundFont;
   // economy.json, achievements.json, tutorial.json (only LoadContent reads them)
   std::shared_ptr<EconomyContent> economy;
+  // progression.json (only LoadContent reads it)
+  std::shared_ptr<ProgressionContent> progression;
 };
 
 // The content folder: PUX_CONTENT_DIR if set, else the source tree's content/.

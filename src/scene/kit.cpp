@@ -149,6 +149,10 @@ host::ui::Button* AddButton(host::Scene& scene, const std::string& name, host::G
   return button;
 }
 
+void MarkStillWindow(host::GameObject* window) {
+  window->AddComponentWith<WindowUIPopUp>([](WindowUIPopUp& w) { w.triggerOnAwake = false; });
+}
+
 Window AddWindow(host::Scene& scene, const std::string& rootName, const std::string& prefix,
                  host::GameObject* canvas, const WindowLook& look, const std::string& title,
                  const std::string& closeName) {
@@ -160,6 +164,7 @@ Window AddWindow(host::Scene& scene, const std::string& rootName, const std::str
   w.panel = Rect(scene, prefix + "Panel", w.root, look.panel);
   AddImage(w.panel, "sprites/panel.png", look.tint);
   if (look.growsIn) w.panel->AddComponent<WindowUIPopUp>();
+  else MarkStillWindow(w.root);
   w.title = AddText(Rect(scene, prefix + "Title", w.panel, look.title), title, 64);
   if (look.closeBacking) {
     w.close = AddButton(scene, closeName, w.panel, look.close, look.closeBacking);
@@ -175,8 +180,13 @@ Window AddWindow(host::Scene& scene, const std::string& rootName, const std::str
 
 host::GameObject* RowList(host::Scene& scene, const std::string& name, host::GameObject* panel,
                           float spacing) {
+  return RowListBelow(scene, name, panel, kListTop, spacing);
+}
+
+host::GameObject* RowListBelow(host::Scene& scene, const std::string& name, host::GameObject* panel, float top,
+                               float spacing) {
   host::GameObject* viewport =
-      Rect(scene, name, panel, {{0, 0}, {1, 1}, {0.5f, 1}, {0, -kListTop}, {0, -kListTop - kListBottom}});
+      Rect(scene, name, panel, {{0, 0}, {1, 1}, {0.5f, 1}, {0, -top}, {0, -top - kListBottom}});
   AddImage(viewport, nullptr, {0, 0, 0, 0})->raycastTarget = true;  // drags on the gaps scroll too
   host::GameObject* content =
       Rect(scene, name + "Content", viewport, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});

@@ -35,14 +35,20 @@ enum class CanvasLayer {
   tutorialScreen,  // the tutorial's texts, hints and decoy buttons
   windows,         // shop, upgrades and achievements
   offAreaNotice,   // a bought Pux landing in another area: shown over the shop it was bought in
+  progression,     // the daily wheel and customization windows
   settings,        // the settings window
   splash,          // the discovery splash's name and description, over every window but the pop-up
   popUp,           // the message box, over everything the game shows
   lootbox,         // the lootbox, opened from a pop-up or a crate
+  adPermission,    // "watch an ad for ...?", opened from the shop
+  adWait,          // the ad-wait overlay: the game is paused behind it
+  houseAd,         // a house trailer, over the overlay
+  adNetwork,       // the ad network's own screens (its ad, its consent form)
+  loading,         // the start-up loading screen, over everything
 };
 
 inline constexpr int CanvasOrder(CanvasLayer layer) {
-  constexpr int kOrders[] = {5, 10, 11, 12, 20, 21, 40, 41, 45, 46, 50, 60};
+  constexpr int kOrders[] = {5, 10, 11, 12, 20, 21, 40, 41, 42, 45, 46, 50, 60, 70, 80, 85, 90, 99};
   return kOrders[static_cast<int>(layer)];
 }
 
@@ -145,6 +151,10 @@ struct Window {
   host::ui::Button* close = nullptr;  // closes the window
 };
 
+// An open window as the pop-ups are one, without their growth: it sounds as it opens and automation
+// lists it. For a window whose panel does not grow in (a list window, the lootbox).
+void MarkStillWindow(host::GameObject* window);
+
 // A window over the game in `canvas`: a shade that takes every touch, the panel with its title and
 // close button. Its parts are named prefix + "Shade", "Panel", "Title".
 Window AddWindow(host::Scene& scene, const std::string& rootName, const std::string& prefix,
@@ -156,6 +166,9 @@ Window AddWindow(host::Scene& scene, const std::string& rootName, const std::str
 inline constexpr float kRowGap = 10.0f;
 host::GameObject* RowList(host::Scene& scene, const std::string& name, host::GameObject* panel,
                           float spacing = kRowGap);
+// The same list starting `top` units under the panel's top (a window with more above its list).
+host::GameObject* RowListBelow(host::Scene& scene, const std::string& name, host::GameObject* panel, float top,
+                               float spacing = kRowGap);
 // One row of a RowList on its light inner panel, `height` units tall, inset from the list's sides.
 host::GameObject* AddRow(host::Scene& scene, const std::string& name, host::GameObject* list, float height);
 // A text in the dark ink of the rows.

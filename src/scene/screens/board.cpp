@@ -1,5 +1,6 @@
 // The board: the camera rig over the areas, the areas with their ground and the backdrop behind
 // them, the pools of Puxes and props, and the area tabs that open with the stages.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,8 @@ constexpr float kGroundTile = 3.0f;
 // stretches meet while the camera travels, and deep enough that its far edge stays out of sight.
 constexpr host::Vector2 kMeadowSize{30.0f, 70.0f};
 constexpr float kMeadowOffsetZ = 20.0f;  // most of it lies behind the area, where the camera looks
-// The play area is a sunlit clearing; the meadow round it a little darker; the ethereal place has
-// a dreamy tint of its own.
-constexpr host::Color kMeadowTint{0.72f, 0.84f, 0.70f, 1.0f};
-constexpr host::Color kEdgeTint{0.50f, 0.66f, 0.42f, 1.0f};
+// The play area is a sunlit clearing, its rim and the land round it in the area's tints
+// (content/world.json); the ethereal place has a dreamy tint of its own.
 constexpr host::Color kEtherealTint{0.88f, 0.92f, 1.0f, 1.0f};
 constexpr float kEtherealHue = 0.22f;  // green grass turned to a dreamy teal
 // The ethereal view looks out low over its meadow to the hills: the meadow reaches far enough back
@@ -92,7 +91,23 @@ WorldCameraPosition* BuildCameraRig(host::Scene& scene, const Content& content, 
 
 RandomPositionReturner* BuildAreas(host::Scene& scene, const Content& content) {
   host::GameObject* root = scene.CreateObject("Areas");
-  root->AddComponent<Backdrop>();
+  // Each area's sky and hills, at the camera's place over it.
+  root->AddComponentWith<Backdrop>([&](Backdrop& b) {
+    if (content.worlds.empty()) return;
+    const WorldContent& world = content.worlds[0];
+    for (size_t a = 0; a < world.areas.size() && a < world.cameraTargets.size(); ++a) {
+      const AreaContent& area = world.areas[a];
+      auto colour = [](host::Vector3 c) { return host::Color{c.x, c.y, c.z, 1.0f}; };
+      b.looks.push_back({world.cameraTargets[a].position.x, colour(area.skyTop), colour(area.skyHorizon),
+                         colour(area.farHills), colour(area.nearHills), colour(area.farLand),
+                         colour(area.nearLand)});
+    }
+    // The ethereal place keeps the plain sky of its own.
+    if (world.cameraTargets.size() > world.areas.size())
+      b.looks.push_back(BackdropLook{world.cameraTargets[world.areas.size()].position.x});
+    std::sort(b.looks.begin(), b.looks.end(),
+              [](const BackdropLook& l, const BackdropLook& r) { return l.x < r.x; });
+  });
   std::vector<AreaPositionReturner> worlds;
   auto sprite = [](const std::string& path) { return LoadSprite(path); };
   for (size_t w = 0; w < content.worlds.size(); ++w) {
@@ -108,15 +123,16 @@ RandomPositionReturner* BuildAreas(host::Scene& scene, const Content& content) {
       areas.areaColliders.push_back(
           go->AddComponentWith<host::BoxCollider>([&](host::BoxCollider& b) { b.size = area.size; }));
       if (area.ground.empty()) continue;
-      meadowPicture = area.ground;
-      const host::Sprite grass = sprite(area.ground);
+      if (meadowPicture.empty()) meadowPicture = area.meadow;  // the first area's, for the ethereal place
       // A margin of clearing round the area, so Puxes at its edge still stand on it.
-      AddGround(scene, go, "Ground", grass, {0.0f, 0.0f, 0.0f}, {area.size.x + 1.5f, area.size.z + 1.5f},
-                host::Color::White(), -100);
-      // A darker rim round the clearing, like trodden grass, so its edge reads at a glance.
-      AddGround(scene, go, "Edge", grass, {0.0f, 0.0f, 0.0f}, {area.size.x + 1.9f, area.size.z + 1.9f},
-                kEdgeTint, -105);
-      AddGround(scene, go, "Meadow", grass, {0.0f, -0.01f, kMeadowOffsetZ}, kMeadowSize, kMeadowTint, -110);
+      AddGround(scene, go, "Ground", sprite(area.ground), {0.0f, 0.0f, 0.0f},
+                {area.size.x + 1.5f, area.size.z + 1.5f}, host::Color::White(), -100);
+      // A darker rim round the clearing, like trodden ground, so its edge reads at a glance.
+      AddGround(scene, go, "Edge", sprite(area.edge), {0.0f, 0.0f, 0.0f},
+                {area.size.x + 1.9f, area.size.z + 1.9f},
+                {area.edgeTint.x, area.edgeTint.y, area.edgeTint.z, 1.0f}, -105);
+      AddGround(scene, go, "Meadow", sprite(area.meadow), {0.0f, -0.01f, kMeadowOffsetZ}, kMeadowSize,
+                {area.meadowTint.x, area.meadowTint.y, area.meadowTint.z, 1.0f}, -110);
     }
     if (!meadowPicture.empty()) {
       host::GameObject* place =
@@ -152,9 +168,14 @@ void BuildPools(host::Scene& scene, const Content& content, GameScene& out) {
   out.poolManagerProps =
       scene.CreateObject("PoolManagerProps")->AddComponentWith<PoolManagerProps>([&](PoolManagerProps& p) {
         p.propsToPool.resize(content.props.size());
+        // Every Pux of a full board may pay out at once: the payout pools keep a copy for each, so a
+        // full board's payouts never create or destroy objects.
+        const int fullBoard = content.puxLimitPerArea * content.numberOfAreas;
         for (size_t i = 0; i < content.props.size(); ++i) {
           p.propsToPool[i].objectToPool = PropPrefab(content, static_cast<int>(i));
           p.propsToPool[i].maxPooledObjects = content.props[i].maxPooledObjects;
+          if (i == PROP_COIN_INDICATOR || i == PROP_DROPPING)
+            p.propsToPool[i].maxPooledObjects = std::max(p.propsToPool[i].maxPooledObjects, fullBoard);
         }
       });
 }
