@@ -11,7 +11,7 @@
 namespace scene {
 namespace {
 constexpr float kRowHeight = 150.0f;
-constexpr host::Vector2 kControl{230, 120};
+constexpr host::Vector2 kControl{200, 120};  // four side by side with a gap, in any row
 constexpr float kControlAt[] = {0.14f, 0.38f, 0.62f, 0.86f};
 constexpr host::Color kBusyShade{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr int kCaptionSize = 26, kBusySize = 24;

@@ -6,6 +6,7 @@
 #include "economy/magnet_handler.h"
 #include "economy/nashe_cookie_holder_ui.h"
 #include "host/ui/button.h"
+#include "host/ui/rect_transform.h"
 #include "host/ui/image.h"
 #include "host/ui/text.h"
 #include "scene/economy_content.h"
@@ -80,11 +81,18 @@ host::ui::Image* ButtonBar(host::Scene& scene, const std::string& name, host::Ga
 host::ui::Button* IconButton(host::Scene& scene, const std::string& name, host::GameObject* parent,
                              const Box& box, const char* picture, const char* icon,
                              const std::string& caption) {
-  host::ui::Button* b = AddButton(scene, name, parent, box, picture, caption, kOfferCaptionSize);
+  host::ui::Text* label = nullptr;
+  host::ui::Button* b = AddButton(scene, name, parent, box, picture, caption, kOfferCaptionSize, &label);
   AddImage(
       Rect(scene, name + "Icon", b->gameObject(),
            {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kOfferIconSize * 0.2f, 0}, {kOfferIconSize, kOfferIconSize}}),
       icon);
+  // The caption in the part of the button right of the icon (it shrinks to fit there).
+  if (auto* r = label->gameObject()->GetComponent<host::ui::RectTransform>()) {
+    const float clear = kOfferIconSize * 1.3f;
+    r->anchoredPosition = {clear * 0.5f, 0.0f};
+    r->sizeDelta = {-clear - 10.0f, 0.0f};
+  }
   return b;
 }
 
@@ -109,7 +117,7 @@ host::GameObject* BuildCookieStore(host::Scene& scene, const PowersContent& p, h
     // The row reads its price back from this text when it sells.
     PriceButton buy = AddPriceButton(
         scene, "CookieBuy" + n, row, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-kShopIconInset, 0}, kShopBuyButton},
-        "sprites/button_blue.png", "CookiePrice" + n, p.cookieShop[i].price, kShopPriceSize);
+        "sprites/button_blue.png", kDiamondIcon, "CookiePrice" + n, p.cookieShop[i].price, kShopPriceSize);
     BuyCookie* seller = row->AddComponentWith<BuyCookie>([&](BuyCookie& b) {
       b.quantityText = quantity;
       b.priceText = buy.price;
