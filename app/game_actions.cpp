@@ -3,6 +3,8 @@
 #include "host/render.h"
 #include "host/scene.h"
 #include "host/ui/button.h"
+#include "host/ui/event_system.h"
+#include "host/ui/text_field.h"
 
 namespace app {
 
@@ -12,6 +14,19 @@ std::string GameActions::Click(const std::string& name) {
     if (o->name != name || o->destroyed()) continue;
     named = true;
     auto* button = o->GetComponent<host::ui::Button>();
+    // A text field takes the focus, as a press on it does.
+    if (auto* field = o->GetComponent<host::ui::TextField>(); field && !button) {
+      if (!field->isActiveAndEnabled()) {
+        inactive = true;
+      } else if (!field->IsInteractable()) {
+        refused = true;
+      } else {
+        if (host::ui::EventSystem::Instance) host::ui::EventSystem::Instance->SetSelected(o.get());
+        field->ActivateInputField();
+        return {};
+      }
+      continue;
+    }
     if (!button) continue;
     if (!button->isActiveAndEnabled()) {
       inactive = true;

@@ -30,6 +30,7 @@ constexpr Member kMembers[] = {
     {"ipApiCoUrl", &ServiceSettings::ipApiCoUrl},
     {"androidLink", &ServiceSettings::androidLink},
     {"iosLink", &ServiceSettings::iosLink},
+    {"privacyLink", &ServiceSettings::privacyLink},
     {"bundleVer", &ServiceSettings::bundleVer},
     {"embeddedCountry", &ServiceSettings::embeddedCountry},
 };

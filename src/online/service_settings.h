@@ -27,6 +27,7 @@ struct ServiceSettings {
   std::string ipApiCoUrl;
   std::string androidLink;  // store page of the Android build
   std::string iosLink;
+  std::string privacyLink;  // the privacy page, opened from the settings window
   std::string bundleVer;               // the installed build's version number
   std::string embeddedCountry = "AR";  // what the embedded geolocation stand-ins answer
   bool offline = false;                // no request leaves the device

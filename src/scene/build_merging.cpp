@@ -202,7 +202,7 @@ void BuildMerging(host::Scene& scene, const Content& content, GameScene& game) {
     h.groundMask = 1 << kHandGroundLayer;
   });
   scene.CreateObject("InternetChecker")->AddComponent<InternetChecker>();
-  BuildOnline(scene);
+  BuildOnline(scene, game);
   scene.CreateObject("AdsManagement")->AddComponent<AdsManagement>();
   BuildOffAreaNotice(scene);
   BuildPopUp(scene);

@@ -28,6 +28,7 @@ class RandomPositionReturner;
 class WorldCameraPosition;
 class DataDisplayer;
 class AudioManagerUI;
+class PuxCodeAsk;
 
 namespace scene {
 
@@ -46,6 +47,7 @@ struct GameScene {
   host::GameObject* tutorialInterface = nullptr;  // the tutorial's interface
   host::GameObject* gameplayCanvas = nullptr;     // the currency canvas, hidden with the rest by the splash
   std::vector<host::ui::Button*> areaButtons;     // areas 0..2, then the ethereal view
+  PuxCodeAsk* codeAsk = nullptr;                  // runs the codes window
 };
 
 GameScene BuildGameScene(host::Scene& scene, const Content& content);

@@ -35,14 +35,16 @@ enum class CanvasLayer {
   tutorialScreen,  // the tutorial's texts, hints and decoy buttons
   windows,         // shop, upgrades and achievements
   offAreaNotice,   // a bought Pux landing in another area: shown over the shop it was bought in
+  online,          // the codes and news windows
   settings,        // the settings window
   splash,          // the discovery splash's name and description, over every window but the pop-up
   popUp,           // the message box, over everything the game shows
   lootbox,         // the lootbox, opened from a pop-up or a crate
+  logConsole,      // the log console the server can switch on, over everything
 };
 
 inline constexpr int CanvasOrder(CanvasLayer layer) {
-  constexpr int kOrders[] = {5, 10, 11, 12, 20, 21, 40, 41, 45, 46, 50, 60};
+  constexpr int kOrders[] = {5, 10, 11, 12, 20, 21, 40, 41, 43, 45, 46, 50, 60, 32000};
   return kOrders[static_cast<int>(layer)];
 }
 

@@ -19,6 +19,7 @@ class BoxSender;
 class DataDisplayer;
 class EvolutionSplashManager;
 class PuxBuyPrices;
+class PuxCodeAsk;
 class RandomPositionReturner;
 class WorldCameraPosition;
 
@@ -55,6 +56,14 @@ void BuildSideButtons(host::Scene& scene, host::GameObject* gameplayCanvas);
 void BuildLootbox(host::Scene& scene, const Content& content);
 void BuildTutorial(host::Scene& scene, const Content& content, GameScene& game, BoxSender* sender);
 
+// The online windows, in the canvas of their own layer: the codes window and the object running it
+// (opened from the settings window), and the news window with its button and badge on the gameplay
+// canvas and the news check that drives them.
+PuxCodeAsk* BuildCodes(host::Scene& scene, host::GameObject* canvas);
+void BuildNews(host::Scene& scene, host::GameObject* canvas, host::GameObject* gameplayCanvas);
+// The log console (hidden, collecting from the start) and the server's switch that shows it.
+void BuildDebugConsole(host::Scene& scene);
+
 void BuildPopUp(host::Scene& scene);
 void BuildSettings(host::Scene& scene, const GameScene& game);
 // Where the notice of a Pux bought into another area shows; the notice itself is a pooled prop.
@@ -69,5 +78,15 @@ inline constexpr const char* kSettingsWindowName = "SettingsWindow";
 inline constexpr const char* kShopButton = "ShopButton";
 inline constexpr const char* kUpgradesButton = "UpgradesButton";
 inline constexpr const char* kAchievementsButton = "AchievementsButton";
+inline constexpr const char* kCodesButton = "CodesButton";  // in the settings window
+inline constexpr const char* kCodesWindowName = "CodesWindow";
+inline constexpr const char* kCodeInput = "CodeInput";  // the text field; click focuses it
+inline constexpr const char* kCodeOkButton = "CodeOkButton";
+inline constexpr const char* kNewsButton = "NewsButton";
+inline constexpr const char* kNewsBadge = "NewsBadge";
+inline constexpr const char* kNewsWindowName = "NewsWindow";
+inline constexpr const char* kDebugConsoleName = "DebugConsole";
+inline constexpr const char* kRateButton = "RateButton";        // the store page, in the settings window
+inline constexpr const char* kPrivacyButton = "PrivacyButton";  // the privacy page, in the settings window
 
 }  // namespace scene
