@@ -1,7 +1,9 @@
 #include "game_actions.h"
 
+#include "host/platform.h"
 #include "host/render.h"
 #include "host/scene.h"
+#include "host/time.h"
 #include "host/ui/button.h"
 #include "host/ui/event_system.h"
 #include "host/ui/text_field.h"
@@ -45,11 +47,17 @@ std::string GameActions::Click(const std::string& name) {
 
 std::string GameActions::Screenshot(const std::string& path) {
   if (!renderer_.drawsPixels()) return "screenshot " + path + ": this run draws no pixels";
+  if (platform_ && !platform_->drawsEveryFrame()) {
+    if (host::Time::frameCount == 0) return "screenshot " + path + ": no frame has been drawn yet";
+    platform_->DrawNow();
+  }
   if (renderer_.framesDrawn() == 0) return "screenshot " + path + ": no frame has been drawn yet";
   if (!renderer_.Screenshot(path)) return "screenshot " + path + ": cannot write the file";
   return {};
 }
 
-std::string GameActions::Dump(const std::string& path) { return WriteDump(path, scene_, context_); }
+std::string GameActions::Dump(const std::string& path) {
+  return WriteDump(path, scene_, context_);
+}
 
 }  // namespace app

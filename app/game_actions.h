@@ -6,6 +6,7 @@
 #include "script.h"
 
 namespace host {
+class Platform;
 class Renderer;
 class Scene;
 }  // namespace host
@@ -14,8 +15,10 @@ namespace app {
 
 class GameActions : public ScriptActions {
  public:
-  GameActions(host::Scene& scene, host::Renderer& renderer, const DumpContext& context)
-      : scene_(scene), renderer_(renderer), context_(context) {}
+  // With a platform that does not draw every frame, a screenshot draws the scene as it stands.
+  GameActions(host::Scene& scene, host::Renderer& renderer, const DumpContext& context,
+              host::Platform* platform = nullptr)
+      : scene_(scene), renderer_(renderer), context_(context), platform_(platform) {}
 
   // Clicks the active button on the object of that name, as the event system would on a press and
   // release over it. Objects of the same name that are inactive or have no button are passed over.
@@ -27,6 +30,7 @@ class GameActions : public ScriptActions {
   host::Scene& scene_;
   host::Renderer& renderer_;
   const DumpContext& context_;
+  host::Platform* platform_;
 };
 
 }  // namespace app

@@ -169,7 +169,10 @@ int Run(const Options& o) {
   {
     host::Scene scene;
     host::FrameLoop loop(scene);
-    GameActions actions(scene, platform->renderer(), context);
+    // Headless, only the frames a screenshot keeps are drawn (at the screenshot, from the scene as the
+    // frame left it); a window draws every frame.
+    if (o.headless) platform->SetDrawEveryFrame(false);
+    GameActions actions(scene, platform->renderer(), context, platform.get());
     std::unique_ptr<ScriptRunner> runner;
     if (script)
       runner = std::make_unique<ScriptRunner>(std::move(*script), actions,

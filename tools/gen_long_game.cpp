@@ -144,6 +144,24 @@ class Player {
     }
     return taps;
   }
+  // A drag of the lowest pair of twins in the watched area onto each other; empty when there is none.
+  std::string MergeTwins(const json& d) {
+    const json* first = nullptr;
+    const json* second = nullptr;
+    for (const json& a : d["puxes"]) {
+      if (!Free(d, a)) continue;
+      for (const json& b : d["puxes"]) {
+        if (&a == &b || !Free(d, b) || a["stage"] != b["stage"] || a["area"] != b["area"]) continue;
+        if (!first || a["stage"].get<int>() < (*first)["stage"].get<int>()) {
+          first = &a;
+          second = &b;
+        }
+      }
+    }
+    if (!first) return {};
+    return "press " + At((*first)["screen"]) + "\nframes 2\nmove " + At((*second)["screen"]) +
+           " 6\nframes 2\nrelease\nwait 1\n";
+  }
   static std::string ClickThen(const std::string& name, const char* after = "wait 1\n") {
     return "click " + name + "\n" + after;
   }
@@ -151,12 +169,13 @@ class Player {
   // The next few commands for the game as the dump shows it.
   std::string Decide(const json& d) {
     const double now = d["time"];
-    // The tutorial: its own buttons, else the crate it asks for.
+    // The tutorial: its own buttons, else the crate it asks for, else the merge it asks for.
     if (d["texts"].contains("TutorialText")) {
       for (const auto& [name, b] : d["buttons"].items())
         if (name.rfind("Tutorial", 0) == 0 && b["interactable"].get<bool>()) return ClickThen(name);
-      const std::string taps = TapCrates(d);
-      return taps.empty() ? "wait 1\n" : taps;
+      if (std::string taps = TapCrates(d); !taps.empty()) return taps;
+      const std::string merge = MergeTwins(d);
+      return merge.empty() ? "wait 1\n" : merge;
     }
     // A pop-up (the collector's coins, a discovery): its button.
     for (const auto& [name, b] : d["buttons"].items())
@@ -208,22 +227,7 @@ class Player {
     }
     // The crates that have landed in reach.
     if (std::string taps = TapCrates(d); !taps.empty()) return taps;
-    // The lowest pair of twins in the watched area.
-    const json* first = nullptr;
-    const json* second = nullptr;
-    for (const json& a : d["puxes"]) {
-      if (!Free(d, a)) continue;
-      for (const json& b : d["puxes"]) {
-        if (&a == &b || !Free(d, b) || a["stage"] != b["stage"] || a["area"] != b["area"]) continue;
-        if (!first || a["stage"].get<int>() < (*first)["stage"].get<int>()) {
-          first = &a;
-          second = &b;
-        }
-      }
-    }
-    if (first)
-      return "press " + At((*first)["screen"]) + "\nframes 2\nmove " + At((*second)["screen"]) +
-             " 6\nframes 2\nrelease\nwait 1\n";
+    if (std::string merge = MergeTwins(d); !merge.empty()) return merge;
     // Shopping, when the coins reach the cheapest price last seen (or to look, now and then).
     const long long coins = Coins(d);
     if (Clickable(d, "UpgradesButton") && ((nextUpgrade_ >= 0 && coins >= nextUpgrade_) ||

@@ -431,7 +431,7 @@ host::GameObject* GameManager::SpawnBoughtPux(int world, int evolution) {
   CountAchievement(Achievement::BuyPux);
   if (!object) return nullptr;
   if (Pux* pux = object->GetComponent<Pux>(); pux && randomPositionReturner)
-    object->transform()->SetPosition(randomPositionReturner->GetRandomPosition(pux->worldIndex, pux->areaIndex));
+    object->transform()->SetPosition(randomPositionReturner->GetRandomPosition(pux->worldIndex, pux->areaIndex, object));
   return object;
 }
 
@@ -505,7 +505,7 @@ void GameManager::CreatePuxsFromWorldArea(GameData& loadedData, int world, int a
   for (int i = 0; i < static_cast<int>(_copyStoredPuxs.size()); ++i) {
     Pux* p = SpawnNewPuxFromLoad(world, _copyStoredPuxs[static_cast<size_t>(i)].evolutionIndex, i);
     if (p && randomPositionReturner)
-      p->transform()->SetPosition(randomPositionReturner->GetRandomPosition(p->worldIndex, p->areaIndex));
+      p->transform()->SetPosition(randomPositionReturner->GetRandomPosition(p->worldIndex, p->areaIndex, p->gameObject()));
   }
 }
 

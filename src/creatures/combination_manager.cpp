@@ -117,7 +117,7 @@ void CombinationManager::Combine(Pux* pux1, Pux* pux2) {
     }
     if (RandomPositionReturner::instance)
       newObject->transform()->SetPosition(
-          RandomPositionReturner::instance->GetRandomPosition(WorldBeingWatched(), target));
+          RandomPositionReturner::instance->GetRandomPosition(WorldBeingWatched(), target, newObject));
   } else if (target == pux1->areaIndex) {
     effectPosition = (pux1->transform()->position() + pux2->transform()->position()) * 0.5f;
     newObject->transform()->SetPosition(effectPosition);

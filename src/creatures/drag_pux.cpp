@@ -34,6 +34,8 @@ void DragPux::OnEnable() {
 }
 
 void DragPux::OnDisable() {
+  ShowTwin(nullptr);
+  SetHighlighted(false);
   if (_subscribed) _subscribed->OnStartMerging.Remove(_mergingToken);
   _subscribed = nullptr;
   _mergingToken = 0;
@@ -45,7 +47,24 @@ void DragPux::OnBeginDrag() {
   _initialPos = holdingTransform()->position();
 }
 
+void DragPux::OnDrag() {
+  ShowTwin(FindTwin());
+}
+
+void DragPux::ShowTwin(Pux* twin) {
+  DragPux* next = twin ? twin->gameObject()->GetComponent<DragPux>() : nullptr;
+  if (next == _twin) return;
+  if (_twin) _twin->SetHighlighted(false);
+  _twin = next;
+  if (_twin) _twin->SetHighlighted(true);
+}
+
+void DragPux::SetHighlighted(bool on) {
+  if (twinHighlight && twinHighlight->activeSelf() != on) twinHighlight->SetActive(on);
+}
+
 void DragPux::OnEndDrag() {
+  ShowTwin(nullptr);
   if (!puxScript) return;
   const host::Vector3 position = holdingTransform()->position();
   const float d = glm::distance(_initialPos, position);
@@ -68,27 +87,29 @@ void DragPux::OnEndDrag() {
 }
 
 void DragPux::CheckForCombination() {
+  if (Pux* other = FindTwin()) CombinationManager::Instance->Combine(puxScript, other);
+}
+
+Pux* DragPux::FindTwin() {
   CombinationManager* merger = CombinationManager::Instance;
-  if (!merger || !puxScript) return;
+  if (!merger || !puxScript) return nullptr;
   const int found = host::Physics::OverlapSphere(holdingTransform()->position(), puxCombinationRadius,
                                                  overlapColliders.data(), kOverlapSlots, puxMask);
   for (int i = 0; i < found; ++i) {
     host::Collider* c = overlapColliders[static_cast<size_t>(i)];
     if (!c || !c->CompareTag("Pux") || c->gameObject() == gameObject()) continue;
     Pux* other = c->gameObject()->GetComponent<Pux>();
-    if (!other) continue;
-    if (merger->CanCombine(puxScript, other)) {
-      merger->Combine(puxScript, other);
-      return;
-    }
+    if (other && merger->CanCombine(puxScript, other)) return other;
   }
+  return nullptr;
 }
 
 void DragPux::DropPuxInsideCage() {
   StopRoutine(_returnMove);
   RandomPositionReturner* areas = RandomPositionReturner::instance;
   if (!areas || !puxScript) return;
-  const host::Vector3 target = areas->GetRandomPosition(puxScript->worldIndex, puxScript->areaIndex);
+  const host::Vector3 target =
+      areas->GetRandomPosition(puxScript->worldIndex, puxScript->areaIndex, gameObject());
   host::RoutineHandle started = StartRoutine(ReturnInsideCage(target));
   if (IsRunning(started)) _returnMove = started;
 }

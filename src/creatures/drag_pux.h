@@ -1,7 +1,8 @@
 #pragma once
 // What a drop of a carried Pux means: inside its own area it looks for an equal Pux close by and
 // merges with it; outside, the Pux glides back into its area; a release without any movement is a
-// tap and pays a small coin reward (at most one per _secondsBetweenRewards of game time).
+// tap and pays a small coin reward (at most one per _secondsBetweenRewards of game time). While it is
+// carried, the Pux it would merge with if dropped now shows its highlight.
 #include <array>
 #include <limits>
 
@@ -32,15 +33,20 @@ class DragPux : public host::Component, public IDraggable {
   float _secondsBetweenRewards = 0.1f;
   host::Vector3 _initialPos{0.0f};
   bool _canReward = false;
+  // Shown while a carried twin hovers close enough to merge with this Pux; none: no highlight.
+  host::GameObject* twinHighlight = nullptr;
 
   bool CanInteract() const override { return !_isMerging; }
   host::Transform* holdingTransform() override { return _transform ? _transform : transform(); }
   void OnBeginDrag() override;
-  void OnDrag() override {}
+  void OnDrag() override;
   void OnEndDrag() override;
   void WaitTimeReward() { _canReward = true; }
 
   void CheckForCombination();
+  // The Pux a drop here would merge with, if any.
+  Pux* FindTwin();
+  bool highlighted() const { return twinHighlight && twinHighlight->activeSelf(); }
   void DropPuxInsideCage();
   bool isReturning() const { return IsRunning(_returnMove); }
 
@@ -52,9 +58,12 @@ class DragPux : public host::Component, public IDraggable {
 
  private:
   void Resolve();
+  void ShowTwin(Pux* twin);
+  void SetHighlighted(bool on);
   host::Routine ReturnInsideCage(host::Vector3 target);
 
   host::RoutineHandle _returnMove;
   host::EventToken _mergingToken = 0;
   Pux* _subscribed = nullptr;
+  DragPux* _twin = nullptr;  // whose highlight this carried Pux turned on
 };

@@ -99,7 +99,7 @@ void PowerCrate::SpawnPux(int selectedEvo) {
   const int area = pux ? pux->areaIndex : 0;
   host::Log::Info(std::to_string(area) + " PUX AREA INDEX POWERBOX");
   if (area != 0 && gm->randomPositionReturner)
-    object->transform()->SetPosition(gm->randomPositionReturner->GetRandomPosition(pux->worldIndex, area));
+    object->transform()->SetPosition(gm->randomPositionReturner->GetRandomPosition(pux->worldIndex, area, object));
   else
     object->transform()->SetPosition(_puxSpawnPosition);
   if (gm->GetActualAreaVisibility() < area && ComplexUIAnimsManager::instance)

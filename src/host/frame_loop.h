@@ -32,6 +32,9 @@ class FrameLoop {
 
   Scene& scene() { return scene_; }
 
+  // The hooks of one phase outside a frame: a drawing asked for between two frames.
+  void RunPhase(FramePhase phase) { RunHooks(phase); }
+
  private:
   struct Hook {
     int token;

@@ -146,6 +146,7 @@ void Platform::Attach(FrameLoop& loop) {
   Detach();
   loop_ = &loop;
   hooks_[0] = loop.AddHook(FramePhase::RenderWorld, [this] {
+    if (!drawEveryFrame_) return;  // the UI pass draws nothing outside a frame either
     BeginFrame();
     RenderWorld(renderer());
   });
@@ -168,6 +169,14 @@ void Platform::BeginFrame() {
 }
 
 void Platform::Present() { renderer().EndFrame(); }
+
+void Platform::DrawNow() {
+  if (!loop_) return;
+  BeginFrame();
+  RenderWorld(renderer());
+  loop_->RunPhase(FramePhase::RenderUi);
+  Present();
+}
 
 bool Platform::SetVsync(bool on) {
   if (!backend_->SetVsync(on)) return false;

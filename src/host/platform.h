@@ -82,6 +82,11 @@ class Platform {
 
   void BeginFrame();
   void Present();
+  // Off: frames are not drawn by themselves, only by DrawNow, which draws the scene as it stands
+  // between two frames. A headless run that only keeps a few pictures then costs no drawing.
+  void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+  bool drawsEveryFrame() const { return drawEveryFrame_; }
+  void DrawNow();
   bool Screenshot(const std::string& path) { return renderer().Screenshot(path); }
 
   // False when the driver refuses (or there is no window).
@@ -92,9 +97,9 @@ class Platform {
   static inline int targetFrameRate = -1;
 
   struct RunOptions {
-    int maxFrames = -1;       // -1 = until quit
-    double maxSeconds = -1;   // of real time; -1 = until quit
-    float maxDelta = 0.1f;    // a longer real frame counts as this (after a stall or a breakpoint)
+    int maxFrames = -1;      // -1 = until quit
+    double maxSeconds = -1;  // of real time; -1 = until quit
+    float maxDelta = 0.1f;   // a longer real frame counts as this (after a stall or a breakpoint)
   };
   // Runs frames on the real clock until quit or a limit; returns the number of frames.
   int Run(FrameLoop& loop, const RunOptions& options);
@@ -112,6 +117,7 @@ class Platform {
   int hooks_[2] = {0, 0};
   bool quit_ = false;
   bool vsync_ = false;
+  bool drawEveryFrame_ = true;
 };
 
 }  // namespace host

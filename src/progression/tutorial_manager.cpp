@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "economy/box_sender.h"
 #include "core/sfx.h"
+#include "creatures/combination_manager.h"
 #include "economy/upgrade_manager.h"
 #include "host/log.h"
 #include "host/settings_store.h"
@@ -19,8 +20,28 @@ void TutorialManager::OnEnable() {
   if (Instance != this) host::PublishInstance(Instance, this);
 }
 
+void TutorialManager::OnDisable() {
+  StopWaitingForMerge();
+}
+
 void TutorialManager::OnDestroy() {
+  StopWaitingForMerge();
   host::RetractInstance(Instance, this);
+}
+
+void TutorialManager::WaitForMerge() {
+  StopWaitingForMerge();
+  _merger = CombinationManager::Instance;
+  if (!_merger) return;
+  _merged = false;
+  _mergeToken = _merger->combinationEvent.Add([this] { _merged = true; });
+}
+
+void TutorialManager::StopWaitingForMerge() {
+  if (_merger) _merger->combinationEvent.Remove(_mergeToken);
+  _merger = nullptr;
+  _mergeToken = 0;
+  _merged = false;
 }
 
 void TutorialManager::StartTutorial() {
@@ -29,6 +50,7 @@ void TutorialManager::StartTutorial() {
 }
 
 void TutorialManager::NextStep() {
+  StopWaitingForMerge();
   ++tutorialStepIndex;
   host::Log::Info("Steps" + std::to_string(steps.size()));
   if (tutorialStepIndex > static_cast<int>(steps.size()) - 1) {
@@ -57,6 +79,10 @@ void TutorialManager::ShowTutorialStep(int stepIndex) {
 }
 
 void TutorialManager::CallFunctionString(const std::string& function) {
+  if (function == "merge") {
+    WaitForMerge();
+    return;
+  }
   if (function != "breakBox") return;  // the other steps are done through the normal controls
   BoxSender* sender = boxSender ? boxSender : BoxSender::instance;
   if (!sender) return;
@@ -89,6 +115,10 @@ void TutorialManager::EndTutorial() {
 }
 
 void TutorialManager::Update() {
+  if (_merged) {
+    StopWaitingForMerge();
+    NextStep();
+  }
   GameManager* gm = gameManager ? gameManager : GameManager::Instance;
   if (gm) UpdateAllCurrencies(gm->Coins(), gm->Diamonds(), gm->Tickets(), gm->Skippers());
 }

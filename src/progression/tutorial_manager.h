@@ -8,6 +8,7 @@
 
 #include "economy/crate.h"
 #include "economy/upgrade.h"
+#include "host/event.h"
 #include "host/math.h"
 #include "host/scene.h"
 
@@ -17,10 +18,12 @@ class Button;
 }  // namespace host::ui
 class GameManager;
 class BoxSender;
+class CombinationManager;
 
 struct TutorialStep {
   std::string textString;
-  std::string instructions;  // "breakBox", "buyUpgrade", "openUpgrades", "buyPux" or empty
+  // "breakBox", "buyUpgrade", "openUpgrades", "buyPux", "merge" or empty
+  std::string instructions;
   host::GameObject* tutorialVisualObjects = nullptr;
   host::GameObject* keepActive = nullptr;
 };
@@ -49,7 +52,17 @@ class TutorialManager : public host::Component {
   void Awake() override;
   void OnEnable() override;
   void Update() override;
+  void OnDisable() override;
   void OnDestroy() override;
+
+ private:
+  // "merge": the step waits for the player's first merge and moves on at the next frame (the
+  // merge is still under way when it is announced).
+  void WaitForMerge();
+  void StopWaitingForMerge();
+  host::EventToken _mergeToken = 0;
+  CombinationManager* _merger = nullptr;
+  bool _merged = false;
 };
 
 // The tutorial's Pux purchase button: buys once, then advances.

@@ -128,8 +128,27 @@ void Dropping(host::GameObject& go) {
 
 }  // namespace
 
+// The twin's highlight: a warm glow on the ground round its feet, under its picture.
+constexpr host::Vector2 kTwinGlowSize{1.9f, 1.9f};
+constexpr host::Color kTwinGlowColour{1.0f, 0.86f, 0.35f, 0.85f};
+
 void AddPuxDragging(host::GameObject& go) {
-  go.AddComponent<DragPux>()->puxMask = 1 << go.layer;
+  host::GameObject* glow = go.scene()->CreateObject("TwinGlow", go.transform());
+  glow->layer = go.layer;
+  // A hair behind the feet, so it sorts behind the picture that stands there.
+  glow->transform()->localPosition = {0.0f, 0.01f, 0.12f};
+  glow->transform()->localRotation = host::Euler({90.0f, 0.0f, 0.0f});  // lies on the ground
+  glow->AddComponentWith<host::SpriteRenderer>([](host::SpriteRenderer& s) {
+    s.sprite = LoadSprite("sprites/particle_dot.png");
+    s.size = kTwinGlowSize;
+    s.color = kTwinGlowColour;
+    s.sortingOrder = -1;
+  });
+  glow->SetActive(false);
+  go.AddComponentWith<DragPux>([&](DragPux& d) {
+    d.puxMask = 1 << go.layer;
+    d.twinHighlight = glow;
+  });
 }
 
 void AddEtherealPux(host::GameObject& go, const EtherealStageContent& stage, int ordinaryStages, int k,

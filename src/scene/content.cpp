@@ -98,6 +98,16 @@ bool ReadWorld(const std::string& text, Content& c, std::string& error) {
             if (r.ok() && (area.size.x <= 0.0f || area.size.y < 0.0f || area.size.z <= 0.0f))
               r.Fail(af + ".size", "expected a positive width and depth and a height of 0 or more");
             r.AssetPath((*list)[a], "ground", af + ".ground", area.ground, false);
+            r.AssetPath((*list)[a], "edge", af + ".edge", area.edge, false);
+            r.AssetPath((*list)[a], "meadow", af + ".meadow", area.meadow, false);
+            r.Vec3((*list)[a], "edgeTint", af + ".edgeTint", area.edgeTint, false);
+            r.Vec3((*list)[a], "meadowTint", af + ".meadowTint", area.meadowTint, false);
+            for (const auto& [tint, name] : {std::pair{area.edgeTint, ".edgeTint"}, {area.meadowTint, ".meadowTint"}})
+              if (r.ok() && (glm::any(glm::lessThan(tint, host::Vector3(0.0f))) ||
+                             glm::any(glm::greaterThan(tint, host::Vector3(1.0f)))))
+                r.Fail(af + name, "expected three numbers from 0 to 1");
+            if (area.edge.empty()) area.edge = area.ground;
+            if (area.meadow.empty()) area.meadow = area.ground;
             world.areas.push_back(area);
           }
         }

@@ -30,6 +30,14 @@ struct AreaContent {
   host::Vector3 center{0.0f};
   host::Vector3 size{1.0f};
   std::string ground;  // ground picture; empty for none
+  // The rim round the clearing and the land round the area, each its own picture; the ground's
+  // when not given, so every area can have a look of its own.
+  std::string edge;
+  std::string meadow;
+  // Colours the rim and the land round the area are drawn in (r, g, b from 0 to 1): the rim a little
+  // darker than the clearing, the land round it a little duller.
+  host::Vector3 edgeTint{0.50f, 0.66f, 0.42f};
+  host::Vector3 meadowTint{0.72f, 0.84f, 0.70f};
 };
 
 struct CameraTargetContent {

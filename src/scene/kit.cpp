@@ -140,6 +140,10 @@ host::ui::Button* AddButton(host::Scene& scene, const std::string& name, host::G
   return button;
 }
 
+void MarkStillWindow(host::GameObject* window) {
+  window->AddComponentWith<WindowUIPopUp>([](WindowUIPopUp& w) { w.triggerOnAwake = false; });
+}
+
 Window AddWindow(host::Scene& scene, const std::string& rootName, const std::string& prefix,
                  host::GameObject* canvas, const WindowLook& look, const std::string& title,
                  const std::string& closeName) {
@@ -151,6 +155,7 @@ Window AddWindow(host::Scene& scene, const std::string& rootName, const std::str
   w.panel = Rect(scene, prefix + "Panel", w.root, look.panel);
   AddImage(w.panel, "sprites/panel.png", look.tint);
   if (look.growsIn) w.panel->AddComponent<WindowUIPopUp>();
+  else MarkStillWindow(w.root);
   w.title = AddText(Rect(scene, prefix + "Title", w.panel, look.title), title, 64);
   if (look.closeBacking) {
     w.close = AddButton(scene, closeName, w.panel, look.close, look.closeBacking);

@@ -147,6 +147,10 @@ struct Window {
   host::ui::Button* close = nullptr;  // closes the window
 };
 
+// An open window as the pop-ups are one, without their growth: it sounds as it opens and automation
+// lists it. For a window whose panel does not grow in (a list window, the lootbox).
+void MarkStillWindow(host::GameObject* window);
+
 // A window over the game in `canvas`: a shade that takes every touch, the panel with its title and
 // close button. Its parts are named prefix + "Shade", "Panel", "Title".
 Window AddWindow(host::Scene& scene, const std::string& rootName, const std::string& prefix,

@@ -5,13 +5,17 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "../core/game_env.h"
 #include "economy/crate.h"
 #include "host/camera.h"
+#include "host/log.h"
 #include "host/physics.h"
 #include "host/render.h"
 #include "host/ui/button.h"
 #include "host/ui/text.h"
 #include "host/ui_fixture.h"
+#include "scene/content.h"
+#include "scene/game_scene.h"
 #include "ui/window_ui_pop_up.h"
 
 using host::Vector2;
@@ -123,6 +127,36 @@ TEST_F(Automation, TheDumpListsTheCratesWhereTheyShowAndTheOpenWindows) {
   EXPECT_EQ(d["crates"][1]["kind"], "metal");
   EXPECT_EQ(d["crates"][1]["position"], (nlohmann::json{1.0, 2.0, 0.0}));
   EXPECT_EQ(d["windows"], (nlohmann::json{"ShopWindow"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own windows, opened as their buttons open them, each listed while it is open.
+TEST(AutomationGame, TheDumpListsEveryOpenWindowOfTheGame) {
+  test::GameEnv env;
+  test::GameWorld w;
+  host::Prefs::SetInt("Tutorial", 1);
+  scene::Content content;
+  std::string error;
+  ASSERT_TRUE(scene::LoadContent(scene::ContentDir(), content, error)) << error;
+  scene::BuildGameScene(w.scene(), content);
+  host::Log::SetEcho(false);
+  w.Step(5);
+  app::DumpContext context{1};
+  const auto windows = [&] { return nlohmann::json::parse(app::DumpState(w.scene(), context))["windows"]; };
+  EXPECT_EQ(windows(), nlohmann::json::array());
+  for (const char* name : {"ShopWindow", "UpgradesWindow", "AchievementsWindow", "LootboxWindow"}) {
+    host::GameObject* window = w.scene().Find(name);
+    ASSERT_NE(window, nullptr) << name;
+    window->SetActive(true);
+    w.Step();
+    EXPECT_EQ(windows(), nlohmann::json::array({name}));
+    window->SetActive(false);
+    w.Step();
+  }
+  EXPECT_EQ(windows(), nlohmann::json::array());
 }
 
 }  // namespace

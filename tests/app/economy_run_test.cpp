@@ -119,11 +119,16 @@ TEST_F(EconomyRun, AFirstTimePlayerClicksThroughTheTutorial) {
   d = Replay();
   EXPECT_EQ(d["currencies"]["coins"], "50");
   EXPECT_EQ(CountStage(d, 0), 3);
+  EXPECT_EQ(d["texts"]["TutorialText"], "Arrastra un Pux sobre otro igual para fusionarlos.");
+  ASSERT_TRUE(MergeStage(d, 0));
+  d = Replay();
+  EXPECT_EQ(CountStage(d, 0), 1);
+  EXPECT_EQ(CountStage(d, 1), 1);
   EXPECT_EQ(d["texts"]["TutorialText"], "Abre el panel de mejoras.");
   script += "click TutorialOpenUpgradesButton\nwait 1\nclick TutorialBuyUpgradeButton\nwait 1\n";
   d = Replay();
   EXPECT_EQ(d["currencies"]["coins"], "40");
-  EXPECT_EQ(d["texts"]["TutorialText"], "¡Listo! Junta dos Puxes iguales para descubrir nuevas especies.");
+  EXPECT_EQ(d["texts"]["TutorialText"], "¡Listo! Sigue fusionando Puxes para descubrir nuevas especies.");
   EXPECT_EQ(StoredInt("Tutorial"), -1) << "written only at the end";
   script += "click TutorialDoneButton\nwait 2\n";
   d = Replay();
@@ -132,7 +137,7 @@ TEST_F(EconomyRun, AFirstTimePlayerClicksThroughTheTutorial) {
   EXPECT_TRUE(d["buttons"].contains("ShopButton")) << "the normal interface is back";
   EXPECT_FALSE(d["texts"].contains("TutorialText"));
   const std::string save = ReadAll(run + "/savedata.pux");
-  EXPECT_NE(save.find(R"({"StoredPux":[{"evolutionIndex":0},{"evolutionIndex":0},{"evolutionIndex":0}]})"),
+  EXPECT_NE(save.find(R"({"StoredPux":[{"evolutionIndex":0},{"evolutionIndex":1}]})"),
             std::string::npos)
       << save;
 }
@@ -151,7 +156,7 @@ TEST_F(EconomyRun, AReturningPlayerBuildsUpAndSpends) {
   script = "wait 1\nclick UpgradesButton\nwait 1\nclick UpgradeBuyCoinboxWaitTime\nwait 1\n";
   json d = Replay();
   EXPECT_EQ(d["texts"]["UpgradeLevelboxWaitTime"], "1/5");
-  EXPECT_EQ(d["texts"]["UpgradeIndicatorboxWaitTime"], "12s - 10s");
+  EXPECT_EQ(d["texts"]["UpgradeIndicatorboxWaitTime"], "10s - 8s");
   EXPECT_EQ(StoredInt("boxWaitTime"), 1);
   script += "click UpgradesWindowClose\nwait 1\n";
   // Two crates broken as they come.

@@ -30,6 +30,37 @@ TEST_F(Dropping, ADropNextToAnEqualPuxMergesThem) {
   EXPECT_FALSE(b->gameObject()->activeSelf());
 }
 
+TEST_F(Dropping, ACarriedPuxLightsUpOnlyTheTwinADropWouldMerge) {
+  Pux* a = Spawn(2, {-3, 0.5f, 0});
+  Pux* twin = Spawn(2, {1, 0.5f, 0});
+  Pux* other = Spawn(3, {3, 0.5f, 0});
+  for (Pux* p : {a, twin, other}) {
+    host::GameObject* glow = w.Create("TwinGlow", p->transform());
+    glow->SetActive(false);
+    Drag(p)->twinHighlight = glow;
+  }
+  DragPux* carried = Drag(a);
+  carried->Interact();
+  struct Step {
+    host::Vector3 at;
+    bool twinLit, otherLit;
+  };
+  // Far from both, over the unequal one, next to the twin, away again, back to the twin.
+  for (Step s : {Step{{-3, 0.5f, 0}, false, false}, Step{{3, 0.5f, 0}, false, false},
+                 Step{{0.5f, 0.5f, 0}, true, false}, Step{{-2, 0.5f, 0}, false, false},
+                 Step{{0.6f, 0.5f, 0}, true, false}}) {
+    a->transform()->SetPosition(s.at);
+    carried->OnDrag();
+    EXPECT_EQ(Drag(twin)->highlighted(), s.twinLit) << s.at.x;
+    EXPECT_EQ(Drag(other)->highlighted(), s.otherLit) << s.at.x;
+    EXPECT_FALSE(carried->highlighted());
+  }
+  // The drop merges them; nothing stays lit.
+  carried->OnEndDrag();
+  EXPECT_EQ(StagesIn(0), (std::vector<int>{3, 3}));
+  EXPECT_FALSE(Drag(twin)->highlighted());
+}
+
 TEST_F(Dropping, ADropNextToAnUnequalPuxLeavesItWhereItWasDropped) {
   Pux* a = Spawn(2, {-3, 0.5f, 0});
   Spawn(3, {1, 0.5f, 0});

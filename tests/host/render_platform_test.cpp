@@ -82,6 +82,36 @@ TEST(RenderPlatform, HeadlessRunDrawsTheWorldAndTakesAScreenshot) {
   host::Screen::SetSize(540, 960);
 }
 
+TEST(RenderPlatform, WithoutDrawingEveryFrameOnlyTheAskedFrameIsDrawnAsTheSceneStands) {
+  TestWorld world;
+  auto platform = Platform::Create(Options(PlatformMode::Headless, 90, 160));
+  ASSERT_NE(platform, nullptr);
+  auto* cam = world.Create("cam")->AddComponentWith<host::Camera>([](host::Camera& c) {
+    c.backgroundColor = {0, 1, 0, 1};
+  });
+  cam->transform()->SetPosition({0, 0, -10});
+  auto* sprite = world.Create("pux")->AddComponent<host::SpriteRenderer>();
+  sprite->sprite.texture = platform->renderer().CreateTexture("red", 2, 2, render_test::Solid(2, 2, 255, 0, 0));
+  sprite->size = {1, 1};
+  platform->Attach(world.loop());
+  platform->SetDrawEveryFrame(false);
+  world.Step(30);
+  EXPECT_EQ(platform->renderer().framesDrawn(), 0);
+  // Moved after the last frame: the drawing shows where it is now.
+  sprite->transform()->SetPosition({3, 0, 0});
+  platform->DrawNow();
+  EXPECT_EQ(platform->renderer().framesDrawn(), 1);
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(platform->renderer().ReadPixels(px, w, h));
+  render_test::ExpectRgb(px, w, 45, 80, {0, 255, 0});
+  world.Step(5);
+  EXPECT_EQ(platform->renderer().framesDrawn(), 1);
+  platform->Detach();
+  platform.reset();
+  host::Screen::SetSize(540, 960);
+}
+
 TEST(RenderPlatform, WindowModeDrawsThroughItsFrameTarget) {
   // The dummy video driver (set for the suite) gives a window without a display.
   TestWorld world;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../economy/economy_env.h"
+#include "creatures/combination_manager.h"
 #include "host/log.h"
 #include "host/ui/button.h"
 #include "host/ui/text.h"
@@ -172,6 +173,29 @@ TEST_F(TutorialTest, AnUpgradeBoughtInThePanelMeanwhileLetsTheStepAdvanceForFree
   EXPECT_EQ(tutorial->tutorialStepIndex, 1);
   EXPECT_EQ(b.gm->Coins(), coins);
   EXPECT_EQ(upgrades->GetUpgradeProgress(Upgrade::boxWaitTime), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The first merge as a step: it waits for the player's merge and moves on at the next frame.
+TEST_F(TutorialTest, AMergeStepAdvancesOnTheFirstMergeOnly) {
+  auto* merger = w.Create("CombinationManager")->AddComponent<CombinationManager>();
+  tutorial->steps[3].instructions = "merge";
+  tutorial->StartTutorial();
+  for (int i = 0; i < 3; ++i) tutorial->NextStep();
+  ASSERT_EQ(tutorial->tutorialStepIndex, 3);
+  w.Step(3);
+  EXPECT_EQ(tutorial->tutorialStepIndex, 3) << "nothing merged yet";
+  merger->combinationEvent.Invoke();
+  EXPECT_EQ(tutorial->tutorialStepIndex, 3) << "the merge is still under way";
+  w.Step();
+  EXPECT_EQ(tutorial->tutorialStepIndex, 4);
+  EXPECT_EQ(label->text(), "paso 4");
+  merger->combinationEvent.Invoke();  // later merges are the game's, not the tutorial's
+  w.Step();
+  EXPECT_EQ(tutorial->tutorialStepIndex, 4);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "../core/game_env.h"
@@ -44,6 +45,17 @@ TEST(Content, ShippedContentLoads) {
   EXPECT_EQ(c.worlds[0].areas.size(), 3u);
   EXPECT_EQ(c.worlds[0].cameraTargets.size(), 4u);
   EXPECT_EQ(c.props.size(), 8u);
+  // Each area its own look; the rim and the land round it are the ground's when not given.
+  std::set<std::string> grounds;
+  for (const scene::AreaContent& a : c.worlds[0].areas) {
+    grounds.insert(a.ground);
+    EXPECT_FALSE(a.edge.empty());
+    EXPECT_FALSE(a.meadow.empty());
+  }
+  EXPECT_EQ(grounds.size(), c.worlds[0].areas.size());
+  // A full area always holds two Puxes of one stage, so a full area never leaves the player
+  // without a merge.
+  EXPECT_GT(c.puxLimitPerArea, c.puxPerArea);
 }
 
 struct BadContent {
@@ -91,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "content/world.json: worlds[0].cameraTargets[3].fov: missing"},
         BadContent{"shortVector", "world.json", [](std::string& t) { Replace(t, "[30.0, 0.0, 0.0]", "[30.0, 0.0]"); },
                    "content/world.json: worlds[0].areas[1].center"},
+        BadContent{"tintAboveOne", "world.json",
+                   [](std::string& t) { Replace(t, "\"edgeTint\": [0.78, 0.66, 0.50]", "\"edgeTint\": [1.78, 0.66, 0.50]"); },
+                   "content/world.json: worlds[0].areas[1].edgeTint: expected three numbers from 0 to 1"},
+        BadContent{"edgeOutside", "world.json",
+                   [](std::string& t) { Replace(t, "\"edgeTint\": [0.78", "\"edge\": \"../x.png\", \"edgeTint\": [0.78"); },
+                   "content/world.json: worlds[0].areas[1].edge"},
         BadContent{"limitText", "limits.json", [](std::string& t) { Replace(t, "12", "\"12\""); },
                    "content/limits.json: puxLimitPerArea"},
         // A bound taken from limits.json names it, whichever file the check fails in.

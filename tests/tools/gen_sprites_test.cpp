@@ -64,7 +64,7 @@ TEST(GenSprites, ListNamesEveryFileTheGameUses) {
   for (int k = 0; k < 3; ++k) wanted.push_back("ethereal_" + std::to_string(k) + ".png");
   for (const char* name :
        {"crate_wood.png", "crate_metal.png", "coin.png", "dropping.png", "cookie.png", "magnet.png", "god_rays.png",
-        "ground_grass.png", "shadow.png", "sparkle.png", "puff.png", "particle_dot.png", "particle_star.png",
+        "ground_grass.png", "ground_sand.png", "ground_snow.png", "shadow.png", "sparkle.png", "puff.png", "particle_dot.png", "particle_star.png",
         "icon_coin.png", "icon_diamond.png", "icon_ticket.png", "icon_cookie.png", "icon_skipper.png", "icon_shop.png",
         "icon_upgrades.png", "icon_achievements.png", "icon_settings.png", "icon_roulette.png",
         "icon_customization.png", "icon_close.png", "icon_arrow_left.png", "icon_arrow_right.png",

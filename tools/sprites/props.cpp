@@ -199,23 +199,88 @@ void Magnet(const Canvas& flat) {
                 Hsv(50, 0.7f, 1.0f));
 }
 
-// Wide soft rays around the centre (turned behind the discovery card).
+// Wide soft rays around the centre (turned behind the discovery card). Soft across every ray and
+// no larger than the card shows it: the software renderer samples a turned picture at the nearest
+// texel, and thin, sharp rays at a higher resolution shimmer there as hard streaks.
 void GodRays(const Canvas& cv) {
-  const V2 c{256, 256};
+  const float half = cv.img.w * 0.5f;
+  const V2 c{half, half};
   for (int y = 0; y < cv.img.h; ++y)
     for (int x = 0; x < cv.img.w; ++x) {
       V2 d = V2{x + 0.5f, y + 0.5f} - c;
-      float r = Len(d) / 256.0f;
+      float r = Len(d) / half;
       float a = std::atan2(d.y, d.x);
       float rays = 0.5f + 0.5f * std::cos(a * 12);
-      float thin = 0.5f + 0.5f * std::cos(a * 12 + kPi);
-      float beam = Smooth(0.35f, 0.9f, rays) + 0.45f * Smooth(0.75f, 1.0f, thin);
+      float beam = 0.15f + 0.85f * Smooth(0.1f, 1.0f, rays);
       float fade = (1 - Smooth(0.1f, 1.0f, r)) * Smooth(0.0f, 0.12f, r + 0.04f);
       float core = std::exp(-r * r * 40) * 0.6f;
-      float alpha = Clamp01(beam * fade * 0.8f + core);
+      float alpha = Clamp01(beam * fade * 0.7f + core);
       Col col = MixC(Rgb(0xfffbe8), Rgb(0xffe9a8), Smooth(0, 1, r));
       cv.img.At(x, y) = {col.r * alpha, col.g * alpha, col.b * alpha, alpha};
     }
+}
+
+// Draws fn at p and at its copies one tile away, so what crosses an edge of the tile wraps round.
+template <typename F>
+void Wrapped(int n, V2 p, float reach, F fn) {
+  for (int ox = -1; ox <= 1; ++ox)
+    for (int oy = -1; oy <= 1; ++oy) {
+      V2 q = p + V2{ox * static_cast<float>(n), oy * static_cast<float>(n)};
+      if (q.x < -reach || q.x > n + reach || q.y < -reach || q.y > n + reach) continue;
+      fn(q);
+    }
+}
+
+// Tileable warm sand for the second area: dune ripples across periodic noise, pebbles and shells.
+void GroundSand(const Canvas& cv) {
+  const int n = cv.img.w;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float u = static_cast<float>(x) / n, v = static_cast<float>(y) / n;
+      float big = Fbm(u * 4, v * 4, 4, 21, 4);
+      float fine = Noise(u * 64, v * 64, 64, 22);
+      // Ripples: whole waves across the tile, bent by the noise, so they wrap.
+      float ripple = 0.5f + 0.5f * std::sin((v * 6 + 0.35f * big) * 2 * kPi);
+      Col c = MixC(Hsv(36, 0.42f, 0.80f), Hsv(42, 0.34f, 0.95f), Smooth(0.3f, 0.75f, big));
+      c = Scale(c, 0.90f + 0.08f * ripple + 0.08f * fine);
+      cv.img.At(x, y) = c;
+    }
+  Rng rng(23);
+  for (int i = 0; i < 60; ++i) {
+    V2 p{rng.Range(0, static_cast<float>(n)), rng.Range(0, static_cast<float>(n))};
+    float r = rng.Range(1.5f, 4.0f), deg = rng.Range(0, 180);
+    Col c = Hsv(rng.Range(20, 40), rng.Range(0.1f, 0.3f), rng.Range(0.55f, 0.8f));
+    Wrapped(n, p, 8, [&](V2 q) { FillSolid(cv, Ellipse(q, {r * 1.3f, r}, deg), c); });
+  }
+  Rng shells(24);
+  for (int i = 0; i < 8; ++i) {
+    V2 p{shells.Range(0, static_cast<float>(n)), shells.Range(0, static_cast<float>(n))};
+    Col c = i % 2 ? Hsv(12, 0.35f, 1.0f) : Hsv(40, 0.12f, 1.0f);
+    Wrapped(n, p, 10, [&](V2 q) {
+      for (int k = 0; k < 4; ++k)
+        FillSolid(cv, Ellipse(q + Polar(200.0f + k * 47.0f, 2.0f), {3.0f, 1.6f}, k * 47.0f), c);
+    });
+  }
+}
+
+// Tileable snow for the third area: soft blue shadows in periodic noise, a crust of sparkles.
+void GroundSnow(const Canvas& cv) {
+  const int n = cv.img.w;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float u = static_cast<float>(x) / n, v = static_cast<float>(y) / n;
+      float big = Fbm(u * 4, v * 4, 4, 31, 4);
+      float fine = Noise(u * 64, v * 64, 64, 32);
+      Col c = MixC(Hsv(208, 0.20f, 0.84f), Hsv(200, 0.05f, 0.99f), Smooth(0.25f, 0.7f, big));
+      c = Scale(c, 0.95f + 0.06f * fine);
+      cv.img.At(x, y) = c;
+    }
+  Rng rng(33);
+  for (int i = 0; i < 90; ++i) {
+    V2 p{rng.Range(0, static_cast<float>(n)), rng.Range(0, static_cast<float>(n))};
+    float r = rng.Range(0.8f, 1.8f);
+    Wrapped(n, p, 4, [&](V2 q) { FillSolid(cv, Circle(q, r), kWhite); });
+  }
 }
 
 // Tileable grass: periodic noise for the colour plus short blades, each drawn at its wrapped copies.
@@ -342,8 +407,10 @@ void AddProps(Assets& a) {
   AddFlat(a, "dropping.png", 128, 128, "the cute dropping a Pux leaves when it produces coins", Dropping);
   AddFlat(a, "cookie.png", 128, 128, "cookie power item", [](const Canvas& cv) { Cookie(cv, {64, 66}, 56); });
   AddFlat(a, "magnet.png", 128, 128, "magnet power item", Magnet);
-  AddFlat(a, "god_rays.png", 512, 512, "wide radial rays behind the discovery card (rotated)", GodRays);
+  AddFlat(a, "god_rays.png", 256, 256, "wide radial rays behind the discovery card (rotated)", GodRays);
   AddFlat(a, "ground_grass.png", 256, 256, "tileable grass texture of the area ground plane", GroundGrass);
+  AddFlat(a, "ground_sand.png", 256, 256, "tileable warm sand of the second area's ground", GroundSand);
+  AddFlat(a, "ground_snow.png", 256, 256, "tileable snow of the third area's ground", GroundSnow);
   AddFlat(a, "shadow.png", 128, 64, "soft shadow blob under Puxes and crates", ShadowBlob);
   AddFlat(a, "particle_dot.png", 32, 32, "soft white particle dot (tinted by the particle system)",
           ParticleDot);

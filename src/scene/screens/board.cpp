@@ -31,10 +31,8 @@ constexpr float kGroundTile = 3.0f;
 // stretches meet while the camera travels, and deep enough that its far edge stays out of sight.
 constexpr host::Vector2 kMeadowSize{30.0f, 70.0f};
 constexpr float kMeadowOffsetZ = 20.0f;  // most of it lies behind the area, where the camera looks
-// The play area is a sunlit clearing; the meadow round it a little darker; the ethereal place has
-// a dreamy tint of its own.
-constexpr host::Color kMeadowTint{0.72f, 0.84f, 0.70f, 1.0f};
-constexpr host::Color kEdgeTint{0.50f, 0.66f, 0.42f, 1.0f};
+// The play area is a sunlit clearing, its rim and the land round it in the area's tints
+// (content/world.json); the ethereal place has a dreamy tint of its own.
 constexpr host::Color kEtherealTint{0.88f, 0.92f, 1.0f, 1.0f};
 constexpr float kEtherealHue = 0.22f;  // green grass turned to a dreamy teal
 // The ethereal view looks out low over its meadow to the hills: the meadow reaches far enough back
@@ -108,15 +106,16 @@ RandomPositionReturner* BuildAreas(host::Scene& scene, const Content& content) {
       areas.areaColliders.push_back(
           go->AddComponentWith<host::BoxCollider>([&](host::BoxCollider& b) { b.size = area.size; }));
       if (area.ground.empty()) continue;
-      meadowPicture = area.ground;
-      const host::Sprite grass = sprite(area.ground);
+      if (meadowPicture.empty()) meadowPicture = area.meadow;  // the first area's, for the ethereal place
       // A margin of clearing round the area, so Puxes at its edge still stand on it.
-      AddGround(scene, go, "Ground", grass, {0.0f, 0.0f, 0.0f}, {area.size.x + 1.5f, area.size.z + 1.5f},
-                host::Color::White(), -100);
-      // A darker rim round the clearing, like trodden grass, so its edge reads at a glance.
-      AddGround(scene, go, "Edge", grass, {0.0f, 0.0f, 0.0f}, {area.size.x + 1.9f, area.size.z + 1.9f},
-                kEdgeTint, -105);
-      AddGround(scene, go, "Meadow", grass, {0.0f, -0.01f, kMeadowOffsetZ}, kMeadowSize, kMeadowTint, -110);
+      AddGround(scene, go, "Ground", sprite(area.ground), {0.0f, 0.0f, 0.0f},
+                {area.size.x + 1.5f, area.size.z + 1.5f}, host::Color::White(), -100);
+      // A darker rim round the clearing, like trodden ground, so its edge reads at a glance.
+      AddGround(scene, go, "Edge", sprite(area.edge), {0.0f, 0.0f, 0.0f},
+                {area.size.x + 1.9f, area.size.z + 1.9f},
+                {area.edgeTint.x, area.edgeTint.y, area.edgeTint.z, 1.0f}, -105);
+      AddGround(scene, go, "Meadow", sprite(area.meadow), {0.0f, -0.01f, kMeadowOffsetZ}, kMeadowSize,
+                {area.meadowTint.x, area.meadowTint.y, area.meadowTint.z, 1.0f}, -110);
     }
     if (!meadowPicture.empty()) {
       host::GameObject* place =

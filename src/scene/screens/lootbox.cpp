@@ -27,6 +27,7 @@ constexpr int kClaimSize = 48, kEvolveSize = 44;  // "EVOLUCIONAR" is the longer
 void BuildLootbox(host::Scene& scene, const Content& content) {
   host::GameObject* canvas = Canvas(scene, "LootboxCanvas", nullptr, CanvasLayer::lootbox);
   host::GameObject* panel = Stretch(scene, "LootboxWindow", canvas);
+  MarkStillWindow(panel);
   AddImage(panel, nullptr, kShade)->raycastTarget = true;
   host::GameObject* glow = Rect(scene, "LootboxGlow", panel, Centred({0, kGlowRise}, kGlowSize));
   AddImage(glow, "sprites/god_rays.png");
