@@ -30,7 +30,8 @@ class OnlineScreens : public testing::TestWithParam<Shape> {
  protected:
   void SetUp() override {
     host::Screen::SetSize(GetParam().width, GetParam().height);
-    host::Screen::safeArea = {0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+    host::Screen::safeArea = {0, 0, static_cast<float>(GetParam().width),
+                              static_cast<float>(GetParam().height)};
     renderer = host::CreateNullRenderer(GetParam().width, GetParam().height);
     host::Prefs::SetInt("Tutorial", 1);
     host::TextInput::Reset();

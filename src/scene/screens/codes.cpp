@@ -27,14 +27,15 @@ constexpr host::Color kHint{0.45f, 0.45f, 0.55f, 1.0f};
 PuxCodeAsk* BuildCodes(host::Scene& scene, host::GameObject* canvas) {
   Window w = AddWindow(scene, kCodesWindowName, "Codes", canvas, DialogLook(kPanelSize), "CÓDIGOS",
                        "CodesCloseButton");
-  Label(scene, "CodesPrompt", w.panel, Centred({0, kPromptY}, kPromptSize), "Escribe tu código de regalo:",
-        kPromptTextSize, host::ui::TextAnchor::MiddleCenter);
+  Label(scene, "CodesPrompt", w.panel, Centred({0, kPromptY}, kPromptSize),
+        "Escribe tu código de regalo:", kPromptTextSize, host::ui::TextAnchor::MiddleCenter);
 
   host::GameObject* field = Rect(scene, kCodeInput, w.panel, Centred({0, kFieldY}, kFieldSize));
   AddImage(field, "sprites/panel_inner.png")->raycastTarget = true;
   field->AddComponent<UITouchElement>();
   const Box inside{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * kFieldInset, 0}};
-  host::ui::Text* typed = InkLabel(scene, std::string(kCodeInput) + "Text", field, inside, "", kFieldTextSize);
+  host::ui::Text* typed =
+      InkLabel(scene, std::string(kCodeInput) + "Text", field, inside, "", kFieldTextSize);
   typed->alignment = host::ui::TextAnchor::MiddleCenter;
   host::ui::Text* hint = Label(scene, std::string(kCodeInput) + "Placeholder", field, inside, "CÓDIGO",
                                kHintSize, host::ui::TextAnchor::MiddleCenter);
@@ -44,9 +45,8 @@ PuxCodeAsk* BuildCodes(host::Scene& scene, host::GameObject* canvas) {
     f.placeholder = hint;
   });
 
-  host::ui::Button* ok =
-      AddButton(scene, kCodeOkButton, w.panel, OverBottom(kOkHeight, kOkSize), "sprites/button_green.png", "OK",
-                kOkCaptionSize);
+  host::ui::Button* ok = AddButton(scene, kCodeOkButton, w.panel, OverBottom(kOkHeight, kOkSize),
+                                   "sprites/button_green.png", "OK", kOkCaptionSize);
   return scene.CreateObject("PuxCodeAsk")->AddComponentWith<PuxCodeAsk>([&](PuxCodeAsk& a) {
     a.puxCodePanel = w.root;
     a.inputField = input;

@@ -36,9 +36,9 @@ constexpr const char* kNews =
 void BuildNews(host::Scene& scene, host::GameObject* canvas, host::GameObject* gameplayCanvas) {
   Window w = AddWindow(scene, kNewsWindowName, "News", canvas, DialogLook(kPanelSize), "NOVEDADES",
                        "NewsCloseButton");
-  host::ui::Text* body = AddText(
-      Rect(scene, "NewsText", w.panel, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, kBodyRise}, -kBodyInset}), kNews,
-      kBodySize);
+  host::ui::Text* body =
+      AddText(Rect(scene, "NewsText", w.panel, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, kBodyRise}, -kBodyInset}),
+              kNews, kBodySize);
   body->horizontalOverflow = host::ui::HorizontalWrapMode::Wrap;
   host::ui::Button* ok = AddButton(scene, "NewsOkButton", w.panel, OverBottom(kOkHeight, kOkSize),
                                    "sprites/button_green.png", "OK", kOkCaptionSize);
@@ -55,10 +55,11 @@ void BuildNews(host::Scene& scene, host::GameObject* canvas, host::GameObject* g
   AddText(Stretch(scene, std::string(kNewsBadge) + "Mark", badge), "!", kBadgeTextSize);
   badge->SetActive(false);
 
-  auto* news = scene.CreateObject("NewsCheckNewVer")->AddComponentWith<NewsCheckNewVer>([&](NewsCheckNewVer& n) {
-    n.notification = badge;
-    n.openNewsButton = window;
-  });
+  auto* news =
+      scene.CreateObject("NewsCheckNewVer")->AddComponentWith<NewsCheckNewVer>([&](NewsCheckNewVer& n) {
+        n.notification = badge;
+        n.openNewsButton = window;
+      });
   open->onClick.Add([news] { news->OpenNews(); });
 }
 
