@@ -59,10 +59,13 @@ bool OnlineServices::Start(const Options& options, std::string& error) {
     config.dataDir = ServicesDataDir();
     config.databasePath = host::DataFolder::FullPath("embedded-analytics.sqlite3");
     config.country = settings.embeddedCountry;
-    config.threads = 16;  // each kept-alive connection of the game holds one
+    // One thread per connection the game's client keeps (CurlHttpBackend::Limits) and one spare,
+    // for a browser on /status.
+    config.threads = 5;
     auto server = std::make_unique<services::ServicesServer>(config);
     std::string why;
-    if (server->Start(why)) {
+    // The store opens and serving starts on the server's thread: the first frame does not wait.
+    if (server->StartInBackground(why)) {
       settings.PointAllAt(server->baseUrl());
       server_ = std::move(server);
       host::Log::Info("online services: embedded at " + server_->baseUrl());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <charconv>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "host/assert.h"
 #include "host/log.h"
@@ -20,6 +22,8 @@ namespace {
 
 constexpr size_t kTextCacheMax = 1024;
 constexpr uint64_t kTextKeep = 512;
+
+bool ReadPicture(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgba, std::string& why);
 
 std::vector<uint8_t> Magenta(int w, int h) {
   std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
@@ -51,14 +55,21 @@ Texture::Texture(FromFile, std::string name, int width, int height, std::string 
     : name_(std::move(name)), width_(width), height_(height), source_(std::move(path)) {}
 
 void Texture::Decode() const {
-  std::string path = std::move(source_);
+  std::string path = source_;
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  std::string why;
+  bool ok = ReadPicture(path, w, h, rgba, why);
+  Finish(path, ok ? &rgba : nullptr, w, h, why);
+}
+
+void Texture::Finish(const std::string& path, std::vector<uint8_t>* rgba, int w, int h, const std::string& why) const {
   source_.clear();
   auto* self = const_cast<Texture*>(this);
-  std::unique_ptr<Texture> decoded = DecodeImageFile(path);  // logs why it cannot
-  if (decoded && decoded->width() == width_ && decoded->height() == height_) {
-    self->Store(width_, height_, std::move(decoded->pixels_));
+  if (rgba && w == width_ && h == height_) {
+    self->Store(width_, height_, std::move(*rgba));
   } else {
-    if (decoded) Log::Error("image " + path + ": cannot load: its size changed");
+    Log::Error("image " + path + ": " + (rgba ? std::string("cannot load: its size changed") : why));
     self->Store(width_, height_, Magenta(width_, height_));
     valid_ = false;
   }
@@ -370,33 +381,87 @@ bool PeekPictureSize(const std::string& path, int& width, int& height) {
 
 }  // namespace
 
-std::unique_ptr<Texture> DecodeImageFile(const std::string& path) {
+namespace {
+
+// A picture's file to pixels; no logging, so it may run on any thread. why says what failed.
+bool ReadPicture(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgba, std::string& why) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    Log::Error("image " + path + ": cannot load: cannot open the file");
-    return nullptr;
+    why = "cannot load: cannot open the file";
+    return false;
   }
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) {
-    Log::Error("image " + path + ": cannot load: cannot read the file");
+    why = "cannot load: cannot read the file";
+    return false;
+  }
+  return DecodePicture(bytes, w, h, rgba, why);
+}
+
+}  // namespace
+
+bool DecodePicture(std::span<const uint8_t> bytes, int& w, int& h, std::vector<uint8_t>& rgba, std::string& why) {
+  if (!CheckPictureHeader(bytes, why) || !backend::DecodeImage(bytes, w, h, rgba, why)) {
+    why = "cannot decode: " + why;
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<Texture> DecodeImageFile(const std::string& path) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  std::string why;
+  if (!ReadPicture(path, w, h, rgba, why)) {
+    Log::Error("image " + path + ": " + why);
     return nullptr;
   }
-  return DecodeImage(path, bytes);
+  return std::make_unique<Texture>(path, w, h, std::move(rgba));
 }
 
 std::unique_ptr<Texture> DecodeImage(std::string name, std::span<const uint8_t> bytes) {
-  if (std::string why; !CheckPictureHeader(bytes, why)) {
-    Log::Error("image " + name + ": cannot decode: " + why);
-    return nullptr;
-  }
   int w = 0, h = 0;
   std::vector<uint8_t> rgba;
-  std::string error;
-  if (!backend::DecodeImage(bytes, w, h, rgba, error)) {
-    Log::Error("image " + name + ": cannot decode: " + error);
+  std::string why;
+  if (!DecodePicture(bytes, w, h, rgba, why)) {
+    Log::Error("image " + name + ": " + why);
     return nullptr;
   }
   return std::make_unique<Texture>(std::move(name), w, h, std::move(rgba));
+}
+
+void DecodeTogether(std::span<const Texture* const> textures) {
+  struct Job {
+    const Texture* texture;
+    std::string path;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    std::string why;
+    bool ok = false;
+  };
+  std::vector<Job> jobs;
+  for (const Texture* t : textures)
+    if (t && t->pending() &&
+        std::none_of(jobs.begin(), jobs.end(), [t](const Job& j) { return j.texture == t; }))
+      jobs.push_back({t, t->source_});
+  if (jobs.empty()) return;
+  // A few threads at most: the pictures of one frame are few, and each thread costs its start.
+  const size_t threads = std::min<size_t>({jobs.size(), 4, std::max(1u, std::thread::hardware_concurrency())});
+  // The first on this thread alone: the picture library sets itself up on its first use.
+  std::atomic<size_t> next{1};
+  jobs[0].ok = ReadPicture(jobs[0].path, jobs[0].w, jobs[0].h, jobs[0].rgba, jobs[0].why);
+  const auto work = [&] {
+    for (size_t i; (i = next++) < jobs.size();) {
+      Job& j = jobs[i];
+      j.ok = ReadPicture(j.path, j.w, j.h, j.rgba, j.why);
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
+  work();
+  for (std::thread& t : helpers) t.join();
+  // Stored and logged here, on the caller's thread, as Decode() would.
+  for (Job& j : jobs) j.texture->Finish(j.path, j.ok ? &j.rgba : nullptr, j.w, j.h, j.why);
 }
 
 const Texture* Renderer::LoadTexture(std::string_view assetPath) {

@@ -70,6 +70,9 @@ class Texture {
     if (!source_.empty()) Decode();
   }
   void Decode() const;
+  // Takes decoded pixels (null: the decoding failed, for the reason why).
+  void Finish(const std::string& path, std::vector<uint8_t>* rgba, int w, int h, const std::string& why) const;
+  friend void DecodeTogether(std::span<const Texture* const> textures);
   void Store(int width, int height, std::vector<uint8_t> rgba);
 
   std::string name_;
@@ -186,6 +189,11 @@ constexpr uint32_t kMaxPicturePixels = 4096 * 4096;
 bool CheckPictureHeader(std::span<const uint8_t> bytes, std::string& why);
 std::unique_ptr<Texture> DecodeImageFile(const std::string& path);
 std::unique_ptr<Texture> DecodeImage(std::string name, std::span<const uint8_t> bytes);
+// The checked decoding underneath, without logging: why says what failed.
+bool DecodePicture(std::span<const uint8_t> bytes, int& w, int& h, std::vector<uint8_t>& rgba, std::string& why);
+// Decodes the pictures of these textures still waiting for it side by side on a few threads (the
+// first frame needs a score of them at once); the others are left as they are.
+void DecodeTogether(std::span<const Texture* const> textures);
 
 class Renderer {
  public:

@@ -72,6 +72,13 @@ bool Transform::IsChildOf(const Transform* other) const {
   return false;
 }
 
+namespace {
+uint64_t hierarchyVersion = 1;
+void HierarchyChanged() { ++hierarchyVersion; }
+}  // namespace
+
+uint64_t HierarchyVersion() { return hierarchyVersion; }
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   if (!PUX_ASSERT(!parent || !parent->IsChildOf(this),
@@ -85,6 +92,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  HierarchyChanged();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -149,6 +157,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
+  HierarchyChanged();
   scene_->Register(raw);
   raw->Awake();
   if (activeInHierarchy_ && raw->enabled_ && !raw->destroyed_ && !raw->enabledCalled_) {
@@ -289,6 +298,7 @@ void Scene::Clear() {
     if (!PUX_ASSERT(round < kMaxClearRounds, "Scene::Clear: an OnDestroy creates an object every time one goes")) {
       Log::Error("scene: " + std::to_string(objects_.size()) + " object(s) dropped without OnDestroy");
       objects_.clear();
+      HierarchyChanged();
       break;
     }
     std::vector<GameObject*> roots;
@@ -298,7 +308,10 @@ void Scene::Clear() {
     for (GameObject* r : roots) DestroyNow(r);
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
-    if (roots.empty()) objects_.clear();
+    if (roots.empty()) {
+      objects_.clear();
+      HierarchyChanged();
+    }
   }
   components_.clear();
   for (const InstanceSlot& s : InstanceSlots()) s.clear(s.slot);
@@ -386,6 +399,7 @@ void Scene::DestroyNow(GameObject* object) {
       routines_->StopAll(c);  // OnDestroy must not leave a routine behind
     }
   }
+  HierarchyChanged();
   if (Transform* p = object->transform_.parent_) std::erase(p->children_, &object->transform_);
   object->transform_.parent_ = nullptr;
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
@@ -414,6 +428,7 @@ void Scene::RunDestroys() {
       c->OnDestroy();
       routines_->StopAll(c);
       std::erase(components_, c);
+      HierarchyChanged();
       auto& list = c->gameObject_->components_;
       std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }

@@ -4,6 +4,7 @@
 // Lifecycle of a component: Awake once when added (inactive objects included), OnEnable at every
 // activation, Start before its first Update, Update once per frame while active and enabled, OnDisable
 // at every deactivation, OnDestroy once. Destroy() is deferred to the end of the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ class Scene;
 class RoutineScheduler;
 
 enum class Space { Self, World };
+
+// Changes whenever a parent, a component or an object comes or goes: what is worked out from the
+// hierarchy (a rectangle's parent rectangle, its canvas) can be kept until it changes.
+uint64_t HierarchyVersion();
 
 class Transform {
  public:

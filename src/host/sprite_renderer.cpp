@@ -304,6 +304,14 @@ void SpriteRenderer::Draw(Renderer& renderer, const Camera& camera, const Matrix
   renderer.DrawQuad(texture, corners, sprite.UvRect(), colour, blend);
 }
 
+const Texture* SpriteRenderer::PictureToDraw(const Camera& camera, const Matrix4& viewProjection) const {
+  if (!sprite.texture || !sprite.texture->pending() || color.a <= 0.0f) return nullptr;
+  if (tiling.x > 1.0f || tiling.y > 1.0f) return sprite.texture;  // ground: always in sight
+  Vector2 corners[4];
+  if (!ScreenCorners(camera, viewProjection, corners) || OffScreen(corners)) return nullptr;
+  return sprite.texture;
+}
+
 void SpriteRenderer::DrawTiled(Renderer& renderer, const Camera& camera, const Matrix4& viewProjection) {
   const Vector2 s = DrawSize();
   const float tx = std::clamp(tiling.x, 1.0f, kMaxTiles), ty = std::clamp(tiling.y, 1.0f, kMaxTiles);
@@ -383,18 +391,28 @@ namespace {
 
 // The background far to near; grounds lying under later opaque grounds of their plane skip the
 // repeats those cover, so a still picture of the meadows costs about one screen of drawing.
+// key is the layer's (view and every look): the same key covers the same parts, which are kept.
 template <class Item>
-void DrawBackground(Renderer& renderer, const Camera& camera, const Matrix4& vp, std::span<const Item> items) {
+void DrawBackground(Renderer& renderer, const Camera& camera, const Matrix4& vp, std::span<const Item> items,
+                    uint64_t key) {
   static std::vector<SpriteRenderer*> sprites;
+  static std::vector<std::vector<Rect>> covered;  // per item, for lastKey
+  static uint64_t lastKey = 0;
+  const bool known = key == lastKey && covered.size() == items.size();
+  lastKey = key;
   sprites.clear();
   for (const Item& item : items) sprites.push_back(dynamic_cast<SpriteRenderer*>(item.drawable));
+  if (covered.size() < items.size()) covered.resize(items.size());
   for (size_t i = 0; i < items.size(); ++i) {
     SpriteRenderer* under = sprites[i];
     if (under) {
-      under->coveredParts.clear();
-      Rect part;
-      for (size_t j = i + 1; j < items.size(); ++j)
-        if (sprites[j] && sprites[j]->CoversIn(*under, camera, part)) under->coveredParts.push_back(part);
+      if (!known) {
+        covered[i].clear();
+        Rect part;
+        for (size_t j = i + 1; j < items.size(); ++j)
+          if (sprites[j] && sprites[j]->CoversIn(*under, camera, part)) covered[i].push_back(part);
+      }
+      under->coveredParts.assign(covered[i].begin(), covered[i].end());
     }
     items[i].drawable->Draw(renderer, camera, vp);
     if (under) under->coveredParts.clear();
@@ -436,6 +454,12 @@ void RenderWorld(Renderer& renderer) {
       return a.index < b.index;
     });
     Matrix4 vp = camera->ViewProjection();
+    // Pictures not decoded yet (the first frame's score of them) are decoded side by side.
+    static std::vector<const Texture*> pictures;
+    pictures.clear();
+    for (const Item& item : items)
+      if (const Texture* t = item.drawable->PictureToDraw(*camera, vp)) pictures.push_back(t);
+    if (!pictures.empty()) DecodeTogether(pictures);
     size_t start = 0;
     if (firstCamera) {
       firstCamera = false;
@@ -454,7 +478,7 @@ void RenderWorld(Renderer& renderer) {
           Mix(key, items[i].drawable->LookStamp());
         }
         if (renderer.BeginCachedLayer(key)) {
-          DrawBackground<Item>(renderer, *camera, vp, std::span<const Item>(items.data(), background));
+          DrawBackground<Item>(renderer, *camera, vp, std::span<const Item>(items.data(), background), key);
           renderer.EndCachedLayer();
         }
         start = background;

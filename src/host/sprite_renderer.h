@@ -55,6 +55,9 @@ class WorldDrawable : public Component {
   // Differs whenever this would look different under the same view; part of the cached layer's key.
   // By default the transform; a background drawable whose look changes otherwise says so here.
   virtual uint64_t LookStamp() const;
+  // The picture Draw would show under this view if it is still to be decoded: the first frame
+  // decodes them together.
+  virtual const Texture* PictureToDraw(const Camera&, const Matrix4&) const { return nullptr; }
 
  protected:
   void OnEnable() override;
@@ -86,6 +89,7 @@ class SpriteRenderer : public WorldDrawable {
   // Projects the four corners (top-left, top-right, bottom-right, bottom-left of the picture) to
   // screen pixels; false when part of the quad is behind the camera's near plane.
   bool ScreenCorners(const Camera& camera, const Matrix4& viewProjection, Vector2 out[4]) const;
+  const Texture* PictureToDraw(const Camera& camera, const Matrix4& viewProjection) const override;
   // The texture drawn now, after the material.
   const Texture* ShownTexture(Renderer& renderer);
 

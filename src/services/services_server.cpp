@@ -74,6 +74,47 @@ std::string ServicesServer::baseUrl() const {
 }
 
 bool ServicesServer::Start(std::string& error) {
+  if (!FindDataRoot(error) || !OpenStore(error) || !Bind(error)) return false;
+  thread_ = std::thread([this] {
+    if (!stopping_) server_->listen_after_bind();
+    served_ = true;
+  });
+  auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!server_->is_running() && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return true;
+}
+
+bool ServicesServer::StartInBackground(std::string& error) {
+  if (!FindDataRoot(error) || !Bind(error)) return false;
+  thread_ = std::thread([this] {
+    std::string why;
+    OpenStore(why);  // kept for the replies
+    if (!stopping_) server_->listen_after_bind();
+    served_ = true;
+  });
+  return true;
+}
+
+bool ServicesServer::OpenStore(std::string& error) {
+  auto store = std::make_unique<AnalyticsStore>();
+  if (!store->Open(config_.databasePath, error, config_.syncEveryCommit)) {
+    std::lock_guard lock(storeMutex_);
+    storeError_ = "the analytics store is not open: " + error;
+    return false;
+  }
+  std::lock_guard lock(storeMutex_);
+  store_ = std::move(store);
+  return true;
+}
+
+AnalyticsStore* ServicesServer::Store(std::string& error) const {
+  std::lock_guard lock(storeMutex_);
+  if (!store_) error = storeError_.empty() ? "the analytics store is still opening" : storeError_;
+  return store_.get();
+}
+
+bool ServicesServer::FindDataRoot(std::string& error) {
   std::error_code ec;
   fs::path root = fs::canonical(config_.dataDir, ec);
   if (ec || !fs::is_directory(root)) {
@@ -81,9 +122,10 @@ bool ServicesServer::Start(std::string& error) {
     return false;
   }
   dataRoot_ = root.string();
-  store_ = std::make_unique<AnalyticsStore>();
-  if (!store_->Open(config_.databasePath, error, config_.syncEveryCommit)) return false;
+  return true;
+}
 
+bool ServicesServer::Bind(std::string& error) {
   server_ = std::make_unique<httplib::Server>();
   int threads = config_.threads;
   server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
@@ -109,20 +151,25 @@ bool ServicesServer::Start(std::string& error) {
     error = "cannot listen on " + config_.host + ":" + std::to_string(config_.port);
     port_ = 0;
     server_.reset();
+    std::lock_guard lock(storeMutex_);
     store_.reset();
     return false;
   }
-  thread_ = std::thread([this] { server_->listen_after_bind(); });
-  auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!server_->is_running() && std::chrono::steady_clock::now() < giveUp)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 
 void ServicesServer::Stop() {
-  if (server_) server_->stop();
-  if (thread_.joinable()) thread_.join();
+  stopping_ = true;
+  // A server still opening its store has not begun serving: stop it once it has.
+  if (thread_.joinable()) {
+    while (!served_) {
+      server_->stop();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    thread_.join();
+  }
   server_.reset();
+  std::lock_guard lock(storeMutex_);
   store_.reset();
 }
 
@@ -131,7 +178,9 @@ void ServicesServer::RequestStop() {
 }
 
 uint64_t ServicesServer::batches() const {
-  return store_ ? store_->batches() : 0;
+  std::string unused;
+  AnalyticsStore* store = Store(unused);
+  return store ? store->batches() : 0;
 }
 
 void ServicesServer::Wait() {
@@ -149,7 +198,8 @@ void ServicesServer::Routes() {
   s.Get("/status", [this](const httplib::Request&, httplib::Response& res) {
     AnalyticsStats stats;
     std::string error;
-    if (!store_->Stats(stats, error)) return Fail(res, 503, error);
+    AnalyticsStore* store = Store(error);
+    if (!store || !store->Stats(stats, error)) return Fail(res, 503, error);
     res.set_content(StatusPage(stats), "text/html; charset=utf-8");
   });
 
@@ -177,7 +227,8 @@ void ServicesServer::Routes() {
     std::string player;
     if (auto it = j.find("playerID"); it != j.end() && it->is_string()) player = it->get<std::string>();
     std::string error;
-    if (!store_->Store(name, req.body, player, error)) return Fail(res, 503, error);
+    AnalyticsStore* store = Store(error);
+    if (!store || !store->Store(name, req.body, player, error)) return Fail(res, 503, error);
     res.set_content("{\"stored\":true}", "application/json");
   });
   s.Post(R"(/.*)", [](const httplib::Request& req, httplib::Response& res) {

@@ -12,7 +12,9 @@
 //   services::ServicesServer server({.dataDir = "services", .databasePath = "events.sqlite3"});
 //   if (!server.Start(error)) ...;   // serves on its own threads until Stop() or destruction
 //   server.baseUrl();                // "http://127.0.0.1:<port>"
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -47,6 +49,11 @@ class ServicesServer {
 
   // Opens the store, binds and serves on a background thread. False with the reason.
   bool Start(std::string& error);
+  // Binds (false with the reason) and returns: the store opens and serving begins on the server's
+  // thread, so the caller's start-up does not wait for them. Clients that connect meanwhile wait in
+  // the backlog. If the store cannot open, files and the geolocation stand-ins are served all the
+  // same and analytics answer 503 with the reason.
+  bool StartInBackground(std::string& error);
   // Stops serving and joins the threads (not from a handler of this server, not while another
   // thread is in Wait()).
   void Stop();
@@ -62,11 +69,19 @@ class ServicesServer {
 
  private:
   void Routes();
+  bool FindDataRoot(std::string& error);
+  bool Bind(std::string& error);
+  bool OpenStore(std::string& error);
+  AnalyticsStore* Store(std::string& error) const;  // null with the reason while it is not open
   ServerConfig config_;
   std::unique_ptr<httplib::Server> server_;
   std::unique_ptr<AnalyticsStore> store_;
   std::string dataRoot_;  // canonical dataDir
+  mutable std::mutex storeMutex_;
+  std::string storeError_;
   std::thread thread_;
+  std::atomic<bool> stopping_{false};
+  std::atomic<bool> served_{false};  // the server's thread is past serving
   int port_ = 0;
 };
 

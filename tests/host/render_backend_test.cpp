@@ -205,6 +205,50 @@ TEST(RenderAssets, PicturesAreDecodedWhenFirstUsed) {
   EXPECT_TRUE(t->opaque());  // a ground tile covers what is under it
 }
 
+// The first frame's pictures are decoded side by side: the same pixels as one by one, a bad file the
+// placeholder with its one error, textures already decoded left alone.
+TEST(RenderAssets, PicturesDecodedTogetherMatchThoseDecodedOneByOne) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("pux_together_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const char* names[] = {"sprites/ground_grass.png", "sprites/pux_00.png", "sprites/icon_coin.png",
+                         "sprites/panel.png", "sprites/pux_05.png"};
+  for (const char* n : names) {
+    std::filesystem::create_directories((dir / n).parent_path());
+    std::filesystem::copy_file(host::AssetPath(n), dir / n);
+  }
+  {
+    std::ifstream in(host::AssetPath("sprites/crate_wood.png"), std::ios::binary);
+    std::vector<char> head(200);
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    std::ofstream(dir / "cut.png", std::ios::binary).write(head.data(), static_cast<std::streamsize>(head.size()));
+  }
+  auto oneByOne = host::CreateNullRenderer();
+  ::setenv("PUX_ASSETS_DIR", dir.c_str(), 1);
+  auto together = host::CreateNullRenderer();
+  host::LogCapture log;
+  host::Log::SetEcho(false);
+  std::vector<const host::Texture*> textures;
+  for (const char* n : names) textures.push_back(together->LoadTexture(n));
+  textures.push_back(together->LoadTexture("cut.png"));
+  textures.push_back(textures[0]);  // twice in the list, decoded once
+  const std::vector<uint8_t> first = textures[0]->pixels();  // already decoded: left as it is
+  host::DecodeTogether(textures);
+  for (const host::Texture* t : textures) EXPECT_FALSE(t->pending()) << t->name();
+  EXPECT_EQ(log.ErrorCount(), 1);  // the cut file, once
+  EXPECT_FALSE(textures[5]->valid());
+  EXPECT_EQ(textures[5]->PixelAt(3, 3).g, 0.0f);  // magenta
+  ::unsetenv("PUX_ASSETS_DIR");
+  for (size_t i = 0; i < std::size(names); ++i) {
+    const host::Texture* alone = oneByOne->LoadTexture(names[i]);
+    EXPECT_TRUE(textures[i]->valid()) << names[i];
+    EXPECT_EQ(textures[i]->pixels(), alone->pixels()) << names[i];
+    EXPECT_EQ(textures[i]->opaque(), alone->opaque()) << names[i];
+  }
+  EXPECT_EQ(textures[0]->pixels(), first);
+  host::Log::SetEcho(true);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(RenderAssets, APictureCutShortAfterItsHeaderBecomesThePlaceholderWhenUsed) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("pux_cut_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);

@@ -129,3 +129,32 @@ TEST_F(UiTest, SetScreenPositionPutsThePivotThere) {
   EXPECT_NEAR(w.x, 100.0f, 1e-3f);
   EXPECT_NEAR(w.y, 760.0f, 1e-3f);
 }
+
+// What a rectangle knows of its parent and canvas is kept between frames: a move to another parent,
+// a canvas scaler added or an object destroyed must show in the very next layout.
+TEST_F(UiTest, ALayoutKeptFromTheHierarchyFollowsEveryChangeOfIt) {
+  auto* canvas = MakeCanvas();
+  RectTransform* left = MakeRect(canvas->transform(), {0, 0}, {100, 100});
+  left->anchorMin = left->anchorMax = left->pivot = {0, 0};
+  RectTransform* right = MakeRect(canvas->transform(), {0, 0}, {200, 100});
+  right->anchorMin = right->anchorMax = right->pivot = {1, 0};
+  RectTransform* child = MakeRect(left->transform(), {0, 0}, {0, 0});
+  child->SetStretch();
+  ExpectRect(child->ScreenRect(), {0, 860, 100, 100});
+  EXPECT_EQ(child->parentRect(), left);
+
+  child->transform()->SetParent(right->transform(), false);
+  EXPECT_EQ(child->parentRect(), right);
+  ExpectRect(child->ScreenRect(), {340, 860, 200, 100});
+
+  auto* scaler = canvas->gameObject()->AddComponent<host::ui::CanvasScaler>();
+  scaler->referenceResolution = {1080, 1920};
+  scaler->matchWidthOrHeight = 0;
+  ExpectRect(child->ScreenRect(), {440, 910, 100, 50});
+
+  // Out from under any canvas: a rectangle without a parent rectangle fills the screen.
+  child->transform()->SetParent(nullptr, false);
+  EXPECT_EQ(child->parentRect(), nullptr);
+  EXPECT_EQ(child->canvas(), nullptr);
+  ExpectRect(child->ScreenRect(), {0, 0, 540, 960});
+}

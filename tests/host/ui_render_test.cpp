@@ -96,3 +96,30 @@ TEST_F(UiTest, TheRenderUiPhaseDrawsEnabledCanvases) {
   renderer->EndFrame();
   EXPECT_EQ(renderer->lastFrameStats().texts, (std::vector<std::string>{"hola"}));
 }
+
+// The interface's parts of each object are kept between frames: one added, disabled or destroyed
+// shows in the next frame built.
+TEST_F(UiTest, AFrameShowsGraphicsAndGroupsAddedOrRemovedSinceTheLast) {
+  Canvas* c = MakeCanvas();
+  Image* first = MakeImage(c->transform(), {0, 0}, {10, 10});
+  UiFrame frame;
+  RecordingPainter p;
+  BuildUiFrame(frame);
+  DrawUiFrame(frame, p);
+  EXPECT_EQ(p.calls, (std::vector<std::string>{"tris2@1.00"}));
+
+  first->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  Image* second = MakeImage(c->transform(), {0, 0}, {10, 10});
+  p.calls.clear();
+  BuildUiFrame(frame);
+  DrawUiFrame(frame, p);
+  EXPECT_EQ(p.calls, (std::vector<std::string>{"tris2@0.50", "tris2@1.00"}));
+
+  second->SetEnabled(false);
+  host::Destroy(first->gameObject());
+  world.scene().RunDestroys();
+  p.calls.clear();
+  BuildUiFrame(frame);
+  DrawUiFrame(frame, p);
+  EXPECT_TRUE(p.calls.empty());
+}

@@ -9,6 +9,8 @@
 
 #include "../core/game_env.h"
 #include "core/data_displayer.h"
+#include "core/object_pool.h"
+#include "core/pool_manager.h"
 #include "host/audio.h"
 #include "host/backends/null/null_audio.h"
 #include "host/ui/button.h"
@@ -155,6 +157,24 @@ TEST_F(GameSceneTest, WiresTheManagers) {
   EXPECT_EQ(game.poolManager->objectsToPoolEthereal.size(), 3u);
   EXPECT_EQ(game.worldCameraPosition->mainCamera, game.mainCamera);
   EXPECT_EQ(host::Camera::main, game.mainCamera);
+}
+
+// A full board whose every Pux pays out at once, twice over: the second round takes only copies the
+// pools kept from the first (no object made, none destroyed).
+TEST_F(GameSceneTest, PayoutPoolsKeepACopyForEveryPuxOfAFullBoard) {
+  Build();
+  const int fullBoard = content.puxLimitPerArea * content.numberOfAreas;
+  for (int prop : {PROP_COIN_INDICATOR, PROP_DROPPING}) {
+    SCOPED_TRACE(prop);
+    ObjectPool& pool = *game.poolManagerProps->propsToPool[static_cast<size_t>(prop)].objPool;
+    for (int round = 0; round < 2; ++round) {
+      std::vector<host::GameObject*> out;
+      for (int i = 0; i < fullBoard; ++i) out.push_back(game.poolManagerProps->GetPooledObject(prop));
+      for (host::GameObject* o : out) pool.Release(o);
+      EXPECT_EQ(pool.CountAll(), fullBoard);
+      EXPECT_EQ(pool.CountInactive(), fullBoard);
+    }
+  }
 }
 
 TEST_F(GameSceneTest, FirstRunShowsTheTutorialInterfaceAndAnEmptyBoard) {

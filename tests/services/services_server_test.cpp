@@ -143,4 +143,43 @@ TEST_F(Services, AMissingDataFolderIsAClearStartError) {
   EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
 }
 
+// Started in the background, the server answers once its store is open; with a store that cannot
+// open, the files are still served and analytics are refused with the reason.
+TEST_F(Services, StartedInTheBackgroundItServesAndRefusesAnalyticsWithoutAStore) {
+  struct Case {
+    const char* name;
+    bool storeOpens;
+  };
+  for (const Case& c : {Case{"store", true}, Case{"no store", false}}) {
+    SCOPED_TRACE(c.name);
+    services::ServerConfig background = config;
+    background.databasePath = c.storeOpens ? folder / "background.sqlite3" : folder / "no-such-dir/x.sqlite3";
+    services::ServicesServer s(background);
+    std::string error;
+    ASSERT_TRUE(s.StartInBackground(error)) << error;
+    httplib::Client bg("127.0.0.1", s.port());
+    auto file = bg.Get("/codes.txt");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->status, 200);
+    auto event = bg.Post("/Interact/Welcome", R"({"playerID":"p"})", "application/json");
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->status, c.storeOpens ? 200 : 503);
+    if (!c.storeOpens) {
+      EXPECT_NE(event->body.find("the analytics store is not open"), std::string::npos) << event->body;
+    }
+  }
+}
+
+TEST_F(Services, StoppingAServerStartedInTheBackgroundAtOnceEnds) {
+  for (int i = 0; i < 5; ++i) {
+    services::ServerConfig background = config;
+    background.databasePath = folder / ("quick" + std::to_string(i) + ".sqlite3");
+    services::ServicesServer s(background);
+    std::string error;
+    ASSERT_TRUE(s.StartInBackground(error)) << error;
+    s.Stop();  // may come before the store is open or the server serves: it must not hang
+    EXPECT_EQ(s.batches(), 0u);
+  }
+}
+
 }  // namespace

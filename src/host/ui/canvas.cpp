@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/ui/ui_render.h"
+#include "host/ui/ui_tree.h"
 
 namespace host::ui {
 namespace {
@@ -58,13 +59,16 @@ bool Canvas::isRootCanvas() const {
 Canvas* Canvas::rootCanvas() const {
   const Canvas* root = this;
   for (Transform* t = transform()->parent(); t; t = t->parent())
-    if (auto* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+    if (auto* c = PartsOf(t->gameObject()).canvas) root = c;
   return const_cast<Canvas*>(root);
 }
 
 float Canvas::scaleFactor() const {
-  const Canvas* root = rootCanvas();
-  if (auto* s = root->gameObject()->GetComponent<CanvasScaler>(); s && s->enabled()) {
+  return ScaleFactorOf(rootCanvas()->gameObject()->GetComponent<CanvasScaler>());
+}
+
+float Canvas::ScaleFactorOf(const CanvasScaler* s) {
+  if (s && s->enabled()) {
     float f = s->ComputeScaleFactor();
     if (f > 0.0f && std::isfinite(f)) return f;
   }
@@ -100,9 +104,8 @@ float CanvasScaler::ComputeScaleFactor() const {
 CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject* object) {
   Effect e;
   for (const Transform* t = object->transform(); t; t = t->parent()) {
-    for (auto& c : t->gameObject()->components()) {
-      auto* g = dynamic_cast<CanvasGroup*>(c.get());
-      if (!g || !g->enabled()) continue;
+    for (CanvasGroup* g : PartsOf(t->gameObject()).groups) {
+      if (!g->enabled()) continue;
       e.alpha *= g->alpha;
       e.interactable = e.interactable && g->interactable;
       e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;

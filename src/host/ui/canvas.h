@@ -38,6 +38,8 @@ class Canvas : public Component {
   Canvas* rootCanvas() const;
   // Pixels per canvas unit (from the root's CanvasScaler, else 1).
   float scaleFactor() const;
+  // The same, given the root canvas's scaler (null: none).
+  static float ScaleFactorOf(const CanvasScaler* scaler);
   // Whether this canvas draws as its own batch (root, or nested with overrideSorting).
   bool sortsOnItsOwn() const { return isRootCanvas() || overrideSorting; }
   // The render mode that applies (a nested canvas follows its root).

@@ -17,6 +17,8 @@ class Graphic : public Component {
   RectTransform* rectTransform() const { return rectTransform_; }
   // alpha: the combined opacity of the canvas groups above.
   virtual void Draw(UiPainter& painter, float alpha) = 0;
+  // The picture Draw shows, if any: the first frame decodes those still to decode together.
+  virtual const Texture* Picture() const { return nullptr; }
   // Whether a screen point hits this graphic (its rectangle by default).
   virtual bool Raycast(Vector2 screenPoint) const;
 

@@ -36,6 +36,7 @@ class Image : public Graphic {
   bool fillClockwise = true;
 
   void Draw(UiPainter& painter, float alpha) override;
+  const Texture* Picture() const override { return sprite; }
 
   // Triangles (three vertices each) covering the filled part of rect.
   static void BuildFill(const Rect& rect, FillMethod method, float amount, int origin, bool clockwise,

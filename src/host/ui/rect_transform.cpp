@@ -39,28 +39,34 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float value) {
   sizeDelta[axis] = value - (anchorMax[axis] - anchorMin[axis]) * ps[axis];
 }
 
-RectTransform* RectTransform::parentRect() const {
+const RectTransform::Links& RectTransform::links() const {
+  if (links_.version == HierarchyVersion()) return links_;
+  Links l;
+  l.version = HierarchyVersion();
   Transform* p = transform()->parent();
-  return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+  l.parentRect = p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+  l.canvas = gameObject()->GetComponentInParent<Canvas>();
+  l.rootCanvas = l.canvas ? l.canvas->rootCanvas() : nullptr;
+  l.scaler = l.rootCanvas ? l.rootCanvas->gameObject()->GetComponent<CanvasScaler>() : nullptr;
+  // A root canvas (or a rectangle without a parent rectangle) fills the screen.
+  auto* own = gameObject()->GetComponent<Canvas>();
+  l.screenRoot = (own && own->isRootCanvas()) || !l.parentRect;
+  links_ = l;
+  return links_;
 }
 
-Canvas* RectTransform::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
+RectTransform* RectTransform::parentRect() const { return links().parentRect; }
 
-Canvas* RectTransform::rootCanvas() const {
-  Canvas* c = canvas();
-  return c ? c->rootCanvas() : nullptr;
-}
+Canvas* RectTransform::canvas() const { return links().canvas; }
+
+Canvas* RectTransform::rootCanvas() const { return links().rootCanvas; }
 
 float RectTransform::scaleFactor() const {
-  Canvas* c = rootCanvas();
-  return c ? c->scaleFactor() : 1.0f;
+  const Links& l = links();
+  return l.rootCanvas ? Canvas::ScaleFactorOf(l.scaler) : 1.0f;
 }
 
-// A root canvas (or a rectangle without a parent rectangle) fills the screen.
-static bool IsScreenRoot(const RectTransform* rt) {
-  if (auto* c = rt->gameObject()->GetComponent<Canvas>(); c && c->isRootCanvas()) return true;
-  return rt->parentRect() == nullptr;
-}
+bool IsScreenRoot(const RectTransform* rt) { return rt->links().screenRoot; }
 
 void RectTransform::ParentSize(Vector2& parentSize, Vector2& parentPivot) const {
   RectTransform* p = parentRect();

@@ -13,6 +13,7 @@
 namespace host::ui {
 
 class Canvas;
+class CanvasScaler;
 
 // A 2D affine map (column vectors: p' = m * (x, y, 1)).
 struct Affine2 {
@@ -67,6 +68,19 @@ class RectTransform : public Component {
   float scaleFactor() const;
 
  private:
+  // What the hierarchy says about this rectangle, worked out again when it changes.
+  struct Links {
+    uint64_t version = 0;
+    RectTransform* parentRect = nullptr;
+    Canvas* canvas = nullptr;
+    Canvas* rootCanvas = nullptr;
+    CanvasScaler* scaler = nullptr;  // the root canvas's
+    bool screenRoot = false;
+  };
+  const Links& links() const;
+  friend bool IsScreenRoot(const RectTransform* rt);
+  mutable Links links_;
+
   // The parent's size and pivot (in the parent's own local space), and the map of that space to pixels.
   void ParentSize(Vector2& parentSize, Vector2& parentPivot) const;
   void ParentFrame(Vector2& parentSize, Vector2& parentPivot, Affine2& parentToPixels) const;

@@ -53,6 +53,11 @@ void DrawUi(Renderer& renderer) {
   static std::unique_ptr<RendererPainter> painter;
   if (!painter || &painter->renderer() != &renderer) painter = std::make_unique<RendererPainter>(renderer);
   BuildUiFrame(frame);
+  static std::vector<const Texture*> pictures;
+  pictures.clear();
+  for (const DrawItem& item : frame.items)
+    if (const Texture* t = item.alpha > 0.0f ? item.graphic->Picture() : nullptr; t && t->pending()) pictures.push_back(t);
+  if (!pictures.empty()) DecodeTogether(pictures);
   DrawUiFrame(frame, *painter);
 }
 

@@ -1,6 +1,7 @@
 #include "host/ui/ui_tree.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "host/ui/canvas.h"
 #include "host/ui/graphic.h"
@@ -22,8 +23,9 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 void ApplyMask(GameObject* o, WalkState& state) {
-  auto* m = o->GetComponent<RectMask>();
-  auto* rt = o->GetComponent<RectTransform>();
+  const UiParts& parts = PartsOf(o);
+  auto* m = parts.mask;
+  auto* rt = parts.rect;
   if (!m || !m->enabled() || !rt) return;
   Rect r = rt->ScreenRect();
   state.clip = state.clipped ? Intersect(state.clip, r) : r;
@@ -35,10 +37,10 @@ void Walk(GameObject* o, WalkState state, UiFrame& frame, bool isBatchRoot) {
   if (!o->activeInHierarchy() || o->destroyed()) return;
   if (!isBatchRoot) {
     // A nested canvas that sorts on its own is drawn as its own batch.
-    if (auto* c = o->GetComponent<Canvas>(); c && c->enabled() && c->overrideSorting) return;
-    for (auto& comp : o->components()) {
-      auto* g = dynamic_cast<CanvasGroup*>(comp.get());
-      if (!g || !g->enabled()) continue;
+    const UiParts& parts = PartsOf(o);
+    if (auto* c = parts.canvas; c && c->enabled() && c->overrideSorting) return;
+    for (CanvasGroup* g : parts.groups) {
+      if (!g->enabled()) continue;
       if (g->ignoreParentGroups) state.group = {};
       state.group.alpha *= g->alpha;
       state.group.interactable = state.group.interactable && g->interactable;
@@ -46,9 +48,8 @@ void Walk(GameObject* o, WalkState state, UiFrame& frame, bool isBatchRoot) {
     }
   }
   frame.objects.push_back(o);
-  for (auto& comp : o->components()) {
-    auto* gr = dynamic_cast<Graphic*>(comp.get());
-    if (!gr || !gr->enabled()) continue;
+  for (Graphic* gr : PartsOf(o).graphics) {
+    if (!gr->enabled()) continue;
     frame.items.push_back({gr, state.canvas, state.group.alpha, state.group.blocksRaycasts, state.clipped,
                            state.clip});
   }
@@ -57,6 +58,30 @@ void Walk(GameObject* o, WalkState state, UiFrame& frame, bool isBatchRoot) {
 }
 
 }  // namespace
+
+const UiParts& PartsOf(const GameObject* object) {
+  struct Cache {
+    uint64_t version = 0;
+    std::unordered_map<const GameObject*, UiParts> parts;
+  };
+  static Cache cache;
+  if (cache.version != HierarchyVersion()) {
+    cache.version = HierarchyVersion();
+    cache.parts.clear();
+  }
+  auto [it, added] = cache.parts.try_emplace(object);
+  if (!added) return it->second;
+  UiParts& p = it->second;
+  for (auto& comp : object->components()) {
+    Component* c = comp.get();
+    if (!p.canvas) p.canvas = dynamic_cast<Canvas*>(c);
+    if (!p.mask) p.mask = dynamic_cast<RectMask*>(c);
+    if (!p.rect) p.rect = dynamic_cast<RectTransform*>(c);
+    if (auto* g = dynamic_cast<CanvasGroup*>(c)) p.groups.push_back(g);
+    if (auto* g = dynamic_cast<Graphic*>(c)) p.graphics.push_back(g);
+  }
+  return p;
+}
 
 bool UiFrame::Contains(const GameObject* o) const { return std::binary_search(objects.begin(), objects.end(), o); }
 

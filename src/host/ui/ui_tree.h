@@ -9,7 +9,9 @@
 namespace host::ui {
 
 class Canvas;
+class CanvasGroup;
 class Graphic;
+class RectTransform;
 
 // Clips its descendants to its own rectangle (when drawing and when raycasting).
 class RectMask : public Component {};
@@ -31,5 +33,16 @@ struct UiFrame {
 };
 
 void BuildUiFrame(UiFrame& frame);
+
+// An object's interface components, found once per change of the hierarchy (HierarchyVersion)
+// instead of casting every component on every walk.
+struct UiParts {
+  Canvas* canvas = nullptr;
+  RectMask* mask = nullptr;
+  RectTransform* rect = nullptr;
+  std::vector<CanvasGroup*> groups;
+  std::vector<Graphic*> graphics;
+};
+const UiParts& PartsOf(const GameObject* object);
 
 }  // namespace host::ui

@@ -1,5 +1,6 @@
 // The board: the camera rig over the areas, the areas with their ground and the backdrop behind
 // them, the pools of Puxes and props, and the area tabs that open with the stages.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,9 +152,14 @@ void BuildPools(host::Scene& scene, const Content& content, GameScene& out) {
   out.poolManagerProps =
       scene.CreateObject("PoolManagerProps")->AddComponentWith<PoolManagerProps>([&](PoolManagerProps& p) {
         p.propsToPool.resize(content.props.size());
+        // Every Pux of a full board may pay out at once: the payout pools keep a copy for each, so a
+        // full board's payouts never create or destroy objects.
+        const int fullBoard = content.puxLimitPerArea * content.numberOfAreas;
         for (size_t i = 0; i < content.props.size(); ++i) {
           p.propsToPool[i].objectToPool = PropPrefab(content, static_cast<int>(i));
           p.propsToPool[i].maxPooledObjects = content.props[i].maxPooledObjects;
+          if (i == PROP_COIN_INDICATOR || i == PROP_DROPPING)
+            p.propsToPool[i].maxPooledObjects = std::max(p.propsToPool[i].maxPooledObjects, fullBoard);
         }
       });
 }

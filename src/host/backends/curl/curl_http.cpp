@@ -61,6 +61,7 @@ CurlHttpBackend::CurlHttpBackend(Limits limits) : limits_(limits) {
   GlobalInit();
   multi_ = curl_multi_init();
   if (!multi_) Log::Error("HTTP: cannot start libcurl; every request will fail");
+  else curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, limits_.connectionsPerHost);
 }
 
 CurlHttpBackend::~CurlHttpBackend() {

@@ -18,6 +18,9 @@ class CurlHttpBackend : public HttpBackend {
   struct Limits {
     long connectTimeoutSeconds = 15;
     long stallSeconds = 30;
+    // Further requests to a host wait for one of its connections: a small server (the embedded one
+    // keeps a thread per kept-alive connection) is never asked for more than it has.
+    long connectionsPerHost = 4;
   };
   static constexpr long kStallBytesPerSecond = 1;
 
