@@ -9,7 +9,11 @@
 #include "core/game_manager.h"
 #include "core/world_camera_position.h"
 #include "creatures/pux.h"
+#include "economy/coins_generator.h"
 #include "economy/crate.h"
+#include "economy/crate_rain_power.h"
+#include "economy/magnet_handler.h"
+#include "economy/pux_magnet.h"
 #include "host/camera.h"
 #include "host/clock.h"
 #include "host/output_file.h"
@@ -18,6 +22,7 @@
 #include "host/screen.h"
 #include "host/time.h"
 #include "host/ui/button.h"
+#include "host/ui/image.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/rich_text.h"
 #include "host/ui/text.h"
@@ -110,6 +115,9 @@ void AddGame(Json& d) {
               {"area", pux->GetAreaIndex()},
               {"position", Json::array({at.x, at.y, at.z})}};
     AddScreenPoint(p, *pux->gameObject());
+    // A cookie's effect running: the seconds it has lasted.
+    if (const CoinsGenerator* g = pux->coinsGenerator; g && g->isCurrentlyHoldingPowerUp())
+      p["cookie"] = Seconds(g->trascurredPowerUpSeconds());
     puxes.push_back(std::move(p));
   }
   d["puxes"] = std::move(puxes);
@@ -132,6 +140,25 @@ Json Crates(const host::Scene& scene) {
     crates.push_back(std::move(c));
   }
   return crates;
+}
+
+// The magnet's phase and its button's fill; the crate rain and its counter.
+Json Powers(const host::Scene& scene) {
+  Json powers = Json::object();
+  for (const auto& o : scene.objects()) {
+    if (!Live(*o)) continue;
+    if (auto* m = o->GetComponent<PuxMagnet>(); m && m->isActiveAndEnabled()) {
+      const char* state = m->IsActive() ? "active" : m->IsRefreshing() ? "refreshing" : "idle";
+      powers["magnet"]["state"] = state;
+    }
+    if (auto* h = o->GetComponent<MagnetHandler>(); h && h->isActiveAndEnabled() && h->magnetFill)
+      powers["magnet"]["fill"] = Seconds(h->magnetFill->fillAmount);
+    if (auto* r = o->GetComponent<CrateRainPower>(); r && r->isActiveAndEnabled()) {
+      powers["crateRain"]["active"] = CrateRainPower::isPowerActive;
+      if (r->counterFill) powers["crateRain"]["fill"] = Seconds(r->counterFill->fillAmount);
+    }
+  }
+  return powers;
 }
 
 // The open windows (those that grow in when they open), in creation order.
@@ -157,6 +184,7 @@ std::string DumpState(const host::Scene& scene, const DumpContext& context) {
   d["screen"] = {{"width", host::Screen::width}, {"height", host::Screen::height}};
   AddGame(d);
   d["crates"] = Crates(scene);
+  if (Json powers = Powers(scene); !powers.empty()) d["powers"] = std::move(powers);
   d["texts"] = Texts(scene);
   d["buttons"] = Buttons(scene);
   d["windows"] = Windows(scene);

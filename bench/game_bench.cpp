@@ -1,5 +1,6 @@
 // The game with a full board (three areas at puxLimitPerArea): start-up to the first frame, one save
-// of the board, and one frame, drawn by the software renderer at the phone's size.
+// of the board, and one frame, drawn by the software renderer at the phone's size; and the same frame
+// with the daily wheel spinning or the customization preview open over the board.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -12,6 +13,9 @@
 #include "full_board.h"
 #include "core/save_system.h"
 #include "creatures/pux.h"
+#include "alloc_counter.h"
+#include "host/ui/wheel_picker.h"
+#include "progression/cosmetic_holder.h"
 #include "host/data_folder.h"
 #include "host/frame_loop.h"
 #include "host/log.h"
@@ -167,5 +171,44 @@ void BM_FrameFullBoard(benchmark::State& state) {
   EndSession(s);
 }
 BENCHMARK(BM_FrameFullBoard)->Unit(benchmark::kMicrosecond);
+
+// Range 0: the daily wheel spinning (its pieces, icons, labels and ticks); 1: the customization
+// window on a stage wearing a hat and a hand item (the preview recoloured by its hue); 2: the wheel's
+// window standing still, to tell the spin from the window's own drawing.
+void BM_FrameProgressionWindow(benchmark::State& state) {
+  host::Log::SetEcho(false);
+  BenchFolder folder;
+  Session s;
+  s.platform = HeadlessPlatform();
+  StartSession(s, FullBoardSave(GameContent()));
+  s.loop->RunFixed(60, 1.0f / 60.0f);
+  const bool wheel = state.range(0) != 1;
+  host::GameObject* window = s.scene->Find(wheel ? "RouletteWindow" : "CustomizationWindow");
+  if (!window) {
+    state.SkipWithError("no progression window in the scene");
+    EndSession(s);
+    return;
+  }
+  window->SetActive(true);
+  if (!wheel) {
+    CosmeticHolder::UnlockCosmetic(0, CosmeticPlace::Head, 0);
+    CosmeticHolder::UnlockCosmetic(0, CosmeticPlace::Hand, 0);
+    CosmeticHolder::UpdateAllPuxCosmetics(0, CosmeticPlace::Head, 0);
+    CosmeticHolder::UpdateAllPuxCosmetics(0, CosmeticPlace::Hand, 0);
+    host::Prefs::SetFloat("HueIndex0", 0.3f);
+  }
+  s.loop->RunFixed(60, 1.0f / 60.0f);  // grown in
+  if (state.range(0) == 0) {
+    auto* picker = s.scene->Find("RouletteWheel")->GetComponent<host::ui::WheelPicker>();
+    picker->spinDuration = 1e9f;  // keeps turning through the whole run
+    picker->Spin();
+  }
+  const uint64_t allocations = bench::AllocationCount();
+  for (auto _ : state) s.loop->Frame(1.0f / 60.0f);
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocations) / state.iterations());
+  EndSession(s);
+}
+BENCHMARK(BM_FrameProgressionWindow)->ArgName("window")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

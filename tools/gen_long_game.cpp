@@ -180,6 +180,12 @@ class Player {
     // A pop-up (the collector's coins, a discovery): its button.
     for (const auto& [name, b] : d["buttons"].items())
       if (name.rfind("PopUp", 0) == 0 && b["interactable"].get<bool>()) return ClickThen(name);
+    // The daily wheel, when it opens by itself on a new day: spin, keep the prize for a ticket, close.
+    // (The spin button stays under the prize's overlay while the prize waits: the claim comes first.)
+    if (Clickable(d, "RouletteClaimButton"))
+      return ClickThen(d["currencies"]["tickets"].get<int>() > 0 ? "RouletteClaimButton" : "RouletteNoThanksButton");
+    if (Clickable(d, "RouletteSpinButton")) return ClickThen("RouletteSpinButton", "wait 6\n");
+    if (Clickable(d, "RouletteNoThanksButton")) return ClickThen("RouletteNoThanksButton");
     // A window the player opened: do what it was opened for, then close it.
     if (Clickable(d, "UpgradesWindowClose")) {
       std::string buy;

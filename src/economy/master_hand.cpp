@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "creatures/interactable.h"
+#include "economy/crate.h"
+#include "economy/pux_magnet.h"
 #include "host/camera.h"
 #include "host/input.h"
+#include "host/log.h"
 #include "host/particles.h"
 #include "host/time.h"
 #include "host/ui/event_system.h"
@@ -18,7 +21,22 @@ host::Camera* MasterHand::RayCamera() {
   return mainCamera ? mainCamera : host::Camera::main;
 }
 
+void MasterHand::OnEnable() {
+  if (!puxMagnet) return;
+  _magnetAlive = puxMagnet->lifetime();
+  _magnetTokens[0] = puxMagnet->OnMagnetActive.Add([this] { OnMagnetActive(); });
+  _magnetTokens[1] = puxMagnet->OnMagnetInactive.Add([this] { OnMagnetInactive(); });
+  _magnetTokens[2] = puxMagnet->OnMagnetStartRefresh.Add([this] { OnMagnetStartRefresh(); });
+  _magnetTokens[3] = puxMagnet->OnMagnetEndRefresh.Add([this] { OnMagnetEndRefresh(); });
+}
+
 void MasterHand::OnDisable() {
+  if (puxMagnet && !_magnetAlive.expired()) {
+    puxMagnet->OnMagnetActive.Remove(_magnetTokens[0]);
+    puxMagnet->OnMagnetInactive.Remove(_magnetTokens[1]);
+    puxMagnet->OnMagnetStartRefresh.Remove(_magnetTokens[2]);
+    puxMagnet->OnMagnetEndRefresh.Remove(_magnetTokens[3]);
+  }
   _isHolding = false;
   _hasFirstClick = false;
   _currentInteractable = nullptr;
@@ -33,7 +51,10 @@ void MasterHand::Update() {
     if (_hasFirstClick && host::Input::GetMouseButtonUp(0)) Release();
     return;
   }
-  HandSteps();
+  if (isMagnetMode())
+    MagnetSteps();
+  else
+    HandSteps();
 }
 
 void MasterHand::HandSteps() {
@@ -106,4 +127,42 @@ void MasterHand::Release() {
   _currentDraggable = nullptr;
   if (released) released->OnEndDrag();
   if (magnetParticle) magnetParticle->Stop();
+}
+
+void MasterHand::MagnetSteps() {
+  // The point of the latest query that hit anything: normally last frame's ground under the finger.
+  const host::Vector3 p = _masterHandHits[0].point;
+  if (magnetParticle) {
+    magnetParticle->transform()->SetPosition(p);
+    magnetParticle->Play();
+  }
+  const bool held = host::Input::GetMouseButton(0);
+  if (held) {
+    _numberOfHits = CastPointer(interactableMask, _screenRay);
+    // Wooden crates under the finger break; the first thing that is not one ends the run.
+    for (int i = 0; i < _numberOfHits; ++i) {
+      host::Collider* c = _masterHandHits[static_cast<size_t>(i)].collider;
+      _cachedCrate = c ? c->gameObject()->GetComponent<Crate>() : nullptr;
+      if (!_cachedCrate) break;
+      _cachedCrate->Interact();
+    }
+    _cachedCrate = nullptr;
+  }
+  if (_magnetRecentlyUsed) {
+    _magnetCooldown += host::Time::deltaTime;
+    if (_magnetCooldown >= puxMagnet->CoolDownSeconds) {
+      _magnetRecentlyUsed = false;
+      host::Log::Info("Magnet CoolDown Ended");
+    }
+    return;
+  }
+  if (!held) {
+    if (magnetParticle) magnetParticle->Stop();
+    return;
+  }
+  host::Ray ray;
+  if (CastPointer(groundMask, ray) > 0 && puxMagnet->Magnetize(p)) {
+    _magnetCooldown = 0.0f;
+    _magnetRecentlyUsed = true;
+  }
 }

@@ -18,6 +18,7 @@
 #include "host/sprite_renderer.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/text.h"
+#include "scene/build_powers.h"
 #include "scene/economy_content.h"
 #include "scene/game_scene.h"
 #include "scene/kit.h"
@@ -45,7 +46,7 @@ CoinsGenerator* AddCoinsGenerator(host::GameObject& pux, const EconomyContent& e
   const StageEconomyContent& s = e.stages[static_cast<size_t>(stage)];
   host::GameObject* spawn = pux.scene()->CreateObject("CoinSpawnPoint", pux.transform());
   spawn->transform()->localPosition = {0.0f, 1.4f, 0.0f};
-  return pux.AddComponentWith<CoinsGenerator>([&](CoinsGenerator& g) {
+  CoinsGenerator* generator = pux.AddComponentWith<CoinsGenerator>([&](CoinsGenerator& g) {
     g.probabilityMaster = e.probabilityMaster;
     g.scaleCoinHolder = &e.coinTextScaleByArea;
     g.scalePoopHolder = &e.droppingScaleByArea;
@@ -58,6 +59,8 @@ CoinsGenerator* AddCoinsGenerator(host::GameObject& pux, const EconomyContent& e
     g.powerUpSeconds = e.powerUpSeconds;
     g.extraCoinReward = e.extraCoinReward;
   });
+  AddCookieGlow(pux, *generator);
+  return generator;
 }
 
 Prefab EconomyPropPrefab(const Content& content, int propId) {
@@ -176,6 +179,7 @@ void BuildEconomy(host::Scene& scene, const Content& content, GameScene& game) {
   BuildUpgrades(scene, content, windows);
   BuildAchievements(scene, content, windows);
   BuildSideButtons(scene, game.gameplayCanvas);
+  BuildPowers(scene, content, game, windows);
   BuildLootbox(scene, content);
   BuildTutorial(scene, content, game, sender);
 }

@@ -25,6 +25,7 @@
 #include "scene/kit.h"
 #include "ui/animation_pux_off_area.h"
 #include "ui/play_pooled_particle.h"
+#include "ui/pop_up_manager.h"
 #include "ui/prop_particle_pool.h"
 #include "ui/show_in_area_view.h"
 
@@ -219,12 +220,16 @@ void BuildMerging(host::Scene& scene, const Content& content, GameScene& game) {
     h.mainCamera = game.mainCamera;
     h.interactableMask = 1 << content.interactablesLayer;
     h.groundMask = 1 << kHandGroundLayer;
+    h.puxMagnet = game.puxMagnet;
+    h.magnetParticle = game.magnetParticle;
   });
   scene.CreateObject("InternetChecker")->AddComponent<InternetChecker>();
   BuildOnline(scene, game);
   scene.CreateObject("AdsManagement")->AddComponent<AdsManagement>();
   BuildOffAreaNotice(scene);
   BuildPopUp(scene);
+  // The not-enough-cookies box opens the cookie shop.
+  if (PopUpManager::Instance) PopUpManager::Instance->cookieStore = game.cookieStore;
   BuildSettings(scene, game);
   EvolutionSplashManager* splash = BuildSplash(scene, game.mainCamera);
   if (game.gameManager) game.gameManager->evolutionSplashManager = splash;

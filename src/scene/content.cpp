@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "scene/content_reader.h"
 #include "scene/economy_content.h"
+#include "scene/progression_content.h"
 
 namespace scene {
 namespace {
@@ -189,6 +190,9 @@ bool LoadContent(const std::string& folder, Content& out, std::string& error) {
   auto economy = std::make_shared<EconomyContent>();
   if (!LoadEconomyContent(folder, static_cast<int>(out.stages.size()), *economy, error)) return false;
   out.economy = std::move(economy);
+  auto progression = std::make_shared<ProgressionContent>();
+  if (!LoadProgressionContent(folder, *progression, error)) return false;
+  out.progression = std::move(progression);
   return true;
 }
 

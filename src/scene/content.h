@@ -11,6 +11,7 @@
 namespace scene {
 
 struct EconomyContent;
+struct ProgressionContent;
 
 struct StageContent {
   std::string name;
@@ -81,6 +82,8 @@ struct Content {
   ScriptableSoundFont soundFont;
   // economy.json, achievements.json, tutorial.json (only LoadContent reads them)
   std::shared_ptr<EconomyContent> economy;
+  // progression.json (only LoadContent reads it)
+  std::shared_ptr<ProgressionContent> progression;
 };
 
 // The content folder: PUX_CONTENT_DIR if set, else the source tree's content/.

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "economy/nashe_cookie_holder_ui.h"
 #include "scene/content_reader.h"
 
 namespace scene {
@@ -137,6 +138,38 @@ bool ReadAchievements(const std::string& text, EconomyContent& e, std::string& e
   return ok && c.ok();
 }
 
+bool ReadPowers(const std::string& text, PowersContent& p, std::string& error) {
+  ContentReader c("powers.json");
+  json root;
+  const json* cookie = nullptr;
+  const json* shop = nullptr;
+  const json* magnet = nullptr;
+  bool ok = c.Parse(text, root) && (cookie = c.Get(root, "cookie", "cookie")) &&
+            c.Float(*cookie, "feedRadius", "cookie.feedRadius", p.cookieFeedRadius, 0.05f, 20) &&
+            c.Numbers(*cookie, "radiusByArea", "cookie.radiusByArea", p.cookieRadiusByArea.values, 0) &&
+            c.Numbers(*cookie, "scaleByArea", "cookie.scaleByArea", p.cookieScaleByArea.values, 0) &&
+            c.Numbers(*cookie, "heightByArea", "cookie.heightByArea", p.cookieHeightByArea.values, 0) &&
+            (shop = c.Objects(*cookie, "shop", "cookie.shop", 1, 12));
+  for (size_t i = 0; ok && i < shop->size(); ++i) {
+    const std::string f = Index("cookie.shop", i);
+    CookieShopRowContent row;
+    ok = c.Text((*shop)[i], "quantity", f + ".quantity", row.quantity, true) &&
+         c.Text((*shop)[i], "price", f + ".price", row.price, true);
+    // The row sells by reading its own texts: they must read back as whole numbers.
+    if (ok && BuyCookie::ReadWholeNumber(row.quantity) < 1)
+      ok = c.Fail(f + ".quantity", "expected a whole number of 1 or more, like \"5\"");
+    if (ok && BuyCookie::ReadPrice(row.price) < 0)
+      ok = c.Fail(f + ".price", "expected a whole number of diamonds, like \"15\" or \"15 diamantes\"");
+    p.cookieShop.push_back(row);
+  }
+  ok = ok && (magnet = c.Get(root, "magnet", "magnet")) &&
+       c.Float(*magnet, "radius", "magnet.radius", p.magnetRadius, 0.05f, 20) &&
+       c.Float(*magnet, "refreshSeconds", "magnet.refreshSeconds", p.magnetRefreshSeconds, 0, 3600) &&
+       c.Float(*magnet, "coolDownSeconds", "magnet.coolDownSeconds", p.magnetCoolDownSeconds, 0, 60);
+  error = c.error();
+  return ok && c.ok();
+}
+
 bool ReadTutorial(const std::string& text, int stageCount, EconomyContent& e, std::string& error) {
   ContentReader c("tutorial.json");
   json root;
@@ -189,7 +222,17 @@ bool LoadEconomyContent(const std::string& folder, int stageCount, EconomyConten
   std::string texts[3];
   for (int i = 0; i < 3; ++i)
     if (!ReadContentFile(folder, names[i], texts[i], error)) return false;
-  return ParseEconomyContent(texts[0], texts[1], texts[2], stageCount, out, error);
+  if (!ParseEconomyContent(texts[0], texts[1], texts[2], stageCount, out, error)) return false;
+  std::string powers;
+  return ReadContentFile(folder, "powers.json", powers, error) &&
+         ParsePowersContent(powers, out.powers, error);
+}
+
+bool ParsePowersContent(const std::string& powersJson, PowersContent& out, std::string& error) {
+  PowersContent p;
+  if (!ReadPowers(powersJson, p, error)) return false;
+  out = std::move(p);
+  return true;
 }
 
 }  // namespace scene

@@ -11,6 +11,7 @@
 #include "economy/upgrade.h"
 #include "host/math.h"
 #include "core/achievement.h"
+#include "scene/powers_content.h"
 
 namespace scene {
 
@@ -72,6 +73,9 @@ struct EconomyContent {
   std::string tutorialPuxPrice;
   std::vector<TutorialStepContent> tutorialSteps;
 
+  // powers.json
+  PowersContent powers;
+
   // The reward assets the generators point to: rewardAssets[s][i] for reward i of stage s.
   std::vector<std::vector<std::unique_ptr<CoinReward>>> rewardAssets;
 };
@@ -81,6 +85,7 @@ struct EconomyContent {
 bool ParseEconomyContent(const std::string& economyJson, const std::string& achievementsJson,
                          const std::string& tutorialJson, int stageCount, EconomyContent& out,
                          std::string& error);
+// Also reads powers.json into out.powers.
 bool LoadEconomyContent(const std::string& folder, int stageCount, EconomyContent& out, std::string& error);
 
 }  // namespace scene

@@ -6,6 +6,7 @@
 #include "host/ui/event_system.h"
 #include "scene/build_economy.h"
 #include "scene/build_merging.h"
+#include "scene/build_progression.h"
 #include "scene/open_ground.h"
 #include "scene/screens.h"
 #include "ui/audio_manager_ui.h"
@@ -47,6 +48,7 @@ GameScene BuildGameScene(host::Scene& scene, const Content& content) {
   BuildEconomy(scene, content, game);
   BuildAreaActivators(scene, content, game);
   BuildMerging(scene, content, game);
+  BuildProgression(scene, content, game);
   WireOpenGround(scene, *game.randomPositionReturner, *game.worldCameraPosition, *game.mainCamera,
                  game.gameInterface, game.tutorialInterface, content.interactablesLayer);
   return game;

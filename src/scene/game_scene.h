@@ -16,7 +16,8 @@
 
 namespace host {
 class Camera;
-}
+class ParticleSystem;
+}  // namespace host
 namespace host::ui {
 class Button;
 }
@@ -28,6 +29,7 @@ class RandomPositionReturner;
 class WorldCameraPosition;
 class DataDisplayer;
 class AudioManagerUI;
+class PuxMagnet;
 class PuxCodeAsk;
 
 namespace scene {
@@ -47,6 +49,9 @@ struct GameScene {
   host::GameObject* tutorialInterface = nullptr;  // the tutorial's interface
   host::GameObject* gameplayCanvas = nullptr;     // the currency canvas, hidden with the rest by the splash
   std::vector<host::ui::Button*> areaButtons;     // areas 0..2, then the ethereal view
+  PuxMagnet* puxMagnet = nullptr;                 // the powers (BuildPowers)
+  host::ParticleSystem* magnetParticle = nullptr;
+  host::GameObject* cookieStore = nullptr;
   PuxCodeAsk* codeAsk = nullptr;                  // runs the codes window
 };
 

@@ -173,8 +173,13 @@ Window AddWindow(host::Scene& scene, const std::string& rootName, const std::str
 
 host::GameObject* RowList(host::Scene& scene, const std::string& name, host::GameObject* panel,
                           float spacing) {
+  return RowListBelow(scene, name, panel, kListTop, spacing);
+}
+
+host::GameObject* RowListBelow(host::Scene& scene, const std::string& name, host::GameObject* panel, float top,
+                               float spacing) {
   host::GameObject* viewport =
-      Rect(scene, name, panel, {{0, 0}, {1, 1}, {0.5f, 1}, {0, -kListTop}, {0, -kListTop - kListBottom}});
+      Rect(scene, name, panel, {{0, 0}, {1, 1}, {0.5f, 1}, {0, -top}, {0, -top - kListBottom}});
   AddImage(viewport, nullptr, {0, 0, 0, 0})->raycastTarget = true;  // drags on the gaps scroll too
   host::GameObject* content =
       Rect(scene, name + "Content", viewport, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});

@@ -35,6 +35,7 @@ enum class CanvasLayer {
   tutorialScreen,  // the tutorial's texts, hints and decoy buttons
   windows,         // shop, upgrades and achievements
   offAreaNotice,   // a bought Pux landing in another area: shown over the shop it was bought in
+  progression,     // the daily wheel and customization windows
   online,          // the codes and news windows
   settings,        // the settings window
   splash,          // the discovery splash's name and description, over every window but the pop-up
@@ -44,7 +45,7 @@ enum class CanvasLayer {
 };
 
 inline constexpr int CanvasOrder(CanvasLayer layer) {
-  constexpr int kOrders[] = {5, 10, 11, 12, 20, 21, 40, 41, 43, 45, 46, 50, 60, 32000};
+  constexpr int kOrders[] = {5, 10, 11, 12, 20, 21, 40, 41, 42, 43, 45, 46, 50, 60, 32000};
   return kOrders[static_cast<int>(layer)];
 }
 
@@ -162,6 +163,9 @@ Window AddWindow(host::Scene& scene, const std::string& rootName, const std::str
 inline constexpr float kRowGap = 10.0f;
 host::GameObject* RowList(host::Scene& scene, const std::string& name, host::GameObject* panel,
                           float spacing = kRowGap);
+// The same list starting `top` units under the panel's top (a window with more above its list).
+host::GameObject* RowListBelow(host::Scene& scene, const std::string& name, host::GameObject* panel, float top,
+                               float spacing = kRowGap);
 // One row of a RowList on its light inner panel, `height` units tall, inset from the list's sides.
 host::GameObject* AddRow(host::Scene& scene, const std::string& name, host::GameObject* list, float height);
 // A text in the dark ink of the rows.

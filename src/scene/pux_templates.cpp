@@ -1,5 +1,8 @@
 #include "scene/pux_templates.h"
 
+#include <array>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "creatures/anim_pux.h"
@@ -11,6 +14,7 @@
 #include "host/sprite_renderer.h"
 #include "scene/build_economy.h"
 #include "scene/build_merging.h"
+#include "scene/build_progression.h"
 
 namespace scene {
 namespace {
@@ -51,8 +55,11 @@ Prefab PuxPrefab(const Content& content, int stage) {
   Prefab prefab;
   prefab.name = "Pux" + std::to_string(stage);
   prefab.position = world.areas[static_cast<size_t>(s.area)].center;
-  prefab.build = [s, stage, economy = content.economy, layer = content.interactablesLayer,
-                  ppu = content.pixelsPerUnit, breathing = content.breathingFactor](host::GameObject& go) {
+  // Where the stage wears its cosmetics: read from its picture once, when the first copy is made.
+  auto fits = std::make_shared<std::optional<std::array<CosmeticFit, 2>>>();
+  prefab.build = [s, stage, economy = content.economy, progression = content.progression, fits,
+                  layer = content.interactablesLayer, ppu = content.pixelsPerUnit,
+                  breathing = content.breathingFactor](host::GameObject& go) {
     go.tag = "Pux";
     go.layer = layer;
     host::SpriteRenderer* spr = AddPicture(go, LoadCreatureSprite(s.sprite, ppu), breathing, layer);
@@ -70,6 +77,10 @@ Prefab PuxPrefab(const Content& content, int stage) {
     });
     if (economy) go.GetComponent<Pux>()->coinsGenerator = AddCoinsGenerator(go, *economy, stage);
     go.AddComponentWith<PuxColorAndEffects>([&](PuxColorAndEffects& c) { c.spr = spr; });
+    if (progression) {
+      if (!*fits) *fits = FitStage(spr);
+      AddCosmeticHolders(go, progression.get(), go.GetComponent<Pux>(), spr, **fits);
+    }
     AddPuxDragging(go);
   };
   return prefab;

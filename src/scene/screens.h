@@ -13,8 +13,11 @@ class Camera;
 }
 namespace host::ui {
 class Button;
-}
+class Image;
+class Text;
+}  // namespace host::ui
 class AchievementManager;
+class CrateRainPower;
 class BoxSender;
 class DataDisplayer;
 class EvolutionSplashManager;
@@ -26,6 +29,7 @@ class WorldCameraPosition;
 namespace scene {
 
 struct Content;
+struct PowersContent;
 struct GameScene;
 
 // The board: the camera rig (and the main camera in it), the areas over their ground, the pools and
@@ -50,8 +54,8 @@ Interface BuildHud(host::Scene& scene, WorldCameraPosition* cameraRig);
 PuxBuyPrices* BuildShop(host::Scene& scene, const Content& content, host::GameObject* canvas);
 void BuildUpgrades(host::Scene& scene, const Content& content, host::GameObject* canvas);
 AchievementManager* BuildAchievements(host::Scene& scene, const Content& content, host::GameObject* canvas);
-// The buttons that open the shop, upgrades and achievements, on the gameplay canvas so that they
-// hide with it while the discovery splash shows.
+// The buttons that open the shop, upgrades, achievements, daily wheel and customization, on the
+// gameplay canvas so that they hide with it while the discovery splash shows.
 void BuildSideButtons(host::Scene& scene, host::GameObject* gameplayCanvas);
 void BuildLootbox(host::Scene& scene, const Content& content);
 void BuildTutorial(host::Scene& scene, const Content& content, GameScene& game, BoxSender* sender);
@@ -72,12 +76,44 @@ inline constexpr host::Vector2 kOffAreaNoticeSize{220, 220};
 // In front of the camera, so it shows whatever area is watched.
 EvolutionSplashManager* BuildSplash(host::Scene& scene, host::Camera* camera);
 
+// The powers' buttons down the left edge, on the gameplay canvas so that they hide with the side
+// buttons; the components that drive them are wired by BuildPowers (build_powers.cpp).
+struct PowerButtons {
+  host::ui::Button* cookie = nullptr;
+  host::ui::Text* cookieCount = nullptr;
+  host::ui::Button* magnet = nullptr;
+  host::ui::Image* magnetFill = nullptr;
+  host::ui::Button* crateRain = nullptr;
+  host::ui::Image* crateRainFill = nullptr;
+};
+PowerButtons BuildPowerButtons(host::Scene& scene, host::GameObject* gameplayCanvas);
+// The cookie shop (its rows sell for diamonds) and the crate rain's offer, in the window canvas; each
+// returns the window's root.
+host::GameObject* BuildCookieStore(host::Scene& scene, const PowersContent& powers, host::GameObject* canvas);
+host::GameObject* BuildCrateRainOffer(host::Scene& scene, CrateRainPower* power, host::GameObject* canvas);
+// The daily wheel and the customization window (with the preview models of every stage), in the
+// progression canvas; the side buttons open them.
+void BuildDailyWheel(host::Scene& scene, const Content& content, host::GameObject* canvas);
+void BuildCustomization(host::Scene& scene, const Content& content, host::GameObject* canvas);
+
 // Object names that automation and tests use.
 inline constexpr const char* kPopUpName = "PopUp";
 inline constexpr const char* kSettingsWindowName = "SettingsWindow";
 inline constexpr const char* kShopButton = "ShopButton";
 inline constexpr const char* kUpgradesButton = "UpgradesButton";
 inline constexpr const char* kAchievementsButton = "AchievementsButton";
+inline constexpr const char* kCookieButton = "CookieButton";
+inline constexpr const char* kCookieCountText = "CookieCount";
+inline constexpr const char* kCookieStoreWindow = "CookieStoreWindow";
+inline constexpr const char* kMagnetButton = "MagnetButton";
+inline constexpr const char* kCrateRainButton = "CrateRainButton";
+inline constexpr const char* kCrateRainOffer = "CrateRainOffer";
+inline constexpr const char* kCrateRainVideoButton = "CrateRainVideoButton";
+inline constexpr const char* kCrateRainDiamondsButton = "CrateRainDiamondsButton";
+inline constexpr const char* kRouletteButton = "RouletteButton";
+inline constexpr const char* kCustomizationButton = "CustomizationButton";
+inline constexpr const char* kRouletteWindow = "RouletteWindow";
+inline constexpr const char* kCustomizationWindow = "CustomizationWindow";
 inline constexpr const char* kCodesButton = "CodesButton";  // in the settings window
 inline constexpr const char* kCodesWindowName = "CodesWindow";
 inline constexpr const char* kCodeInput = "CodeInput";  // the text field; click focuses it

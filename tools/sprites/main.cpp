@@ -33,12 +33,13 @@ void AddFlat(Assets& out, std::string file, int w, int h, std::string use,
 
 namespace {
 
-// In the order of the README's table: creatures first, then props, then the interface.
+// In the order of the README's table: creatures first, then props, the interface, the cosmetics.
 Assets Registry() {
   Assets a;
   AddCreatures(a);
   AddProps(a);
   AddInterface(a);
+  AddCosmetics(a);
   return a;
 }
 

@@ -7,6 +7,7 @@
 //   creatures.cpp  [CREATURES] the 18 ordinary stages and the 3 ethereal stages
 //   props.cpp      [PROPS]     crates, break pieces, coin, dropping, cookie, magnet, rays, ground, particles
 //   ui.cpp         [UI]        currency and button icons, panels, buttons, bars, discovery card
+//   cosmetics.cpp  [COSMETICS] hats and hand items the stages wear, the daily wheel's pointer
 //   main.cpp       [MAIN]      registry, README, contact sheets
 //
 // A picture is drawn onto a Canvas: its pixels, the transform from design units to those pixels and
@@ -285,6 +286,7 @@ void AddFlat(Assets& out, std::string file, int w, int h, std::string use,
 void AddCreatures(Assets& out);  // creatures.cpp
 void AddProps(Assets& out);      // props.cpp
 void AddInterface(Assets& out);  // ui.cpp
+void AddCosmetics(Assets& out);  // cosmetics.cpp
 
 // Shared by the props and the interface icons (props.cpp).
 void Coin(const Canvas& cv, V2 c, float r);

@@ -121,7 +121,7 @@ void WheelPicker::Draw(UiPainter& painter, float alpha) {
   auto dirAt = [](float clockwiseFromTop) { return Vector2(std::sin(clockwiseFromTop), std::cos(clockwiseFromTop)); };
   vertices_.clear();
   for (int i = 0; i < n; ++i) {
-    const Color& pc = pieces[i].color;
+    const Color& pc = sliceColours.empty() ? pieces[i].color : sliceColours[static_cast<size_t>(i) % sliceColours.size()];
     Color c{pc.r * tintColor.r, pc.g * tintColor.g, pc.b * tintColor.b, pc.a * tintColor.a};
     float a0 = (static_cast<float>(i) - 0.5f) * seg;
     for (int k = 0; k < steps; ++k) {

@@ -29,6 +29,9 @@ class WheelPicker : public Graphic {
   int fullTurns = 5;          // whole turns before the last one
   bool useUnscaledTime = false;
   int labelFontSize = 22;
+  // When set, piece i is drawn in sliceColours[i % size] instead of its own colour: a wheel whose
+  // pieces change every day still alternates its colours around the rim.
+  std::vector<Color> sliceColours;
   Color labelColor = Color::Black();
 
   // Each piece that passes the pointer, in order; the piece now under it.

@@ -1,4 +1,5 @@
-// The side buttons that open the shop, the upgrades and the achievements.
+// The side buttons that open the shop, the upgrades, the achievements, the daily wheel and the
+// customization window.
 #include <string>
 
 #include "host/ui/button.h"
@@ -22,7 +23,9 @@ struct SideButton {
 constexpr SideButton kSideButtons[] = {
     {kShopButton, "ShopWindow", "sprites/icon_shop.png"},
     {kUpgradesButton, "UpgradesWindow", "sprites/icon_upgrades.png"},
-    {kAchievementsButton, "AchievementsWindow", "sprites/icon_achievements.png"}};
+    {kAchievementsButton, "AchievementsWindow", "sprites/icon_achievements.png"},
+    {kRouletteButton, kRouletteWindow, "sprites/icon_roulette.png"},
+    {kCustomizationButton, kCustomizationWindow, "sprites/icon_customization.png"}};
 
 }  // namespace
 
@@ -35,9 +38,9 @@ void BuildSideButtons(host::Scene& scene, host::GameObject* gameplayCanvas) {
         AddButton(scene, s.name, side, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-kEdgeGap, y}, {kSize, kSize}},
                   "sprites/button_blue.png");
     AddImage(Stretch(scene, std::string(s.name) + "Icon", b->gameObject()), s.icon);
-    host::GameObject* window = scene.Find(s.window);
-    b->onClick.Add([window] {
-      if (window) window->SetActive(true);
+    // Found when pressed: a window may be built after the buttons (the progression windows are).
+    b->onClick.Add([&scene, window = s.window] {
+      if (host::GameObject* w = scene.Find(window)) w->SetActive(true);
     });
     y -= kStep;
   }
