@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "core/number_text.h"
@@ -87,6 +88,20 @@ ParseResult ParseOptions(std::span<const std::string_view> args) {
     } else if (name == "--services-file") {
       std::string f;
       if (file(f)) o.servicesFile = f;
+    } else if (name == "--ads") {
+      if (auto v = value()) {
+        std::string why;
+        if (!ParseAdsOption(*v, o.ads, why)) p.Fail(why);
+      }
+    } else if (name == "--region") {
+      if (auto v = value()) {
+        bool ok = v->size() == 2 && std::isalpha(static_cast<unsigned char>((*v)[0])) &&
+                  std::isalpha(static_cast<unsigned char>((*v)[1]));
+        if (ok) o.region = std::string(*v);
+        else bad(*v, "a two-letter region code like ES");
+      }
+    } else if (name == "--loading-screen") {
+      flag(o.loadingScreen);
     } else if (name == "--help" || name == "-h") {
       flag(o.help);
     } else if (name == "--data-dir") {
@@ -175,6 +190,7 @@ std::string UsageText() {
          "           [--safe-area x,y,w,h] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--realtime]\n"
          "           [--sound-log FILE] [--showcase]\n"
          "           [--services-url URL | --services-file FILE | --offline]\n"
+         "           [--ads SETTINGS] [--region CC] [--loading-screen]\n"
          "\n"
          "  --headless         no window: a fixed step of 1/60 s (or --dt), ends after --frames,\n"
          "                     --seconds or the script\n"
@@ -196,7 +212,12 @@ std::string UsageText() {
          "  --services-url URL every online service at this server (else $PUX_SERVICES_URL;\n"
          "                     none: the game starts its own on 127.0.0.1)\n"
          "  --services-file F  service addresses from a JSON file like content/services.json\n"
-         "  --offline          no network at all (also $PUX_OFFLINE=1)\n";
+         "  --offline          no network at all (also $PUX_OFFLINE=1)\n"
+         "  --ads SETTINGS     the simulated ad network and the ad paths: fill=0..1, latency=S, start=S,\n"
+         "                     ad-seconds=S, show-fail, consent=required|not-required, seed=N,\n"
+         "                     house=0..100, interstitial=yes|no (comma-separated)\n"
+         "  --region CC        the device's region code (consent is asked in Europe)\n"
+         "  --loading-screen   headless: run the 3-second start-up loading screen first\n";
 }
 
 }  // namespace app

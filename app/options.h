@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "ads_options.h"
 #include "host/screen.h"
 
 namespace app {
@@ -41,6 +42,9 @@ struct Options {
   std::optional<std::string> servicesUrl;
   std::optional<std::string> servicesFile;
   bool offline = false;
+  AdsOptions ads;                     // --ads
+  std::optional<std::string> region;  // --region: the device's region code
+  bool loadingScreen = false;         // headless: show the start-up loading screen (a window always does)
   bool help = false;
 };
 

@@ -9,11 +9,13 @@
 #include <random>
 #include <thread>
 
+#include "ads/loading_screens.h"
 #include "dump.h"
 #include "game_actions.h"
 #include "host/audio.h"
 #include "host/clock.h"
 #include "host/data_folder.h"
+#include "host/device.h"
 #include "host/frame_loop.h"
 #include "host/input.h"
 #include "host/log.h"
@@ -123,6 +125,11 @@ int Run(const Options& o) {
   host::Random::Seed(context.seed);
   host::Time::Reset();
   host::Input::Reset();
+  ApplyAdsOptions(o.ads);
+  if (o.region) host::Device::SetRegionOverride(*o.region);
+  // Scripts start from a loaded board: headless runs pass the start-up loading screen at once unless
+  // asked to show it.
+  FakeLoadingScreen::skipAtStart = o.headless && !o.loadingScreen;
 
   host::PlatformOptions po;
   po.mode = !o.headless ? host::PlatformMode::Window

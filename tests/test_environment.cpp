@@ -6,6 +6,8 @@
 // gtest_discover_tests on CMake 3.25: the list is split on its semicolons and only the first applies.)
 #include <stdlib.h>
 
+#include "ads/loading_screens.h"
+
 namespace {
 
 struct HeadlessEnvironment {
@@ -13,6 +15,9 @@ struct HeadlessEnvironment {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
+    // Game scenes start from a loaded board, as headless runs of pux do; the loading screen's own
+    // tests turn this off.
+    FakeLoadingScreen::skipAtStart = true;
   }
 };
 

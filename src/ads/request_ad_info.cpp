@@ -1,23 +1,14 @@
 #include "ads/request_ad_info.h"
 
 #include "ads/ad_info_tables.h"
+#include "ads/house_ad_records.h"
 #include "host/log.h"
 #include "online/quenfar_analytics.h"
 #include "online/request_server_info.h"
 #include "online/request_user_country.h"
 #include "online/service_settings.h"
 
-namespace {
-
-bool IsSafeId(const std::string& id) {
-  if (id.empty() || id.size() > 64) return false;
-  for (char c : id)
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
-      return false;
-  return true;
-}
-
-}  // namespace
+using house_ads::IsSafeId;
 
 std::string RequestAdInfo::Address(const std::string& path) const {
   // Unconfigured stays empty, so the fetch fails with that reason rather than a made-up address.

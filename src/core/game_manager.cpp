@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "ads/loading_screens.h"
 #include "core/data_displayer.h"
 #include "core/number_text.h"
 #include "core/pool_manager.h"
@@ -165,9 +166,8 @@ int GameManager::AreaOpenedBy(int evolution) const {
 }
 
 bool GameManager::LoadingScreenPassed() const {
-  // SEAM(loading screen): !FakeLoadingScreen::instance || FakeLoadingScreen::hasPassedLoadingScreen
-  //   once the start-up loading screen exists; without one the start goes straight on.
-  return true;
+  // Without a start-up loading screen in the scene the start goes straight on.
+  return !FakeLoadingScreen::instance || FakeLoadingScreen::hasPassedLoadingScreen;
 }
 
 bool GameManager::hasMadeTutorial() const {

@@ -91,7 +91,10 @@ std::optional<DateTime> DateTime::Parse(std::string_view s) {
   size_t yearDigits = 0;
   while (yearDigits < s.size() && s[yearDigits] >= '0' && s[yearDigits] <= '9') ++yearDigits;
   if (yearDigits < 4 || yearDigits > 9) return std::nullopt;
+  // Beyond four digits a leading zero is not how ToString writes a year, so it is not the same text.
+  if (yearDigits > 4 && s.front() == '0') return std::nullopt;
   if (!ReadInt(s, yearDigits, y)) return std::nullopt;
+  if (negative && y == 0) return std::nullopt;  // ToString writes year 0 without a sign
   if (negative) y = -y;
   if (!Expect(s, '-') || !ReadInt(s, 2, mo) || !Expect(s, '-') || !ReadInt(s, 2, d) || !Expect(s, ' ') ||
       !ReadInt(s, 2, h) || !Expect(s, ':') || !ReadInt(s, 2, mi) || !Expect(s, ':') || !ReadInt(s, 2, se) ||

@@ -31,6 +31,9 @@ constexpr Member kMembers[] = {
     {"androidLink", &ServiceSettings::androidLink},
     {"iosLink", &ServiceSettings::iosLink},
     {"privacyLink", &ServiceSettings::privacyLink},
+    {"adAppKey", &ServiceSettings::adAppKey},
+    {"adInterstitialId", &ServiceSettings::adInterstitialId},
+    {"adRewardedId", &ServiceSettings::adRewardedId},
     {"bundleVer", &ServiceSettings::bundleVer},
     {"embeddedCountry", &ServiceSettings::embeddedCountry},
 };

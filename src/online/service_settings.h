@@ -28,6 +28,10 @@ struct ServiceSettings {
   std::string androidLink;  // store page of the Android build
   std::string iosLink;
   std::string privacyLink;  // the privacy page, opened from the settings window
+  // The ad network's application key and ad-unit ids: configuration, never logged.
+  std::string adAppKey;
+  std::string adInterstitialId;
+  std::string adRewardedId;
   std::string bundleVer;               // the installed build's version number
   std::string embeddedCountry = "AR";  // what the embedded geolocation stand-ins answer
   bool offline = false;                // no request leaves the device

@@ -101,12 +101,21 @@ bool ReadWorld(const std::string& text, Content& c, std::string& error) {
             r.AssetPath((*list)[a], "ground", af + ".ground", area.ground, false);
             r.AssetPath((*list)[a], "edge", af + ".edge", area.edge, false);
             r.AssetPath((*list)[a], "meadow", af + ".meadow", area.meadow, false);
-            r.Vec3((*list)[a], "edgeTint", af + ".edgeTint", area.edgeTint, false);
-            r.Vec3((*list)[a], "meadowTint", af + ".meadowTint", area.meadowTint, false);
-            for (const auto& [tint, name] : {std::pair{area.edgeTint, ".edgeTint"}, {area.meadowTint, ".meadowTint"}})
-              if (r.ok() && (glm::any(glm::lessThan(tint, host::Vector3(0.0f))) ||
-                             glm::any(glm::greaterThan(tint, host::Vector3(1.0f)))))
-                r.Fail(af + name, "expected three numbers from 0 to 1");
+            for (const auto& [tint, key] :
+                 {std::pair<host::Vector3*, const char*>{&area.edgeTint, "edgeTint"},
+                  {&area.meadowTint, "meadowTint"},
+                  {&area.skyTop, "skyTop"},
+                  {&area.skyHorizon, "skyHorizon"},
+                  {&area.farHills, "farHills"},
+                  {&area.nearHills, "nearHills"},
+                  {&area.farLand, "farLand"},
+                  {&area.nearLand, "nearLand"}}) {
+              const std::string field = af + "." + key;
+              r.Vec3((*list)[a], key, field, *tint, false);
+              if (r.ok() && (glm::any(glm::lessThan(*tint, host::Vector3(0.0f))) ||
+                             glm::any(glm::greaterThan(*tint, host::Vector3(1.0f)))))
+                r.Fail(field, "expected three numbers from 0 to 1");
+            }
             if (area.edge.empty()) area.edge = area.ground;
             if (area.meadow.empty()) area.meadow = area.ground;
             world.areas.push_back(area);

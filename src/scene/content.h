@@ -39,6 +39,14 @@ struct AreaContent {
   // darker than the clearing, the land round it a little duller.
   host::Vector3 edgeTint{0.50f, 0.66f, 0.42f};
   host::Vector3 meadowTint{0.72f, 0.84f, 0.70f};
+  // The backdrop behind the area: its sky (top and at the horizon), its two rows of hills and the
+  // far land under the horizon (r, g, b from 0 to 1).
+  host::Vector3 skyTop{0.33f, 0.62f, 0.93f};
+  host::Vector3 skyHorizon{0.80f, 0.92f, 0.98f};
+  host::Vector3 farHills{0.55f, 0.75f, 0.72f};
+  host::Vector3 nearHills{0.36f, 0.64f, 0.38f};
+  host::Vector3 farLand{0.40f, 0.62f, 0.24f};
+  host::Vector3 nearLand{0.30f, 0.52f, 0.16f};
 };
 
 struct CameraTargetContent {

@@ -4,6 +4,7 @@
 #include "core/economy_manager.h"
 #include "core/game_manager.h"
 #include "host/ui/event_system.h"
+#include "scene/build_ads.h"
 #include "scene/build_economy.h"
 #include "scene/build_merging.h"
 #include "scene/build_progression.h"
@@ -31,6 +32,7 @@ GameScene BuildGameScene(host::Scene& scene, const Content& content) {
   game.dataDisplayer = ui.dataDisplayer;
   game.areaButtons = ui.areaButtons;
 
+  BuildLoadingScreen(scene);
   game.economyManager = scene.CreateObject("EconomyManager")->AddComponent<EconomyManager>();
   game.gameManager = scene.CreateObject("GameManager")->AddComponentWith<GameManager>([&](GameManager& g) {
     g.puxLimitPerArea = content.puxLimitPerArea;
@@ -51,6 +53,7 @@ GameScene BuildGameScene(host::Scene& scene, const Content& content) {
   BuildProgression(scene, content, game);
   WireOpenGround(scene, *game.randomPositionReturner, *game.worldCameraPosition, *game.mainCamera,
                  game.gameInterface, game.tutorialInterface, content.interactablesLayer);
+  BuildAds(scene);
   return game;
 }
 

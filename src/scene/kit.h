@@ -41,11 +41,16 @@ enum class CanvasLayer {
   splash,          // the discovery splash's name and description, over every window but the pop-up
   popUp,           // the message box, over everything the game shows
   lootbox,         // the lootbox, opened from a pop-up or a crate
+  adPermission,    // "watch an ad for ...?", opened from the shop
+  adWait,          // the ad-wait overlay: the game is paused behind it
+  houseAd,         // a house trailer, over the overlay
+  adNetwork,       // the ad network's own screens (its ad, its consent form)
+  loading,         // the start-up loading screen, over everything
   logConsole,      // the log console the server can switch on, over everything
 };
 
 inline constexpr int CanvasOrder(CanvasLayer layer) {
-  constexpr int kOrders[] = {5, 10, 11, 12, 20, 21, 40, 41, 42, 43, 45, 46, 50, 60, 32000};
+  constexpr int kOrders[] = {5, 10, 11, 12, 20, 21, 40, 41, 42, 43, 45, 46, 50, 60, 70, 80, 85, 90, 99, 32000};
   return kOrders[static_cast<int>(layer)];
 }
 

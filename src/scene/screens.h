@@ -3,6 +3,7 @@
 // all made with the interface kit (scene/kit.h). BuildGameScene (game_scene.cpp) calls them in the
 // order the game's objects are created; a new screen is a new file here, a line below, and a call
 // there, its canvas order taken from the table in kit.h.
+#include <string>
 #include <vector>
 
 #include "host/math.h"
@@ -18,6 +19,7 @@ class Text;
 }  // namespace host::ui
 class AchievementManager;
 class CrateRainPower;
+class FakeAdsManager;
 class BoxSender;
 class DataDisplayer;
 class EvolutionSplashManager;
@@ -57,6 +59,12 @@ AchievementManager* BuildAchievements(host::Scene& scene, const Content& content
 // The buttons that open the shop, upgrades, achievements, daily wheel and customization, on the
 // gameplay canvas so that they hide with it while the discovery splash shows.
 void BuildSideButtons(host::Scene& scene, host::GameObject* gameplayCanvas);
+// One side button as it looks and stands in the column on the right edge of `safeArea`: the
+// tutorial's stand-ins for the shop and the upgrades are made with it too, so the player meets the
+// real icons where they will be.
+enum class SideButtonSlot { shop, upgrades, achievements, roulette, customization };
+host::ui::Button* AddSideButton(host::Scene& scene, const std::string& name, host::GameObject* safeArea,
+                                SideButtonSlot slot);
 void BuildLootbox(host::Scene& scene, const Content& content);
 void BuildTutorial(host::Scene& scene, const Content& content, GameScene& game, BoxSender* sender);
 
@@ -76,6 +84,14 @@ inline constexpr host::Vector2 kOffAreaNoticeSize{220, 220};
 // In front of the camera, so it shows whatever area is watched.
 EvolutionSplashManager* BuildSplash(host::Scene& scene, host::Camera* camera);
 
+// Advertising: the start-up loading screen (before the game manager, whose start waits on it), the
+// ad-wait overlay, the house-ad panel (with its video and icon stores) and the ad network's own
+// screens; the shop's first row of rewarded controls with its ad-permission window.
+void BuildLoadingScreen(host::Scene& scene);
+host::GameObject* BuildAdWaitOverlay(host::Scene& scene);
+FakeAdsManager* BuildHouseAdPanel(host::Scene& scene);
+void BuildAdNetworkScreens(host::Scene& scene);
+void BuildShopRewardedRow(host::Scene& scene, host::GameObject* list);
 // The powers' buttons down the left edge, on the gameplay canvas so that they hide with the side
 // buttons; the components that drive them are wired by BuildPowers (build_powers.cpp).
 struct PowerButtons {
@@ -102,6 +118,22 @@ inline constexpr const char* kSettingsWindowName = "SettingsWindow";
 inline constexpr const char* kShopButton = "ShopButton";
 inline constexpr const char* kUpgradesButton = "UpgradesButton";
 inline constexpr const char* kAchievementsButton = "AchievementsButton";
+inline constexpr const char* kLoadingScreen = "LoadingScreen";
+inline constexpr const char* kAdWaitOverlay = "AdWaitOverlay";
+inline constexpr const char* kAdWaitCancel = "AdWaitCancel";
+inline constexpr const char* kHouseAdPanel = "HouseAdPanel";
+inline constexpr const char* kHouseAdDownload = "HouseAdDownload";
+inline constexpr const char* kHouseAdEndCard = "HouseAdEndCard";
+inline constexpr const char* kHouseAdSkip = "HouseAdSkipButton";
+inline constexpr const char* kAdPlaceholder = "AdPlaceholder";
+inline constexpr const char* kAdPlaceholderClose = "AdPlaceholderClose";
+inline constexpr const char* kConsentForm = "ConsentForm";
+inline constexpr const char* kRewardedDiamonds = "RewardedDiamonds";
+inline constexpr const char* kRewardedCookies = "RewardedCookies";
+inline constexpr const char* kRewardedTickets = "RewardedTickets";
+inline constexpr const char* kShopAdSkipperButton = "ShopAdSkipperButton";
+inline constexpr const char* kAdPermissionWindow = "AdPermissionWindow";
+inline constexpr const char* kAdPermissionAccept = "AdPermissionAccept";
 inline constexpr const char* kCookieButton = "CookieButton";
 inline constexpr const char* kCookieCountText = "CookieCount";
 inline constexpr const char* kCookieStoreWindow = "CookieStoreWindow";

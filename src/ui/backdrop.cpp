@@ -25,15 +25,35 @@ float Backdrop::HorizonY(const host::Camera& camera) {
   return (1.0f - clip.y / clip.w) * 0.5f * height;
 }
 
+BackdropLook Backdrop::LookAt(float x) const {
+  if (looks.empty()) return plain;
+  if (x <= looks.front().x) return looks.front();
+  if (x >= looks.back().x) return looks.back();
+  size_t next = 1;
+  while (looks[next].x < x) ++next;
+  const BackdropLook& a = looks[next - 1];
+  const BackdropLook& b = looks[next];
+  const float t = b.x > a.x ? (x - a.x) / (b.x - a.x) : 1.0f;
+  return {x,
+          host::Lerp(a.skyTop, b.skyTop, t),
+          host::Lerp(a.skyHorizon, b.skyHorizon, t),
+          host::Lerp(a.farHills, b.farHills, t),
+          host::Lerp(a.nearHills, b.nearHills, t),
+          host::Lerp(a.farGround, b.farGround, t),
+          host::Lerp(a.nearGround, b.nearGround, t)};
+}
+
 float Backdrop::SortDepth(const host::Camera& camera) const { return camera.farClipPlane * 4.0f; }
 
 uint64_t Backdrop::LookStamp() const {
-  const float look[] = {skyTop.r,    skyTop.g,     skyTop.b,     skyHorizon.r, skyHorizon.g, skyHorizon.b,
-                        farHills.r,  farHills.g,   farHills.b,   nearHills.r,  nearHills.g,  nearHills.b,
-                        farGround.r, farGround.g,  farGround.b,  nearGround.r, nearGround.g, nearGround.b,
-                        hillHeight,  parallax};
   uint64_t h = WorldDrawable::LookStamp();
-  for (float v : look) h = (h ^ std::hash<float>{}(v)) * 1099511628211ull;
+  for (float v : {hillHeight, parallax}) h = (h ^ std::hash<float>{}(v)) * 1099511628211ull;
+  // The blend follows the camera, whose view is part of the cached layer's key already.
+  std::vector<BackdropLook> all = looks;
+  all.push_back(plain);
+  for (const BackdropLook& l : all)
+    for (host::Color c : {l.skyTop, l.skyHorizon, l.farHills, l.nearHills, l.farGround, l.nearGround})
+      for (float v : {c.r, c.g, c.b}) h = (h ^ std::hash<float>{}(v)) * 1099511628211ull;
   return h;
 }
 
@@ -48,10 +68,11 @@ void Backdrop::Band(float top, float bottom, host::Color upper, host::Color lowe
   for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + i);
 }
 
-void Backdrop::Hills(float horizon, float height, float phase, float frequency, host::Color colour) {
+void Backdrop::Hills(float horizon, float height, float phase, float frequency, host::Color colour,
+                     host::Color haze) {
   const float width = static_cast<float>(host::Screen::width);
   // The foot fades a little into the haze.
-  const host::Color foot = host::Lerp(colour, skyHorizon, 0.35f);
+  const host::Color foot = host::Lerp(colour, haze, 0.35f);
   const int first = static_cast<int>(vertices_.size());
   for (int c = 0; c <= kHillColumns; ++c) {
     const float u = static_cast<float>(c) / kHillColumns;
@@ -71,20 +92,22 @@ void Backdrop::Draw(host::Renderer& renderer, const host::Camera& camera, const 
   const float height = static_cast<float>(host::Screen::height);
   // Far outside the screen the exact place no longer matters; keep the numbers small for the renderer.
   const float horizon = std::clamp(HorizonY(camera), -4.0f * height, 5.0f * height);
+  const float cameraX = camera.transform()->position().x;
+  const BackdropLook look = LookAt(cameraX);
   vertices_.clear();
   indices_.clear();
   if (horizon > 0.0f) {
     const float gradientTop = horizon - 0.8f * height;
-    Band(std::min(gradientTop, 0.0f), gradientTop, skyTop, skyTop);
-    Band(gradientTop, horizon, skyTop, skyHorizon);
-    const float slide = camera.transform()->position().x * parallax;
-    Hills(horizon, hillHeight * height, slide * 0.5f, 1.3f, farHills);
-    Hills(horizon, hillHeight * height * 0.6f, slide + 0.37f, 2.1f, nearHills);
+    Band(std::min(gradientTop, 0.0f), gradientTop, look.skyTop, look.skyTop);
+    Band(gradientTop, horizon, look.skyTop, look.skyHorizon);
+    const float slide = cameraX * parallax;
+    Hills(horizon, hillHeight * height, slide * 0.5f, 1.3f, look.farHills, look.skyHorizon);
+    Hills(horizon, hillHeight * height * 0.6f, slide + 0.37f, 2.1f, look.nearHills, look.skyHorizon);
   }
   if (horizon < height) {
     const float fadeEnd = horizon + height;
-    Band(horizon, fadeEnd, farGround, nearGround);
-    Band(fadeEnd, std::max(fadeEnd, height), nearGround, nearGround);
+    Band(horizon, fadeEnd, look.farGround, look.nearGround);
+    Band(fadeEnd, std::max(fadeEnd, height), look.nearGround, look.nearGround);
   }
   renderer.DrawTriangles(nullptr, vertices_, indices_);
 }

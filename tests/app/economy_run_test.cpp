@@ -115,6 +115,12 @@ TEST_F(EconomyRun, AFirstTimePlayerClicksThroughTheTutorial) {
   d = Replay();
   EXPECT_EQ(d["texts"]["TutorialText"], "Compra un Pux en la tienda con tus monedas.");
   EXPECT_EQ(CountStage(d, 0), 2);
+  // The shop opens from a button that looks and stands like the real one; its row only then.
+  EXPECT_TRUE(d["buttons"].contains("TutorialShopButton")) << d["buttons"].dump();
+  EXPECT_FALSE(d["buttons"].contains("TutorialBuyPuxButton"));
+  script += "click TutorialShopButton\nwait 1\n";
+  d = Replay();
+  EXPECT_EQ(d["texts"]["TutorialText"], "Compra un Pux en la tienda con tus monedas.") << "opening is not buying";
   script += "click TutorialBuyPuxButton\nwait 1\n";
   d = Replay();
   EXPECT_EQ(d["currencies"]["coins"], "50");

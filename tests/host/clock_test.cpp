@@ -42,4 +42,7 @@ TEST(DateTime, AnyYearIsWrittenInTheFormItIsReadIn) {
   EXPECT_EQ(DateTime::FromCivil(12026, 1, 2, 3, 4, 5).ToString(), "12026-01-02 03:04:05");
   EXPECT_EQ(DateTime::FromCivil(-5, 1, 2).ToString(), "-0005-01-02 00:00:00");
   EXPECT_FALSE(DateTime::Parse("1234567890-01-01 00:00:00")) << "more digits than a year can hold";
+  // Texts ToString never writes would name a value whose canonical text is another one.
+  for (const char* other : {"062226-12-22 21:05:00", "-0000-01-01 00:00:00", "00001-01-01 00:00:00"})
+    EXPECT_FALSE(DateTime::Parse(other)) << other;
 }

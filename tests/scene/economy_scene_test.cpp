@@ -9,7 +9,9 @@
 #include "economy/pux_buy_prices.h"
 #include "host/audio.h"
 #include "host/backends/null/null_audio.h"
+#include "host/screen.h"
 #include "host/ui/button.h"
+#include "host/ui/rect_transform.h"
 #include "host/ui/text.h"
 #include "progression/achievement_manager.h"
 #include "progression/tutorial_manager.h"
@@ -138,6 +140,33 @@ TEST_F(EconomySceneTest, TheTutorialsUpgradeStepAdvancesOnlyOnceTheLevelIsBought
   EXPECT_EQ(game.gameManager->Coins(),
             1000u - std::stoull(content.economy->upgrades[static_cast<size_t>(Upgrade::boxWaitTime)]
                                     .costInCoins.front()));
+}
+
+}  // namespace
+
+namespace {
+
+// The tutorial's shop and upgrades buttons stand exactly where the real ones will (on a tall screen,
+// where the canvas is scaled from the reference one).
+TEST_F(EconomySceneTest, TheTutorialsSideButtonsStandWhereTheRealOnesDo) {
+  host::Screen::SetSize(1080, 2400);
+  Build();
+  w.Step();
+  auto rect = [&](const char* name) {
+    host::GameObject* go = w.scene().Find(name);
+    EXPECT_NE(go, nullptr) << name;
+    return go ? go->GetComponent<host::ui::RectTransform>()->ScreenRect() : host::Rect{};
+  };
+  for (auto [standIn, real] :
+       {std::pair{"TutorialShopButton", "ShopButton"}, {"TutorialOpenUpgradesButton", "UpgradesButton"}}) {
+    const host::Rect a = rect(standIn), b = rect(real);
+    EXPECT_GT(a.width, 0.0f) << standIn;
+    EXPECT_FLOAT_EQ(a.x, b.x) << standIn;
+    EXPECT_FLOAT_EQ(a.y, b.y) << standIn;
+    EXPECT_FLOAT_EQ(a.width, b.width) << standIn;
+    EXPECT_FLOAT_EQ(a.height, b.height) << standIn;
+  }
+  host::Screen::SetSize(540, 960);
 }
 
 }  // namespace

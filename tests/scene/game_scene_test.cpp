@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "../core/game_env.h"
 #include "core/data_displayer.h"
@@ -16,6 +17,7 @@
 #include "host/ui/button.h"
 #include "host/ui/text.h"
 #include "scene/content.h"
+#include "ui/backdrop.h"
 
 namespace {
 
@@ -49,12 +51,15 @@ TEST(Content, ShippedContentLoads) {
   EXPECT_EQ(c.props.size(), 8u);
   // Each area its own look; the rim and the land round it are the ground's when not given.
   std::set<std::string> grounds;
+  std::set<std::tuple<float, float, float>> skies;
   for (const scene::AreaContent& a : c.worlds[0].areas) {
     grounds.insert(a.ground);
+    skies.insert({a.skyHorizon.x, a.skyHorizon.y, a.skyHorizon.z});
     EXPECT_FALSE(a.edge.empty());
     EXPECT_FALSE(a.meadow.empty());
   }
   EXPECT_EQ(grounds.size(), c.worlds[0].areas.size());
+  EXPECT_EQ(skies.size(), c.worlds[0].areas.size()) << "each area its own sky";
   // A full area always holds two Puxes of one stage, so a full area never leaves the player
   // without a merge.
   EXPECT_GT(c.puxLimitPerArea, c.puxPerArea);
@@ -108,6 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"tintAboveOne", "world.json",
                    [](std::string& t) { Replace(t, "\"edgeTint\": [0.78, 0.66, 0.50]", "\"edgeTint\": [1.78, 0.66, 0.50]"); },
                    "content/world.json: worlds[0].areas[1].edgeTint: expected three numbers from 0 to 1"},
+        BadContent{"skyBelowZero", "world.json",
+                   [](std::string& t) { Replace(t, "\"skyTop\": [0.42", "\"skyTop\": [-0.42"); },
+                   "content/world.json: worlds[0].areas[1].skyTop: expected three numbers from 0 to 1"},
         BadContent{"edgeOutside", "world.json",
                    [](std::string& t) { Replace(t, "\"edgeTint\": [0.78", "\"edge\": \"../x.png\", \"edgeTint\": [0.78"); },
                    "content/world.json: worlds[0].areas[1].edge"},
@@ -157,6 +165,18 @@ TEST_F(GameSceneTest, WiresTheManagers) {
   EXPECT_EQ(game.poolManager->objectsToPoolEthereal.size(), 3u);
   EXPECT_EQ(game.worldCameraPosition->mainCamera, game.mainCamera);
   EXPECT_EQ(host::Camera::main, game.mainCamera);
+  // The backdrop takes each area's look at the camera's place over it.
+  const Backdrop* backdrop = w.scene().Find("Areas")->GetComponent<Backdrop>();
+  ASSERT_NE(backdrop, nullptr);
+  const scene::WorldContent& world = content.worlds[0];
+  ASSERT_EQ(backdrop->looks.size(), world.areas.size() + 1) << "and the ethereal place's";
+  for (size_t a = 0; a < world.areas.size(); ++a) {
+    const BackdropLook look = backdrop->LookAt(world.cameraTargets[a].position.x);
+    EXPECT_FLOAT_EQ(look.skyTop.r, world.areas[a].skyTop.x) << a;
+    EXPECT_FLOAT_EQ(look.nearHills.g, world.areas[a].nearHills.y) << a;
+    EXPECT_FLOAT_EQ(look.farGround.b, world.areas[a].farLand.z) << a;
+  }
+  EXPECT_FLOAT_EQ(backdrop->LookAt(world.cameraTargets.back().position.x).skyTop.r, BackdropLook{}.skyTop.r);
 }
 
 // A full board whose every Pux pays out at once, twice over: the second round takes only copies the

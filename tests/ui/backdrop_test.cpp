@@ -75,4 +75,48 @@ TEST_F(BackdropTest, LookingDownFillsTheScreenWithFarGround) {
   for (int y : {0, 32, 63}) EXPECT_TRUE(Greenish(render_test::At(px, 64, 32, y))) << y;
 }
 
+// Two areas' looks 30 units apart: each area's own at its place, a blend on the way, the ends held.
+TEST(BackdropLookAt, EachAreaHasItsOwnLookAndTheWayBetweenBlends) {
+  Backdrop b;
+  BackdropLook grass{0.0f, {0, 0, 1, 1}, {0, 1, 1, 1}, {0, 1, 0, 1}, {0, 0.5f, 0, 1}, {0, 0.8f, 0, 1}, {0, 0.4f, 0, 1}};
+  BackdropLook sand{30.0f, {1, 0, 0, 1}, {1, 1, 0, 1}, {1, 0.5f, 0, 1}, {1, 0, 1, 1}, {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}};
+  b.looks = {grass, sand};
+  struct Case {
+    float x;
+    float t;  // 0: grass, 1: sand
+  };
+  for (Case c : {Case{-10.0f, 0.0f}, {0.0f, 0.0f}, {7.5f, 0.25f}, {15.0f, 0.5f}, {30.0f, 1.0f}, {90.0f, 1.0f}}) {
+    const BackdropLook l = b.LookAt(c.x);
+    const auto mix = [&](host::Color a, host::Color z) { return host::Lerp(a, z, c.t); };
+    for (auto [got, want] : {std::pair{l.skyTop, mix(grass.skyTop, sand.skyTop)},
+                             {l.skyHorizon, mix(grass.skyHorizon, sand.skyHorizon)},
+                             {l.farHills, mix(grass.farHills, sand.farHills)},
+                             {l.nearHills, mix(grass.nearHills, sand.nearHills)},
+                             {l.farGround, mix(grass.farGround, sand.farGround)},
+                             {l.nearGround, mix(grass.nearGround, sand.nearGround)}}) {
+      EXPECT_NEAR(got.r, want.r, 1e-5f) << c.x;
+      EXPECT_NEAR(got.g, want.g, 1e-5f) << c.x;
+      EXPECT_NEAR(got.b, want.b, 1e-5f) << c.x;
+    }
+  }
+}
+
+// The camera over the second area sees that area's sky, not the first one's.
+TEST_F(BackdropTest, TheCameraOverAnAreaSeesItsSky) {
+  auto r = host::CreateSoftwareRenderer(64, 64);
+  host::Camera* camera = MakeCamera(0);
+  camera->transform()->localPosition = {30.0f, 5.0f, 0.0f};
+  w.Create("backdrop")->AddComponentWith<Backdrop>([](Backdrop& b) {
+    BackdropLook blue, red;
+    red.x = 30.0f;
+    red.skyTop = red.skyHorizon = {0.9f, 0.1f, 0.1f, 1.0f};
+    b.looks = {blue, red};
+  });
+  w.Step();
+  std::vector<uint8_t> px = Draw(*r);
+  const render_test::Rgb sky = render_test::At(px, 64, 32, 2);
+  EXPECT_GT(sky.r, sky.b);
+  EXPECT_GT(sky.r, sky.g);
+}
+
 }  // namespace

@@ -91,7 +91,23 @@ WorldCameraPosition* BuildCameraRig(host::Scene& scene, const Content& content, 
 
 RandomPositionReturner* BuildAreas(host::Scene& scene, const Content& content) {
   host::GameObject* root = scene.CreateObject("Areas");
-  root->AddComponent<Backdrop>();
+  // Each area's sky and hills, at the camera's place over it.
+  root->AddComponentWith<Backdrop>([&](Backdrop& b) {
+    if (content.worlds.empty()) return;
+    const WorldContent& world = content.worlds[0];
+    for (size_t a = 0; a < world.areas.size() && a < world.cameraTargets.size(); ++a) {
+      const AreaContent& area = world.areas[a];
+      auto colour = [](host::Vector3 c) { return host::Color{c.x, c.y, c.z, 1.0f}; };
+      b.looks.push_back({world.cameraTargets[a].position.x, colour(area.skyTop), colour(area.skyHorizon),
+                         colour(area.farHills), colour(area.nearHills), colour(area.farLand),
+                         colour(area.nearLand)});
+    }
+    // The ethereal place keeps the plain sky of its own.
+    if (world.cameraTargets.size() > world.areas.size())
+      b.looks.push_back(BackdropLook{world.cameraTargets[world.areas.size()].position.x});
+    std::sort(b.looks.begin(), b.looks.end(),
+              [](const BackdropLook& l, const BackdropLook& r) { return l.x < r.x; });
+  });
   std::vector<AreaPositionReturner> worlds;
   auto sprite = [](const std::string& path) { return LoadSprite(path); };
   for (size_t w = 0; w < content.worlds.size(); ++w) {

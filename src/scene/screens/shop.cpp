@@ -37,6 +37,7 @@ PuxBuyPrices* BuildShop(host::Scene& scene, const Content& content, host::GameOb
   host::GameObject* panel =
       AddWindow(scene, "ShopWindow", "ShopWindow", canvas, kListWindow, "TIENDA", "ShopWindowClose").panel;
   host::GameObject* list = RowList(scene, "ShopList", panel);
+  BuildShopRewardedRow(scene, list);
   OfferedStages* offered = panel->AddComponent<OfferedStages>();
   std::vector<BuyPux_Slot*> slots;
   for (const ShopRowContent& r : e.shop) {

@@ -20,6 +20,7 @@ struct SideButton {
   const char* window;
   const char* icon;
 };
+// In the order of SideButtonSlot.
 constexpr SideButton kSideButtons[] = {
     {kShopButton, "ShopWindow", "sprites/icon_shop.png"},
     {kUpgradesButton, "UpgradesWindow", "sprites/icon_upgrades.png"},
@@ -29,20 +30,28 @@ constexpr SideButton kSideButtons[] = {
 
 }  // namespace
 
+host::ui::Button* AddSideButton(host::Scene& scene, const std::string& name, host::GameObject* safeArea,
+                                SideButtonSlot slot) {
+  const int index = static_cast<int>(slot);
+  const float y = kFirstY - kStep * static_cast<float>(index);
+  host::ui::Button* b = AddButton(scene, name, safeArea,
+                                  {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-kEdgeGap, y}, {kSize, kSize}},
+                                  "sprites/button_blue.png");
+  AddImage(Stretch(scene, name + "Icon", b->gameObject()), kSideButtons[index].icon);
+  return b;
+}
+
 void BuildSideButtons(host::Scene& scene, host::GameObject* gameplayCanvas) {
   // Clear of notches and rounded corners.
   host::GameObject* side = SafeArea(scene, gameplayCanvas);
-  float y = kFirstY;
-  for (const SideButton& s : kSideButtons) {
-    host::ui::Button* b =
-        AddButton(scene, s.name, side, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-kEdgeGap, y}, {kSize, kSize}},
-                  "sprites/button_blue.png");
-    AddImage(Stretch(scene, std::string(s.name) + "Icon", b->gameObject()), s.icon);
+  for (SideButtonSlot slot : {SideButtonSlot::shop, SideButtonSlot::upgrades, SideButtonSlot::achievements,
+                              SideButtonSlot::roulette, SideButtonSlot::customization}) {
+    const SideButton& s = kSideButtons[static_cast<int>(slot)];
+    host::ui::Button* b = AddSideButton(scene, s.name, side, slot);
     // Found when pressed: a window may be built after the buttons (the progression windows are).
     b->onClick.Add([&scene, window = s.window] {
       if (host::GameObject* w = scene.Find(window)) w->SetActive(true);
     });
-    y -= kStep;
   }
 }
 

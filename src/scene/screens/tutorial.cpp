@@ -1,5 +1,6 @@
 // The tutorial's screen: its currency labels, its text box, the crate hints and the decoy buttons
-// each step shows.
+// each step shows. The shop and the upgrades are opened through stand-ins that look and stand
+// exactly like the side buttons of the normal interface, an arrow pointing at them.
 #include <array>
 #include <functional>
 #include <map>
@@ -46,6 +47,23 @@ host::GameObject* DecoyHolder(host::Scene& scene, const std::string& name, host:
   AddButton(scene, name + "Button", holder, kFill, "sprites/button_orange.png", label, kDecoyTextSize);
   holder->SetActive(false);
   return holder;
+}
+
+// A side button's stand-in on its own holder, hidden until its step shows it, with an arrow
+// pointing at it from the left.
+struct SideDecoy {
+  host::GameObject* holder;
+  host::ui::Button* button;
+  host::GameObject* arrow;
+};
+SideDecoy AddSideDecoy(host::Scene& scene, const std::string& name, host::GameObject* parent, SideButtonSlot slot) {
+  host::GameObject* holder = Stretch(scene, name, parent);
+  host::ui::Button* b = AddSideButton(scene, name + "Button", holder, slot);
+  host::GameObject* arrow = Rect(scene, name + "Arrow", b->gameObject(),
+                                 {{0, 0.5f}, {0, 0.5f}, {1, 0.5f}, {-kInset, 0}, {kHintSize, kHintSize}});
+  AddImage(arrow, "sprites/icon_arrow_right.png");
+  holder->SetActive(false);
+  return {holder, b, arrow};
 }
 
 host::GameObject* GeneralDecoy(host::Scene& scene, const std::string& name, host::GameObject* parent,
@@ -104,8 +122,13 @@ void BuildTutorial(host::Scene& scene, const Content& content, GameScene& game, 
     hint->SetActive(false);
     objects[name] = hint;
   }
-  // Buying the first Pux.
-  host::GameObject* buyRow = Rect(scene, "TutorialBuyPux", canvas, OverBottom(kDecoyHeight, kBuyRowSize));
+  // Buying the first Pux: the shop's stand-in opens the tutorial's one-row shop.
+  host::GameObject* safeArea = SafeArea(scene, canvas);
+  host::GameObject* buyStep = Stretch(scene, "TutorialBuyPux", safeArea);
+  const SideDecoy shop = AddSideDecoy(scene, "TutorialShop", buyStep, SideButtonSlot::shop);
+  shop.holder->SetActive(true);
+  host::GameObject* buyRow =
+      Rect(scene, "TutorialBuyPuxRow", buyStep, OverBottom(kDecoyHeight, kBuyRowSize));
   AddImage(buyRow, "sprites/panel_inner.png");
   AddImage(Rect(scene, "TutorialBuyPuxPicture", buyRow,
                 {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kInset, 0}, {kBuyPictureSize, kBuyPictureSize}}),
@@ -127,8 +150,16 @@ void BuildTutorial(host::Scene& scene, const Content& content, GameScene& game, 
     d.coinButton = buyButton;
   });
   buyRow->SetActive(false);
-  objects["TutorialBuyPux"] = buyRow;
-  objects["TutorialOpenUpgrades"] = GeneralDecoy(scene, "TutorialOpenUpgrades", canvas, "MEJORAS");
+  shop.button->onClick.Add([buyRow, arrow = shop.arrow] {
+    buyRow->SetActive(true);
+    arrow->SetActive(false);
+  });
+  buyStep->SetActive(false);
+  objects["TutorialBuyPux"] = buyStep;
+  host::GameObject* openUpgrades =
+      AddSideDecoy(scene, "TutorialOpenUpgrades", safeArea, SideButtonSlot::upgrades).holder;
+  openUpgrades->AddComponent<TutorialDecoyButton_General>();
+  objects["TutorialOpenUpgrades"] = openUpgrades;
   // The crate upgrade bought for real: the same purchase as the panel's row.
   const UpgradeContent& boxes = e.upgrades[static_cast<size_t>(Upgrade::boxWaitTime)];
   const std::string firstPrice = boxes.costInCoins.empty() ? "0" : boxes.costInCoins.front();
