@@ -5,6 +5,8 @@
 #include "host/scene.h"
 #include "host/time.h"
 #include "host/ui/button.h"
+#include "host/ui/event_system.h"
+#include "host/ui/text_field.h"
 
 namespace app {
 
@@ -14,6 +16,19 @@ std::string GameActions::Click(const std::string& name) {
     if (o->name != name || o->destroyed()) continue;
     named = true;
     auto* button = o->GetComponent<host::ui::Button>();
+    // A text field takes the focus, as a press on it does.
+    if (auto* field = o->GetComponent<host::ui::TextField>(); field && !button) {
+      if (!field->isActiveAndEnabled()) {
+        inactive = true;
+      } else if (!field->IsInteractable()) {
+        refused = true;
+      } else {
+        if (host::ui::EventSystem::Instance) host::ui::EventSystem::Instance->SetSelected(o.get());
+        field->ActivateInputField();
+        return {};
+      }
+      continue;
+    }
     if (!button) continue;
     if (!button->isActiveAndEnabled()) {
       inactive = true;

@@ -6,6 +6,7 @@
 #include "core/number_text.h"
 #include "host/file_text.h"
 #include "host/input.h"
+#include "host/platform.h"
 #include "host/time.h"
 #include "options.h"
 
@@ -88,9 +89,20 @@ std::optional<ScriptCommand> ParseLine(std::string_view line, std::string& error
       return bad(std::string(verb) + (verb == "click" ? " takes an object name" : " takes a file name"));
     c.kind = verb == "click" ? K::Click : verb == "screenshot" ? K::Screenshot : K::Dump;
     c.text = std::string(rest);
+  } else if (verb == "type") {
+    // Quotes keep the blanks round the text, which the line's own trimming would drop.
+    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
+    if (rest.empty()) return bad("type takes the text to type (in double quotes to keep blanks)");
+    c.kind = K::Type;
+    c.text = std::string(rest);
+  } else if (verb == "key") {
+    if (args.size() != 1 || (args[0] != "backspace" && args[0] != "return"))
+      return bad("key takes backspace or return");
+    c.kind = K::Key;
+    c.text = std::string(args[0]);
   } else {
     return bad("unknown command '" + std::string(verb) +
-               "' (wait, frames, press, move, release, tap, click, screenshot, dump)");
+               "' (wait, frames, press, move, release, tap, click, type, key, screenshot, dump)");
   }
   return c;
 }
@@ -184,6 +196,17 @@ bool ScriptRunner::Begin(const ScriptCommand& c) {
       return false;
     case K::Click:
       if (std::string e = actions_.Click(c.text); !e.empty()) Fail(c, e);
+      return false;
+    case K::Type:
+    case K::Key:
+      if (!host::TextInput::active()) {
+        Fail(c, std::string(c.kind == K::Type ? "type" : "key") + ": no text field is focused");
+        return false;
+      }
+      // Seen by the focused field in the next frame, as typing on a keyboard is.
+      if (c.kind == K::Type) host::TextInput::InjectText(c.text);
+      else if (c.text == "backspace") host::TextInput::InjectBackspace();
+      else host::TextInput::InjectSubmit();
       return false;
     case K::Screenshot:
       if (std::string e = actions_.Screenshot(c.text); !e.empty()) Fail(c, e);

@@ -9,7 +9,9 @@
 //                       finger touches down before it slides, so what was pressed is picked up
 //   release             pointer up where it is
 //   tap X Y             press, one frame, release, one frame
-//   click NAME          click the active button on the object called NAME
+//   click NAME          click the active button on the object called NAME (a text field: focus it)
+//   type TEXT           type TEXT into the focused text field (in double quotes to keep blanks)
+//   key KEY             press backspace or return in the focused text field
 //   screenshot FILE     write the last drawn frame as PNG
 //   dump FILE           write the game state as JSON
 //
@@ -27,12 +29,12 @@ namespace app {
 constexpr size_t kMaxScriptBytes = 1 << 20;
 
 struct ScriptCommand {
-  enum class Kind { Wait, Frames, Press, Move, Release, Tap, Click, Screenshot, Dump };
+  enum class Kind { Wait, Frames, Press, Move, Release, Tap, Click, Type, Key, Screenshot, Dump };
   Kind kind = Kind::Frames;
   double seconds = 0.0;      // Wait
   int frames = 0;            // Frames, Move
   host::Vector2 point{0.0f}; // Press, Move, Tap
-  std::string text;          // Click: object name; Screenshot, Dump: file
+  std::string text;          // Click: object name; Type: text; Key: key; Screenshot, Dump: file
   int line = 0;
 };
 

@@ -30,6 +30,7 @@ constexpr Member kMembers[] = {
     {"ipApiCoUrl", &ServiceSettings::ipApiCoUrl},
     {"androidLink", &ServiceSettings::androidLink},
     {"iosLink", &ServiceSettings::iosLink},
+    {"privacyLink", &ServiceSettings::privacyLink},
     {"adAppKey", &ServiceSettings::adAppKey},
     {"adInterstitialId", &ServiceSettings::adInterstitialId},
     {"adRewardedId", &ServiceSettings::adRewardedId},

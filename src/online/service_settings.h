@@ -27,6 +27,7 @@ struct ServiceSettings {
   std::string ipApiCoUrl;
   std::string androidLink;  // store page of the Android build
   std::string iosLink;
+  std::string privacyLink;  // the privacy page, opened from the settings window
   // The ad network's application key and ad-unit ids: configuration, never logged.
   std::string adAppKey;
   std::string adInterstitialId;

@@ -224,7 +224,7 @@ void BuildMerging(host::Scene& scene, const Content& content, GameScene& game) {
     h.magnetParticle = game.magnetParticle;
   });
   scene.CreateObject("InternetChecker")->AddComponent<InternetChecker>();
-  BuildOnline(scene);
+  BuildOnline(scene, game);
   scene.CreateObject("AdsManagement")->AddComponent<AdsManagement>();
   BuildOffAreaNotice(scene);
   BuildPopUp(scene);

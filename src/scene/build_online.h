@@ -1,10 +1,12 @@
 #pragma once
 // The online managers of the game scene: remote values, gift codes, analytics, version gate and
-// news check. Their windows come with the interface.
+// news check, with their windows (codes, news) and the log console.
 #include "host/scene.h"
 
 namespace scene {
 
-void BuildOnline(host::Scene& scene);
+struct GameScene;
+
+void BuildOnline(host::Scene& scene, GameScene& game);
 
 }  // namespace scene

@@ -30,6 +30,7 @@ class WorldCameraPosition;
 class DataDisplayer;
 class AudioManagerUI;
 class PuxMagnet;
+class PuxCodeAsk;
 
 namespace scene {
 
@@ -51,6 +52,7 @@ struct GameScene {
   PuxMagnet* puxMagnet = nullptr;                 // the powers (BuildPowers)
   host::ParticleSystem* magnetParticle = nullptr;
   host::GameObject* cookieStore = nullptr;
+  PuxCodeAsk* codeAsk = nullptr;                  // runs the codes window
 };
 
 GameScene BuildGameScene(host::Scene& scene, const Content& content);

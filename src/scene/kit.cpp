@@ -158,6 +158,9 @@ Window AddWindow(host::Scene& scene, const std::string& rootName, const std::str
                  const std::string& closeName) {
   Window w;
   w.root = Stretch(scene, rootName, canvas);
+  // Closed before its parts are made: a window made open would play its opening sound at build,
+  // drawing from the game's random numbers, so every new window would move a seeded run.
+  w.root->SetActive(false);
   host::GameObject* shade = Stretch(scene, prefix + "Shade", w.root);
   AddImage(shade, nullptr, kShade)->raycastTarget = true;
   shade->AddComponent<UITouchElement>();
@@ -174,7 +177,6 @@ Window AddWindow(host::Scene& scene, const std::string& rootName, const std::str
   }
   host::GameObject* root = w.root;
   w.close->onClick.Add([root] { root->SetActive(false); });
-  root->SetActive(false);
   return w;
 }
 

@@ -36,6 +36,7 @@ enum class CanvasLayer {
   windows,         // shop, upgrades and achievements
   offAreaNotice,   // a bought Pux landing in another area: shown over the shop it was bought in
   progression,     // the daily wheel and customization windows
+  online,          // the codes and news windows
   settings,        // the settings window
   splash,          // the discovery splash's name and description, over every window but the pop-up
   popUp,           // the message box, over everything the game shows
@@ -45,10 +46,11 @@ enum class CanvasLayer {
   houseAd,         // a house trailer, over the overlay
   adNetwork,       // the ad network's own screens (its ad, its consent form)
   loading,         // the start-up loading screen, over everything
+  logConsole,      // the log console the server can switch on, over everything
 };
 
 inline constexpr int CanvasOrder(CanvasLayer layer) {
-  constexpr int kOrders[] = {5, 10, 11, 12, 20, 21, 40, 41, 42, 45, 46, 50, 60, 70, 80, 85, 90, 99};
+  constexpr int kOrders[] = {5, 10, 11, 12, 20, 21, 40, 41, 42, 43, 45, 46, 50, 60, 70, 80, 85, 90, 99, 32000};
   return kOrders[static_cast<int>(layer)];
 }
 

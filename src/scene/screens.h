@@ -24,6 +24,7 @@ class BoxSender;
 class DataDisplayer;
 class EvolutionSplashManager;
 class PuxBuyPrices;
+class PuxCodeAsk;
 class RandomPositionReturner;
 class WorldCameraPosition;
 
@@ -66,6 +67,14 @@ host::ui::Button* AddSideButton(host::Scene& scene, const std::string& name, hos
                                 SideButtonSlot slot);
 void BuildLootbox(host::Scene& scene, const Content& content);
 void BuildTutorial(host::Scene& scene, const Content& content, GameScene& game, BoxSender* sender);
+
+// The online windows, in the canvas of their own layer: the codes window and the object running it
+// (opened from the settings window), and the news window with its button and badge on the gameplay
+// canvas and the news check that drives them.
+PuxCodeAsk* BuildCodes(host::Scene& scene, host::GameObject* canvas);
+void BuildNews(host::Scene& scene, host::GameObject* canvas, host::GameObject* gameplayCanvas);
+// The log console (hidden, collecting from the start) and the server's switch that shows it.
+void BuildDebugConsole(host::Scene& scene);
 
 void BuildPopUp(host::Scene& scene);
 void BuildSettings(host::Scene& scene, const GameScene& game);
@@ -137,5 +146,15 @@ inline constexpr const char* kRouletteButton = "RouletteButton";
 inline constexpr const char* kCustomizationButton = "CustomizationButton";
 inline constexpr const char* kRouletteWindow = "RouletteWindow";
 inline constexpr const char* kCustomizationWindow = "CustomizationWindow";
+inline constexpr const char* kCodesButton = "CodesButton";  // in the settings window
+inline constexpr const char* kCodesWindowName = "CodesWindow";
+inline constexpr const char* kCodeInput = "CodeInput";  // the text field; click focuses it
+inline constexpr const char* kCodeOkButton = "CodeOkButton";
+inline constexpr const char* kNewsButton = "NewsButton";
+inline constexpr const char* kNewsBadge = "NewsBadge";
+inline constexpr const char* kNewsWindowName = "NewsWindow";
+inline constexpr const char* kDebugConsoleName = "DebugConsole";
+inline constexpr const char* kRateButton = "RateButton";        // the store page, in the settings window
+inline constexpr const char* kPrivacyButton = "PrivacyButton";  // the privacy page, in the settings window
 
 }  // namespace scene

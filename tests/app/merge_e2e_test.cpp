@@ -42,7 +42,7 @@ void PrepareBoard(const std::string& folder) {
 
 int RunPux(const std::string& args, std::string& err, const std::string& errFile) {
   const std::string command =
-      "env -u PUX_DATA_DIR " PUX_BINARY_DIR "/pux --headless --seed 7 " + args + " >/dev/null 2>" + errFile;
+      "env -u PUX_DATA_DIR " PUX_BINARY_DIR "/pux --headless --seed 8 " + args + " >/dev/null 2>" + errFile;
   const int status = std::system(command.c_str());
   err = Slurp(errFile);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -143,6 +143,8 @@ TEST_F(ProgressionRun, AHatBoughtForAStageIsWornOnTheBoardAndAfterARestart) {
         host::Prefs::SetString("winnerPiece", "true,5DIAMONDS,2026-05-04 08:00:00");
         host::Prefs::SetString("coins", "5000");
         host::Prefs::SetInt("lastEvolutionDiscovered", 3);
+        // This version's news already opened: the news window stays shut over the board.
+        host::Prefs::SetInt("NewsVersion", 1 << 30);
       },
       kBoard);
   const std::string bare = dir / "bare.png", worn = dir / "worn.png", again = dir / "again.png";

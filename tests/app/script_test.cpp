@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "host/input.h"
+#include "host/platform.h"
+#include "host/ui/text_field.h"
 #include "test_world.h"
 
 namespace {
@@ -55,6 +57,18 @@ TEST(ScriptParse, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
   EXPECT_EQ(c[9].line, 12);
 }
 
+TEST(ScriptParse, TypeKeepsTheTextAsWrittenAndQuotesKeepItsBlanks) {
+  app::Script s = Parsed("type gift 50\ntype \"  puxregalo \"\ntype \"a\ntype \"\"\"\nkey backspace\nkey return\n");
+  ASSERT_EQ(s.commands.size(), 6u);
+  const std::pair<Kind, std::string> expected[] = {{Kind::Type, "gift 50"},   {Kind::Type, "  puxregalo "},
+                                                   {Kind::Type, "\"a"},       {Kind::Type, "\""},
+                                                   {Kind::Key, "backspace"}, {Kind::Key, "return"}};
+  for (size_t i = 0; i < s.commands.size(); ++i) {
+    EXPECT_EQ(s.commands[i].kind, expected[i].first) << i;
+    EXPECT_EQ(s.commands[i].text, expected[i].second) << i;
+  }
+}
+
 TEST(ScriptParse, ABadLineNamesTheFileTheLineAndTheProblem) {
   struct Case {
     std::string_view text;
@@ -73,6 +87,10 @@ TEST(ScriptParse, ABadLineNamesTheFileTheLineAndTheProblem) {
       {"release now\n", "test.txt:1: release takes nothing"},
       {"click\n", "test.txt:1: click takes an object name"},
       {"dump   # nothing\n", "test.txt:1: dump takes a file name"},
+      {"type\n", "test.txt:1: type takes the text to type"},
+      {"type \"\"\n", "test.txt:1: type takes the text to type"},
+      {"key tab\n", "test.txt:1: key takes backspace or return"},
+      {"key\n", "test.txt:1: key takes backspace or return"},
   };
   for (const Case& c : cases) {
     app::ScriptParse p = app::ParseScript(c.text, "test.txt");
@@ -205,6 +223,23 @@ TEST_F(ScriptRun, AFailedActionStopsTheScriptWithItsLine) {
   EXPECT_FALSE(runner->finished());
   EXPECT_EQ(runner->error(), "test.txt:3: it broke");
   EXPECT_EQ(actions.calls, (std::vector<std::string>{"click Shop@1"}));
+}
+
+TEST_F(ScriptRun, TypingGoesToTheFocusedFieldInTheNextFrame) {
+  host::TextInput::Reset();
+  auto* field = world.Create("Field")->AddComponent<host::ui::TextField>();
+  field->ActivateInputField();
+  Run("type \" ab\"\nframes 1\ntype c\nkey backspace\nkey backspace\nframes 1\n");
+  EXPECT_EQ(field->text(), " a");
+  field->DeactivateInputField();
+  host::TextInput::Reset();
+}
+
+TEST_F(ScriptRun, TypingWithNoFocusedFieldStopsTheScript) {
+  host::TextInput::Reset();
+  Run("frames 1\ntype abc\n");
+  EXPECT_TRUE(runner->failed());
+  EXPECT_EQ(runner->error(), "test.txt:2: type: no text field is focused");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ using scene::CanvasLayer;
 
 // Every canvas has its own order, in the table's order, so none ties with another.
 TEST(Kit, CanvasOrdersRiseThroughTheTable) {
-  for (int l = static_cast<int>(CanvasLayer::coinText); l < static_cast<int>(CanvasLayer::lootbox); ++l)
+  for (int l = static_cast<int>(CanvasLayer::coinText); l < static_cast<int>(CanvasLayer::logConsole); ++l)
     EXPECT_LT(scene::CanvasOrder(static_cast<CanvasLayer>(l)),
               scene::CanvasOrder(static_cast<CanvasLayer>(l + 1)))
         << l;

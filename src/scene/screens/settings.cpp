@@ -1,4 +1,5 @@
-// The settings window (the two mutes) and the gear that opens it.
+// The settings window (the two mutes, the codes window, the store and privacy pages) and the gear
+// that opens it.
 #include <string>
 
 #include "core/data_displayer.h"
@@ -6,6 +7,9 @@
 #include "host/ui/image.h"
 #include "host/ui/text.h"
 #include "host/ui/toggle.h"
+#include "online/open_link.h"
+#include "online/pux_code_ask.h"
+#include "online/service_settings.h"
 #include "scene/game_scene.h"
 #include "scene/kit.h"
 #include "scene/screens.h"
@@ -15,11 +19,17 @@
 namespace scene {
 namespace {
 
-constexpr host::Vector2 kPanelSize{820, 640};
+constexpr host::Vector2 kPanelSize{820, 940};
 // One row a mute: its label on the left, its box on the right.
 constexpr float kRowInset = 60.0f;  // from each side of the panel
 constexpr float kRowHeight = 130.0f;
-constexpr float kSfxRowY = 60.0f, kMusicRowY = -90.0f;  // from the panel's middle
+constexpr float kSfxRowY = 210.0f, kMusicRowY = 60.0f;  // from the panel's middle
+// Under the mutes: the codes button, then the two link buttons side by side.
+constexpr float kCodesY = -100.0f;
+constexpr host::Vector2 kCodesSize{560, 130};
+constexpr float kLinksY = -270.0f, kLinkGap = 30.0f;
+constexpr host::Vector2 kLinkSize{330, 120};
+constexpr int kCaptionSize = 46, kLinkCaptionSize = 38;
 constexpr float kBoxSize = 120.0f;
 constexpr int kLabelSize = 42;
 // The gear: top right of the safe area, under the currency chips and the crate bars.
@@ -55,6 +65,25 @@ void BuildSettings(host::Scene& scene, const GameScene& game) {
     a.muteSFX = sfx;
     a.muteMusic = music;
   });
+
+  // The codes window replaces this one.
+  host::ui::Button* codes = AddButton(scene, kCodesButton, panel, Centred({0, kCodesY}, kCodesSize),
+                                      "sprites/button_green.png", "CÓDIGOS", kCaptionSize);
+  PuxCodeAsk* codeAsk = game.codeAsk;
+  codes->onClick.Add([window, codeAsk] {
+    window->SetActive(false);
+    if (codeAsk) codeAsk->OpenCodesMenu();
+  });
+  const float linkX = (kLinkSize.x + kLinkGap) * 0.5f;
+  host::ui::Button* rate = AddButton(scene, kRateButton, panel, Centred({-linkX, kLinksY}, kLinkSize),
+                                     "sprites/button_blue.png", "VALORAR", kLinkCaptionSize);
+  auto* store = rate->gameObject()->AddComponent<OpenLinkByPlatform>();
+  rate->onClick.Add([store] { store->OpenURL(); });
+  host::ui::Button* privacy = AddButton(scene, kPrivacyButton, panel, Centred({linkX, kLinksY}, kLinkSize),
+                                        "sprites/button_blue.png", "PRIVACIDAD", kLinkCaptionSize);
+  auto* page = privacy->gameObject()->AddComponentWith<OpenLink>(
+      [](OpenLink& l) { l.url = ServiceSettings::Current().privacyLink; });
+  privacy->onClick.Add([page] { page->OpenURL(); });
 
   // The button that opens it sits on the currency canvas, so the splash hides it with the rest.
   host::GameObject* gameplay = game.dataDisplayer && !game.dataDisplayer->allCanvas.empty()
