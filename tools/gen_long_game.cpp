@@ -59,7 +59,9 @@ class Player {
 
   // The arguments of a session's run, as the golden file records them.
   static json Args(const Session& s) {
-    return json::array({"--headless", "--seed", kSeed, "--dt", kStep, "--clock", s.clock});
+    // Offline: the embedded services answer on their own threads, so their replies (the news window) would
+    // land on different frames from run to run.
+    return json::array({"--headless", "--offline", "--seed", kSeed, "--dt", kStep, "--clock", s.clock});
   }
 
   // Runs the session's script so far on a fresh copy of `start`; the dump at its end.
