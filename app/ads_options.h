@@ -12,8 +12,8 @@ namespace app {
 
 struct AdsOptions {
   host::SimulatedAdSettings network;
-  std::optional<float> houseShare;       // house=0..100 (percent of requests)
-  std::optional<bool> interstitial;      // interstitial=yes|no
+  std::optional<float> houseShare;   // house=0..100 (percent of requests)
+  std::optional<bool> interstitial;  // interstitial=yes|no
 };
 
 // "fill=0,house=100,interstitial=no,latency=2,ad-seconds=5,show-fail,consent=required"; false with

@@ -33,14 +33,21 @@ namespace app {
 namespace {
 
 // Keys in insertion order, floats dumped as floats (5.0, 0.3).
-using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, int64_t, uint64_t, float>;
+using Json =
+    nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, int64_t, uint64_t, float>;
 
 // Seconds to 0.1 ms: a sixtieth of a second in float drifts by a few millionths over a run.
-float Seconds(double t) { return static_cast<float>(std::round(t * 1e4) / 1e4); }
+float Seconds(double t) {
+  return static_cast<float>(std::round(t * 1e4) / 1e4);
+}
 
-Json Point(host::Vector2 p) { return Json::array({p.x, p.y}); }
+Json Point(host::Vector2 p) {
+  return Json::array({p.x, p.y});
+}
 
-bool Live(const host::GameObject& o) { return o.activeInHierarchy() && !o.destroyed(); }
+bool Live(const host::GameObject& o) {
+  return o.activeInHierarchy() && !o.destroyed();
+}
 
 // Names repeat in a scene; later ones get "#2", "#3", ... in creation order.
 std::string UniqueKey(const Json& object, const std::string& name) {
@@ -56,7 +63,8 @@ Json Texts(const host::Scene& scene) {
   for (const auto& o : scene.objects()) {
     if (!Live(*o)) continue;
     auto* text = o->GetComponent<host::ui::Text>();
-    if (text && text->isActiveAndEnabled()) texts[UniqueKey(texts, o->name)] = host::ui::StripRichText(text->text());
+    if (text && text->isActiveAndEnabled())
+      texts[UniqueKey(texts, o->name)] = host::ui::StripRichText(text->text());
   }
   return texts;
 }
@@ -89,7 +97,8 @@ void AddScreenPoint(Json& out, const host::GameObject& object) {
   host::Vector3 p = host::Camera::main->WorldToScreenPoint(at);
   out["screen"] = Point({p.x, p.y});
   out["onScreen"] = p.z > 0 && host::Rect{0, 0, static_cast<float>(host::Screen::width),
-                                          static_cast<float>(host::Screen::height)}.Contains(p.x, p.y);
+                                          static_cast<float>(host::Screen::height)}
+                                   .Contains(p.x, p.y);
 }
 
 void AddGame(Json& d) {
@@ -104,7 +113,8 @@ void AddGame(Json& d) {
   d["etherealDiscovered"] = gm->EtherealDiscovered();
   d["hasFinishedLoading"] = gm->hasFinishedLoading;
   if (const WorldCameraPosition* rig = WorldCameraPosition::instance)
-    d["camera"] = {{"world", rig->GetWorldBeingWatched()}, {"area", rig->GetAreaBeingWatched()},
+    d["camera"] = {{"world", rig->GetWorldBeingWatched()},
+                   {"area", rig->GetAreaBeingWatched()},
                    {"moving", rig->isMoving()}};
   Json puxes = Json::array();
   for (const Pux* pux : Pux::ActivePuxs) {

@@ -97,8 +97,10 @@ ParseResult ParseOptions(std::span<const std::string_view> args) {
       if (auto v = value()) {
         bool ok = v->size() == 2 && std::isalpha(static_cast<unsigned char>((*v)[0])) &&
                   std::isalpha(static_cast<unsigned char>((*v)[1]));
-        if (ok) o.region = std::string(*v);
-        else bad(*v, "a two-letter region code like ES");
+        if (ok)
+          o.region = std::string(*v);
+        else
+          bad(*v, "a two-letter region code like ES");
       }
     } else if (name == "--loading-screen") {
       flag(o.loadingScreen);
@@ -128,8 +130,10 @@ ParseResult ParseOptions(std::span<const std::string_view> args) {
     } else if (name == "--dt") {
       if (auto v = value()) {
         auto dt = ParseDouble(*v);
-        if (!dt || *dt < kMinStep || *dt > 1) bad(*v, "a step in seconds from 0.0001 to 1");
-        else o.dt = static_cast<float>(*dt);
+        if (!dt || *dt < kMinStep || *dt > 1)
+          bad(*v, "a step in seconds from 0.0001 to 1");
+        else
+          o.dt = static_cast<float>(*dt);
       }
     } else if (name == "--script") {
       file(o.script);
@@ -140,17 +144,22 @@ ParseResult ParseOptions(std::span<const std::string_view> args) {
     } else if (name == "--size") {
       if (auto v = value(); v && (!host::ParseSize(*v, o.width, o.height) || o.width > kMaxScreenSide ||
                                   o.height > kMaxScreenSide))
-        bad(*v, "WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(kMaxScreenSide) + ", like 540x960");
+        bad(*v,
+            "WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(kMaxScreenSide) + ", like 540x960");
     } else if (name == "--safe-area") {
       host::Rect area;
       if (auto v = value()) {
-        if (host::ParseSafeArea(*v, area)) o.safeArea = area;
-        else bad(*v, "x,y,width,height in pixels, like 0,40,540,880");
+        if (host::ParseSafeArea(*v, area))
+          o.safeArea = area;
+        else
+          bad(*v, "x,y,width,height in pixels, like 0,40,540,880");
       }
     } else if (name == "--clock") {
       if (auto v = value()) {
-        if (host::DateTime::Parse(*v)) o.clock = std::string(*v);
-        else bad(*v, "a date and time like \"2026-12-22 21:05:09\"");
+        if (host::DateTime::Parse(*v))
+          o.clock = std::string(*v);
+        else
+          bad(*v, "a date and time like \"2026-12-22 21:05:09\"");
       }
     } else {
       p.Fail("unknown option '" + std::string(arg) + "'");
@@ -158,9 +167,11 @@ ParseResult ParseOptions(std::span<const std::string_view> args) {
   }
 
   if (p.error.empty()) {
-    if (o.seconds && o.frames) p.Fail("--seconds and --frames cannot both be given");
+    if (o.seconds && o.frames)
+      p.Fail("--seconds and --frames cannot both be given");
     else if (o.seconds && o.headless && *o.seconds / o.dt > kMaxRunFrames)
-      p.Fail("--seconds at that --dt is more than " + std::to_string(static_cast<int64_t>(kMaxRunFrames)) + " frames");
+      p.Fail("--seconds at that --dt is more than " + std::to_string(static_cast<int64_t>(kMaxRunFrames)) +
+             " frames");
     else if (o.offline && (o.servicesUrl || o.servicesFile))
       p.Fail("--offline cannot be given with --services-url or --services-file");
     else if (!o.headless && p.seen.end() != std::find(p.seen.begin(), p.seen.end(), "--dt"))

@@ -14,9 +14,9 @@ namespace app {
 
 // Bounds of the run's length and step: beyond them a count of frames no longer fits, or a step
 // rounds to nothing, and a run would end at once reporting success.
-constexpr double kMaxRunSeconds = 1e6;    // about eleven and a half days of game time
-constexpr double kMinStep = 1e-4;         // --dt, in seconds
-constexpr double kMaxRunFrames = 2e9;     // frames of --seconds at --dt, or of one script wait
+constexpr double kMaxRunSeconds = 1e6;  // about eleven and a half days of game time
+constexpr double kMinStep = 1e-4;       // --dt, in seconds
+constexpr double kMaxRunFrames = 2e9;   // frames of --seconds at --dt, or of one script wait
 // The largest screen side: a phone screen is well inside, and the software renderer's buffers stay
 // within what one allocation and its int arithmetic handle.
 constexpr int kMaxScreenSide = 4096;
@@ -36,7 +36,8 @@ struct Options {
   std::optional<host::Rect> safeArea;
   bool realtime = false;  // headless: each fixed step waits for its moment on the real clock
   std::string soundLog;   // every sound started, with the audio output's clock
-  std::optional<std::string> clock;  // "YYYY-MM-DD HH:MM:SS": pins the wall clock, which then moves with the run
+  std::optional<std::string>
+      clock;  // "YYYY-MM-DD HH:MM:SS": pins the wall clock, which then moves with the run
   bool showcase = false;
   // Online services: one server for every address, a settings file, or no network at all.
   std::optional<std::string> servicesUrl;

@@ -33,10 +33,14 @@ namespace app {
 
 namespace {
 
-void Report(const std::string& message) { std::fprintf(stderr, "pux: %s\n", message.c_str()); }
+void Report(const std::string& message) {
+  std::fprintf(stderr, "pux: %s\n", message.c_str());
+}
 
 // Frames that cover a number of seconds at a step (1.0 s at 1/60 s is 60 frames, not 61).
-int FramesFor(double seconds, float dt) { return static_cast<int>(std::ceil(seconds / dt - 1e-4)); }
+int FramesFor(double seconds, float dt) {
+  return static_cast<int>(std::ceil(seconds / dt - 1e-4));
+}
 
 bool NeedsPixels(const Options& o, const Script* script) {
   if (!o.screenshot.empty()) return true;
@@ -88,7 +92,8 @@ void RunLoop(const Options& o, host::Platform& platform, host::FrameLoop& loop, 
     if (runner ? !runner->BeforeFrame() : ran >= limit) break;
     if (limit >= 0 && ran >= limit) break;
     if (!platform.PumpEvents()) break;
-    if (o.realtime) std::this_thread::sleep_until(start + std::chrono::duration<double>(ran * static_cast<double>(o.dt)));
+    if (o.realtime)
+      std::this_thread::sleep_until(start + std::chrono::duration<double>(ran * static_cast<double>(o.dt)));
     loop.Frame(o.dt);
   }
 }
@@ -132,9 +137,9 @@ int Run(const Options& o) {
   FakeLoadingScreen::skipAtStart = o.headless && !o.loadingScreen;
 
   host::PlatformOptions po;
-  po.mode = !o.headless ? host::PlatformMode::Window
+  po.mode = !o.headless                                   ? host::PlatformMode::Window
             : NeedsPixels(o, script ? &*script : nullptr) ? host::PlatformMode::Headless
-                                                           : host::PlatformMode::Null;
+                                                          : host::PlatformMode::Null;
   po.width = o.width;
   po.height = o.height;
   po.safeArea = o.safeArea;
@@ -188,8 +193,10 @@ int Run(const Options& o) {
     // Hooked before anything else of the input phase, so the frame sees what the script injects.
     if (runner && !o.headless) {
       loop.AddHook(host::FramePhase::Input, [&runner, &platform] {
-        if (runner->BeforeFrame()) host::Input::ApplyPending();
-        else platform->RequestQuit();
+        if (runner->BeforeFrame())
+          host::Input::ApplyPending();
+        else
+          platform->RequestQuit();
       });
     }
     if (o.clock) {
@@ -197,7 +204,8 @@ int Run(const Options& o) {
       host::Clock::SetOverride(start);
       loop.AddHook(host::FramePhase::Input, [start] {
         // The tolerance keeps float steps that sum to a hair under a whole second from losing it.
-        host::Clock::SetOverride(start.AddSeconds(static_cast<int64_t>(std::floor(host::Time::unscaledTime + 1e-4))));
+        host::Clock::SetOverride(
+            start.AddSeconds(static_cast<int64_t>(std::floor(host::Time::unscaledTime + 1e-4))));
       });
     }
     platform->Attach(loop);
@@ -214,9 +222,10 @@ int Run(const Options& o) {
       code = kExitFailed;
     } else if (runner && !runner->finished() && code == kExitOk) {
       // A limit or a closed window cut the script short: what it was meant to check did not happen.
-      std::string why = o.frames    ? "after " + std::to_string(*o.frames) + " frames"
-                        : o.seconds ? "after " + host::FloatToString(static_cast<float>(*o.seconds)) + " seconds"
-                                    : "when the window closed";
+      std::string why = o.frames ? "after " + std::to_string(*o.frames) + " frames"
+                        : o.seconds
+                            ? "after " + host::FloatToString(static_cast<float>(*o.seconds)) + " seconds"
+                            : "when the window closed";
       Report("the script was not over " + why + " (at " + runner->position() + ")");
       code = kExitFailed;
     }

@@ -14,7 +14,9 @@ namespace app {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r';
+}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -61,7 +63,8 @@ std::optional<ScriptCommand> ParseLine(std::string_view line, std::string& error
   using K = ScriptCommand::Kind;
   if (verb == "wait") {
     auto s = args.size() == 1 ? ParseDouble(args[0]) : std::nullopt;
-    if (!s || *s < 0 || *s > kMaxRunSeconds) return bad("wait takes one number of seconds, from 0 to 1000000");
+    if (!s || *s < 0 || *s > kMaxRunSeconds)
+      return bad("wait takes one number of seconds, from 0 to 1000000");
     c.kind = K::Wait;
     c.seconds = *s;
   } else if (verb == "frames") {
@@ -77,7 +80,8 @@ std::optional<ScriptCommand> ParseLine(std::string_view line, std::string& error
   } else if (verb == "move") {
     auto p = args.size() == 2 || args.size() == 3 ? Point(args[0], args[1]) : std::nullopt;
     auto n = args.size() == 3 ? ParseInt(args[2]) : std::optional<int>(1);
-    if (!p || !n || *n < 1) return bad("move takes a screen point and a number of frames (1 or more): X Y [FRAMES]");
+    if (!p || !n || *n < 1)
+      return bad("move takes a screen point and a number of frames (1 or more): X Y [FRAMES]");
     c.kind = K::Move;
     c.point = *p;
     c.frames = *n;
@@ -138,7 +142,8 @@ ScriptParse LoadScript(const std::string& path) {
   // Read up to the bound: a device or a pipe that never ends must not fill the memory.
   bool tooLarge = false;
   std::optional<std::string> text = host::ReadFileText(path, kMaxScriptBytes, &tooLarge);
-  if (tooLarge) return {std::nullopt, path + ": a script is at most " + std::to_string(kMaxScriptBytes) + " bytes"};
+  if (tooLarge)
+    return {std::nullopt, path + ": a script is at most " + std::to_string(kMaxScriptBytes) + " bytes"};
   if (!text) return {std::nullopt, path + ": cannot read the script"};
   return ParseScript(*text, path);
 }
@@ -204,9 +209,12 @@ bool ScriptRunner::Begin(const ScriptCommand& c) {
         return false;
       }
       // Seen by the focused field in the next frame, as typing on a keyboard is.
-      if (c.kind == K::Type) host::TextInput::InjectText(c.text);
-      else if (c.text == "backspace") host::TextInput::InjectBackspace();
-      else host::TextInput::InjectSubmit();
+      if (c.kind == K::Type)
+        host::TextInput::InjectText(c.text);
+      else if (c.text == "backspace")
+        host::TextInput::InjectBackspace();
+      else
+        host::TextInput::InjectSubmit();
       return false;
     case K::Screenshot:
       if (std::string e = actions_.Screenshot(c.text); !e.empty()) Fail(c, e);
@@ -258,7 +266,7 @@ bool ScriptRunner::Continue() {
 }
 
 std::string ScriptRunner::position() const {
-  const ScriptCommand* c = active_ ? active_
+  const ScriptCommand* c = active_                           ? active_
                            : next_ < script_.commands.size() ? &script_.commands[next_]
                                                              : nullptr;
   return script_.file + ":" + (c ? std::to_string(c->line) : "end");

@@ -31,10 +31,10 @@ constexpr size_t kMaxScriptBytes = 1 << 20;
 struct ScriptCommand {
   enum class Kind { Wait, Frames, Press, Move, Release, Tap, Click, Type, Key, Screenshot, Dump };
   Kind kind = Kind::Frames;
-  double seconds = 0.0;      // Wait
-  int frames = 0;            // Frames, Move
-  host::Vector2 point{0.0f}; // Press, Move, Tap
-  std::string text;          // Click: object name; Type: text; Key: key; Screenshot, Dump: file
+  double seconds = 0.0;       // Wait
+  int frames = 0;             // Frames, Move
+  host::Vector2 point{0.0f};  // Press, Move, Tap
+  std::string text;           // Click: object name; Type: text; Key: key; Screenshot, Dump: file
   int line = 0;
 };
 
@@ -95,7 +95,7 @@ class ScriptRunner {
   int step_ = 0;
   double waitUntil_ = 0.0;
   host::Vector2 from_{0.0f};
-  host::Vector2 cursor_{0.0f};  // where the script last put the pointer
+  host::Vector2 cursor_{0.0f};     // where the script last put the pointer
   bool pressedThisFrame_ = false;  // a press was injected for the coming frame
   bool restFirst_ = false;         // the move lets the press's frame run before moving
   bool finished_ = false;

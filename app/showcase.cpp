@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "dump.h"
 #include "host/camera.h"
 #include "host/frame_loop.h"
 #include "host/input.h"
@@ -25,7 +26,6 @@
 #include "host/ui/text.h"
 #include "host/ui/wheel_picker.h"
 #include "host/ui/widget_gallery.h"
-#include "dump.h"
 #include "run.h"
 
 namespace app {
@@ -36,10 +36,13 @@ using host::Vector3;
 constexpr int kStages = 18;
 constexpr int kEtherealStages = 3;
 
-std::string Two(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
+std::string Two(int i) {
+  return (i < 10 ? "0" : "") + std::to_string(i);
+}
 
 // A picture lying flat on the ground (its top towards +Z).
-void Flat(host::Scene& scene, host::Renderer& r, const char* asset, Vector3 at, host::Vector2 size, host::Color c = host::Color::White()) {
+void Flat(host::Scene& scene, host::Renderer& r, const char* asset, Vector3 at, host::Vector2 size,
+          host::Color c = host::Color::White()) {
   host::GameObject* o = scene.CreateObject(asset);
   o->transform()->localPosition = at;
   o->transform()->localRotation = host::Euler({90, 0, 0});
@@ -50,8 +53,10 @@ void Flat(host::Scene& scene, host::Renderer& r, const char* asset, Vector3 at, 
   s->sortingOrder = -10;
 }
 
-host::SpriteRenderer* Creature(host::Scene& scene, host::Renderer& r, const std::string& asset, Vector3 at, float size) {
-  Flat(scene, r, "sprites/shadow.png", at + Vector3(0, 0.01f, 0), {size * 0.7f, size * 0.35f}, {1, 1, 1, 0.8f});
+host::SpriteRenderer* Creature(host::Scene& scene, host::Renderer& r, const std::string& asset, Vector3 at,
+                               float size) {
+  Flat(scene, r, "sprites/shadow.png", at + Vector3(0, 0.01f, 0), {size * 0.7f, size * 0.35f},
+       {1, 1, 1, 0.8f});
   host::GameObject* o = scene.CreateObject(asset);
   o->transform()->localPosition = at;
   auto* s = o->AddComponent<host::SpriteRenderer>();
@@ -73,22 +78,26 @@ void BuildWorld(host::Scene& scene, host::Renderer& r) {
 
   // Grass, in tiles of the tileable picture.
   for (int x = -6; x < 6; ++x)
-    for (int z = -3; z < 10; ++z) Flat(scene, r, "sprites/ground_grass.png", {x * 2.0f + 1, 0, z * 2.0f + 1}, {2.02f, 2.02f});
+    for (int z = -3; z < 10; ++z)
+      Flat(scene, r, "sprites/ground_grass.png", {x * 2.0f + 1, 0, z * 2.0f + 1}, {2.02f, 2.02f});
 
   // Every stage in three rows of six, the first ones in front (the later, bigger ones stand behind),
   // and the ethereal ones floating at the back.
   for (int i = 0; i < kStages; ++i) {
     int row = i / 6, col = i % 6;
     float size = 1.5f + 0.06f * i;
-    Creature(scene, r, "sprites/pux_" + Two(i) + ".png", {-4.2f + col * 1.6f + (row % 2) * 0.5f, 0, 7.0f + row * 2.0f}, size);
+    Creature(scene, r, "sprites/pux_" + Two(i) + ".png",
+             {-4.2f + col * 1.6f + (row % 2) * 0.5f, 0, 7.0f + row * 2.0f}, size);
   }
   for (int i = 0; i < kEtherealStages; ++i)
-    Creature(scene, r, "sprites/ethereal_" + std::to_string(i) + ".png", {-3.6f + i * 3.6f, 0.6f, 13.5f}, 2.8f);
+    Creature(scene, r, "sprites/ethereal_" + std::to_string(i) + ".png", {-3.6f + i * 3.6f, 0.6f, 13.5f},
+             2.8f);
 
   // Variants in the front row: gold looks and shifted hues.
   const int goldStages[3] = {3, 9, 15};
   for (int i = 0; i < 3; ++i) {
-    auto* s = Creature(scene, r, "sprites/pux_" + Two(goldStages[i]) + ".png", {-4.2f + i * 1.3f, 0, 5.0f}, 1.4f);
+    auto* s =
+        Creature(scene, r, "sprites/pux_" + Two(goldStages[i]) + ".png", {-4.2f + i * 1.3f, 0, 5.0f}, 1.4f);
     s->material.SetFloat("_GoldSkin", 1);
   }
   const float hues[3] = {0.2f, 0.45f, 0.7f};
@@ -150,8 +159,8 @@ void BuildInterface(host::Scene& scene, host::Renderer& r) {
   pics.lockedButton = r.LoadTexture("sprites/button_grey.png");
   pics.icon = r.LoadTexture("sprites/icon_coin.png");
   pics.check = r.LoadTexture("sprites/icon_check.png");
-  for (const char* icon : {"icon_diamond", "icon_coin", "icon_cookie", "icon_ticket", "icon_diamond", "icon_skipper",
-                           "icon_coin", "icon_cookie"})
+  for (const char* icon : {"icon_diamond", "icon_coin", "icon_cookie", "icon_ticket", "icon_diamond",
+                           "icon_skipper", "icon_coin", "icon_cookie"})
     pics.wheelIcons.push_back(r.LoadTexture(std::string("sprites/") + icon + ".png"));
   host::ui::WidgetGallery g = host::ui::BuildWidgetGallery(scene, canvasObject->transform(), pics);
   g.wheel->spinDuration = 6.0f;
@@ -172,7 +181,8 @@ int RunShowcase(const Options& o) {
   po.title = "Pux — escaparate";
   std::unique_ptr<host::Platform> platform = host::Platform::Create(po);
   if (!platform) {
-    std::fprintf(stderr, "pux: %s\n", o.headless ? "cannot start the headless renderer" : "cannot open the window");
+    std::fprintf(stderr, "pux: %s\n",
+                 o.headless ? "cannot start the headless renderer" : "cannot open the window");
     return kExitFailed;
   }
   int code = kExitOk;

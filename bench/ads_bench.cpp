@@ -42,7 +42,8 @@ void BM_TrailerFrameDecode(benchmark::State& state) {
   Log::SetEcho(false);
   auto player = CreateFfmpegVideoPlayer();
   Texture target("target", FakeAdsManager::kTargetWidth, FakeAdsManager::kTargetHeight,
-                 std::vector<uint8_t>(static_cast<size_t>(FakeAdsManager::kTargetWidth) * FakeAdsManager::kTargetHeight * 4));
+                 std::vector<uint8_t>(static_cast<size_t>(FakeAdsManager::kTargetWidth) *
+                                      FakeAdsManager::kTargetHeight * 4));
   player->SetTargetTexture(&target);
   if (!player->Prepare(kTrailer)) {
     state.SkipWithError("the trailer does not play");

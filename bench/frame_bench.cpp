@@ -39,8 +39,8 @@ void RunFrames(benchmark::State& state, Setup setup) {
     loop.Frame(1.0f / 60.0f);
     ++frames;
   }
-  state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames));
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
+                                                      static_cast<double>(frames));
 }
 
 void BM_FrameIdleComponents(benchmark::State& state) {

@@ -2,20 +2,17 @@
 // of the board, and one frame, drawn by the software renderer at the phone's size; and the same frame
 // with the daily wheel spinning or the customization preview open over the board.
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "alloc_counter.h"
 #include "core/game_manager.h"
-#include "full_board.h"
 #include "core/save_system.h"
 #include "creatures/pux.h"
-#include "alloc_counter.h"
-#include "host/ui/wheel_picker.h"
-#include "progression/cosmetic_holder.h"
+#include "full_board.h"
 #include "host/data_folder.h"
 #include "host/frame_loop.h"
 #include "host/log.h"
@@ -24,6 +21,8 @@
 #include "host/scene.h"
 #include "host/settings_store.h"
 #include "host/time.h"
+#include "host/ui/wheel_picker.h"
+#include "progression/cosmetic_holder.h"
 #include "scene/content.h"
 #include "scene/game_scene.h"
 
@@ -116,7 +115,8 @@ std::string CrowdedBoardSave(const scene::Content& c, int n) {
   data.worldData[0].AreaData.resize(static_cast<size_t>(c.numberOfAreas));
   for (int i = 0; i < n; ++i) {
     const int a = i % c.numberOfAreas;
-    data.worldData[0].AreaData[static_cast<size_t>(a)].StoredPux.push_back({nullptr, a * c.puxPerArea + i % c.puxPerArea});
+    data.worldData[0].AreaData[static_cast<size_t>(a)].StoredPux.push_back(
+        {nullptr, a * c.puxPerArea + i % c.puxPerArea});
   }
   return SaveSystem::SerializeGameData(data);
 }
@@ -137,7 +137,8 @@ void BM_StartUpWithStoredPuxes(benchmark::State& state) {
     EndSession(s);
     // The copies kept aside, so the next start finds the same folder.
     for (int n = 0;; ++n) {
-      const std::string kept = n == 0 ? "savedata.pux.repaired" : "savedata.pux.repaired." + std::to_string(n);
+      const std::string kept =
+          n == 0 ? "savedata.pux.repaired" : "savedata.pux.repaired." + std::to_string(n);
       if (!host::DataFolder::Exists(kept)) break;
       host::DataFolder::Delete(kept);
     }
@@ -209,6 +210,11 @@ void BM_FrameProgressionWindow(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocations) / state.iterations());
   EndSession(s);
 }
-BENCHMARK(BM_FrameProgressionWindow)->ArgName("window")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameProgressionWindow)
+    ->ArgName("window")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

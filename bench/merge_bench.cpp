@@ -9,11 +9,11 @@
 #include <string>
 
 #include "alloc_counter.h"
-#include "full_board.h"
 #include "core/game_manager.h"
 #include "core/save_system.h"
 #include "creatures/drag_pux.h"
 #include "creatures/pux.h"
+#include "full_board.h"
 #include "host/camera.h"
 #include "host/data_folder.h"
 #include "host/frame_loop.h"

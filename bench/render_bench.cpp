@@ -88,6 +88,11 @@ void BM_WorldSprites(benchmark::State& state) {
   Screen::SetSize(540, 960);
   Log::SetEcho(true);
 }
-BENCHMARK(BM_WorldSprites)->ArgNames({"sprites", "facing"})->Args({0, 0})->Args({500, 0})->Args({500, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldSprites)
+    ->ArgNames({"sprites", "facing"})
+    ->Args({0, 0})
+    ->Args({500, 0})
+    ->Args({500, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include "host/time.h"
 #include "host/ui/canvas.h"
 #include "host/ui/event_system.h"
-#include "host/ui/widget_gallery.h"
 #include "host/ui/wheel_picker.h"
+#include "host/ui/widget_gallery.h"
 
 using namespace host;
 
@@ -57,7 +57,9 @@ void BM_FullUi(benchmark::State& state) {
   }
   GameObject* canvasObject = scene.CreateObject("Canvas");
   canvasObject->AddComponent<ui::Canvas>();
-  canvasObject->AddComponentWith<ui::CanvasScaler>([](ui::CanvasScaler& s) { s.referenceResolution = {1080, 1920}; });
+  canvasObject->AddComponentWith<ui::CanvasScaler>([](ui::CanvasScaler& s) {
+    s.referenceResolution = {1080, 1920};
+  });
   scene.CreateObject("EventSystem")->AddComponent<ui::EventSystem>();
   ui::WidgetGallery g = ui::BuildWidgetGallery(scene, canvasObject->transform());
   loop.RunFixed(3, 1.0f / 60.0f);  // warm the font caches

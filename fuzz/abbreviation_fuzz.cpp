@@ -23,9 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   size_t exponent = 3;
   const char* suffix = "K";
-  if (n >= 13) exponent = 12, suffix = "T";
-  else if (n >= 10) exponent = 9, suffix = "B";
-  else if (n >= 7) exponent = 6, suffix = "M";
+  if (n >= 13)
+    exponent = 12, suffix = "T";
+  else if (n >= 10)
+    exponent = 9, suffix = "B";
+  else if (n >= 7)
+    exponent = 6, suffix = "M";
   fuzz::Check(s.ends_with(suffix), "the largest suffix that fits", s);
   const std::string whole = number.substr(0, n - exponent);
   std::string expected = whole;

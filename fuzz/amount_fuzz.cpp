@@ -84,9 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             *ref <= std::numeric_limits<uint64_t>::max()) {
           expected = before + *ref;
           if (expected < 0) expected = 0;
-          if (expected > std::numeric_limits<uint64_t>::max()) expected = std::numeric_limits<uint64_t>::max();
+          if (expected > std::numeric_limits<uint64_t>::max())
+            expected = std::numeric_limits<uint64_t>::max();
         }
-        fuzz::Check(static_cast<__int128>(gm.Coins()) == expected, "coins move by the amount, clamped", amount);
+        fuzz::Check(static_cast<__int128>(gm.Coins()) == expected, "coins move by the amount, clamped",
+                    amount);
         break;
       }
       case 'D':
@@ -114,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Check(held() == expected, "a currency moves by the amount, clamped", amount);
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   return 0;

@@ -57,14 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Check(error.empty(), "usable content carries no error", error);
   fuzz::Check(!content.stages.empty() && content.puxPerArea > 0, "there are stages, and Puxes per area");
   for (const scene::StageContent& s : content.stages) {
-    fuzz::Check(s.world >= 0 && s.world < static_cast<int>(content.worlds.size()), "a stage's world exists", s.name);
+    fuzz::Check(s.world >= 0 && s.world < static_cast<int>(content.worlds.size()), "a stage's world exists",
+                s.name);
     fuzz::Check(s.area >= 0 && s.area < static_cast<int>(content.worlds[s.world].areas.size()),
                 "a stage's area exists", s.name);
   }
 
   scene::EconomyContent economy;
-  if (!scene::ParseEconomyContent(texts[4], texts[5], texts[6], static_cast<int>(content.stages.size()), economy,
-                                  error)) {
+  if (!scene::ParseEconomyContent(texts[4], texts[5], texts[6], static_cast<int>(content.stages.size()),
+                                  economy, error)) {
     fuzz::Check(which >= 4, "the game's own files are usable", error);
     fuzz::Check(NamesFile(error, kFiles[which]), "an error names the file", error);
   }

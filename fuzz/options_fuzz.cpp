@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (o.frames) fuzz::Check(*o.frames >= 0, "frames are 0 or more");
   fuzz::Check(o.width > 0 && o.height > 0, "the screen has a size");
   if (o.safeArea)
-    fuzz::Check(o.safeArea->x >= 0 && o.safeArea->y >= 0 && o.safeArea->width >= 0 && o.safeArea->height >= 0 &&
+    fuzz::Check(o.safeArea->x >= 0 && o.safeArea->y >= 0 && o.safeArea->width >= 0 &&
+                    o.safeArea->height >= 0 &&
                     o.safeArea->x + o.safeArea->width <= static_cast<float>(o.width) &&
                     o.safeArea->y + o.safeArea->height <= static_cast<float>(o.height),
                 "the safe area lies inside the screen");

@@ -26,7 +26,8 @@ int Files(const std::filesystem::path& folder) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Quiet();
   static const std::filesystem::path folder = [] {
-    std::filesystem::path p = std::filesystem::temp_directory_path() / ("pux_save_load_fuzz_" + std::to_string(getpid()));
+    std::filesystem::path p =
+        std::filesystem::temp_directory_path() / ("pux_save_load_fuzz_" + std::to_string(getpid()));
     std::filesystem::create_directories(p);
     if (!host::DataFolder::Init(p.string())) fuzz::Broken("the data folder cannot be used", p.string());
     return p;

@@ -23,17 +23,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(c.line > previous && c.line <= lines, "commands keep their line order");
     previous = c.line;
     switch (c.kind) {
-      case K::Wait: fuzz::Check(std::isfinite(c.seconds) && c.seconds >= 0, "a wait is 0 s or more"); break;
-      case K::Frames: fuzz::Check(c.frames >= 0, "frames are 0 or more"); break;
-      case K::Move: fuzz::Check(c.frames >= 1, "a move takes a frame or more"); [[fallthrough]];
+      case K::Wait:
+        fuzz::Check(std::isfinite(c.seconds) && c.seconds >= 0, "a wait is 0 s or more");
+        break;
+      case K::Frames:
+        fuzz::Check(c.frames >= 0, "frames are 0 or more");
+        break;
+      case K::Move:
+        fuzz::Check(c.frames >= 1, "a move takes a frame or more");
+        [[fallthrough]];
       case K::Press:
       case K::Tap:
         fuzz::Check(!std::isnan(c.point.x) && !std::isnan(c.point.y), "a point is not NaN");
         break;
       case K::Click:
       case K::Screenshot:
-      case K::Dump: fuzz::Check(!c.text.empty(), "a name is not empty"); break;
-      case K::Release: break;
+      case K::Dump:
+        fuzz::Check(!c.text.empty(), "a name is not empty");
+        break;
+      case K::Release:
+        break;
     }
   }
   return 0;

@@ -21,8 +21,9 @@ bool InRange(const GameSound& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Quiet();
-  static const std::string path =
-      (std::filesystem::temp_directory_path() / ("pux_sound_table_fuzz_" + std::to_string(getpid()) + ".json")).string();
+  static const std::string path = (std::filesystem::temp_directory_path() /
+                                   ("pux_sound_table_fuzz_" + std::to_string(getpid()) + ".json"))
+                                      .string();
   if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);

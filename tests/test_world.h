@@ -1,6 +1,6 @@
 #pragma once
-// A headless world for tests: a fresh scene and frame loop, time reset, seeded random, quiet log. Tests choose
-// their own settings store (host::Prefs::UseMemory or a shared memory backend for restarts).
+// A headless world for tests: a fresh scene and frame loop, time reset, seeded random, quiet log. Tests
+// choose their own settings store (host::Prefs::UseMemory or a shared memory backend for restarts).
 #include "host/frame_loop.h"
 #include "host/log.h"
 #include "host/random.h"

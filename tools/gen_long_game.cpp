@@ -185,7 +185,8 @@ class Player {
     // The daily wheel, when it opens by itself on a new day: spin, keep the prize for a ticket, close.
     // (The spin button stays under the prize's overlay while the prize waits: the claim comes first.)
     if (Clickable(d, "RouletteClaimButton"))
-      return ClickThen(d["currencies"]["tickets"].get<int>() > 0 ? "RouletteClaimButton" : "RouletteNoThanksButton");
+      return ClickThen(d["currencies"]["tickets"].get<int>() > 0 ? "RouletteClaimButton"
+                                                                 : "RouletteNoThanksButton");
     if (Clickable(d, "RouletteSpinButton")) return ClickThen("RouletteSpinButton", "wait 6\n");
     if (Clickable(d, "RouletteNoThanksButton")) return ClickThen("RouletteNoThanksButton");
     // A window the player opened: do what it was opened for, then close it.

@@ -39,7 +39,9 @@ void AdsManagement::Awake() {
   host::PublishInstance(instance, this);
 }
 
-void AdsManagement::Start() { StartRoutine(StartUp()); }
+void AdsManagement::Start() {
+  StartRoutine(StartUp());
+}
 
 void AdsManagement::OnDestroy() {
   // The network lives as long as the manager that started it (its events name this object).
@@ -47,7 +49,9 @@ void AdsManagement::OnDestroy() {
   host::RetractInstance(instance, this);
 }
 
-void AdsManagement::Initialization() { StartRoutine(StartUp()); }
+void AdsManagement::Initialization() {
+  StartRoutine(StartUp());
+}
 
 RequestAdInfo* AdsManagement::Table() {
   if (!requestAdInfo) requestAdInfo = gameObject()->GetComponent<RequestAdInfo>();
@@ -113,7 +117,9 @@ void AdsManagement::RequestWortiseInterstitial() {
     host::Log::Info("Requesting test WORTISE interstitial");
   }
   worInterstitial->OnAdFailedToLoad = [this] { HandleOnAdFailedToLoad(); };
-  worInterstitial->OnAdClosed = [this] { Extensions::ExecuteInEndOfFrame(this, [this] { HandleOnAdClosed(); }); };
+  worInterstitial->OnAdClosed = [this] {
+    Extensions::ExecuteInEndOfFrame(this, [this] { HandleOnAdClosed(); });
+  };
   worInterstitial->OnAdFailedToShow = [this] { HandleOnAdFailedToShow(); };
   worInterstitial->LoadAd(unit);
 }
@@ -141,7 +147,8 @@ void AdsManagement::ShowRewardedAd(std::function<void()> rewardCallback, std::fu
   instance->ShowRewardedVideo(std::move(rewardCallback), std::move(endCallback));
 }
 
-void AdsManagement::ShowRewardedVideo(std::function<void()> rewardCallback, std::function<void()> endCallback) {
+void AdsManagement::ShowRewardedVideo(std::function<void()> rewardCallback,
+                                      std::function<void()> endCallback) {
   if (EconomyManager::Instance && EconomyManager::Instance->BuyItem(coinType::Skipper, "1")) {
     Run(rewardCallback);
     Run(endCallback);
@@ -167,7 +174,8 @@ void AdsManagement::ShowRewardedVideo(std::function<void()> rewardCallback, std:
     host::Time::timeScale = 1.0f;
   };
   CheckFakeAdFrequency();
-  if (host::Random::Range(0.0f, 1.0f) < myAdFrequency && fakeAdsManager && fakeAdsManager->AreFakeAdsAvailable()) {
+  if (host::Random::Range(0.0f, 1.0f) < myAdFrequency && fakeAdsManager &&
+      fakeAdsManager->AreFakeAdsAvailable()) {
     fakeAdsManager->PlayRewardedAd(finish, rewardCallback);
     return;
   }
@@ -184,7 +192,8 @@ void AdsManagement::ShowInterstitial(std::function<void()> onClosedCallback) {
     host::Time::timeScale = 1.0f;
   };
   CheckFakeAdFrequency();
-  if (host::Random::Range(0.0f, 1.0f) < myAdFrequency && fakeAdsManager && fakeAdsManager->AreFakeAdsAvailable()) {
+  if (host::Random::Range(0.0f, 1.0f) < myAdFrequency && fakeAdsManager &&
+      fakeAdsManager->AreFakeAdsAvailable()) {
     fakeAdsManager->endCallback = finish;
     fakeAdsManager->PlayAd(false);
     return;
@@ -197,7 +206,8 @@ bool AdsManagement::IsInterBetterThanRewarded() {
   if (interstitialOverride) return *interstitialOverride;
   std::string country, inter, rewarded;
   bool hasCountry = Value("country", country);
-  if (!(hasCountry && Value("interstitial_" + country + "_ecpm", inter)) && !Value("interstitial_ecpm", inter))
+  if (!(hasCountry && Value("interstitial_" + country + "_ecpm", inter)) &&
+      !Value("interstitial_ecpm", inter))
     return false;
   if (!(hasCountry && Value("rewarded_" + country + "_ecpm", rewarded)) && !Value("rewarded_ecpm", rewarded))
     return false;
@@ -232,20 +242,25 @@ void AdsManagement::CheckFakeAdFrequency() {
   myAdFrequency = static_cast<float>(percent) / 100.0f;
 }
 
-host::Routine AdsManagement::WaitRewarded(std::function<void()> rewardCallback, std::function<void()> endCallback) {
+host::Routine AdsManagement::WaitRewarded(std::function<void()> rewardCallback,
+                                          std::function<void()> endCallback) {
   if (!worRewardBasedVideo) {
     // Asked before the network has started (the wait stopped the start-up routine): a house ad if
     // there is one, else the flow ends without a reward; the start-up runs again.
     host::Log::Error("Rewarded ad asked before the ad network started");
-    if (fakeAdsManager && fakeAdsManager->AreFakeAdsAvailable()) fakeAdsManager->PlayRewardedAd(endCallback, rewardCallback);
-    else Run(endCallback);
+    if (fakeAdsManager && fakeAdsManager->AreFakeAdsAvailable())
+      fakeAdsManager->PlayRewardedAd(endCallback, rewardCallback);
+    else
+      Run(endCallback);
     if (!adsInitialized) StartRoutine(StartUp());
     co_return;
   }
   if (worRewardBasedVideo->Failed()) {
     host::Log::Info("Rewarded WORTISE video failed, fallback to FAKE");
-    if (fakeAdsManager && fakeAdsManager->AreFakeAdsAvailable()) fakeAdsManager->PlayRewardedAd(endCallback, rewardCallback);
-    else RequestWortiseRewardBasedVideo();
+    if (fakeAdsManager && fakeAdsManager->AreFakeAdsAvailable())
+      fakeAdsManager->PlayRewardedAd(endCallback, rewardCallback);
+    else
+      RequestWortiseRewardBasedVideo();
     co_return;
   }
   co_await host::Wait::Until([this] { return worRewardBasedVideo->IsLoaded(); });
@@ -284,7 +299,9 @@ host::Routine AdsManagement::WaitInterstitial(std::function<void()> callback) {
   worInterstitial->Show();
 }
 
-void AdsManagement::HandleRewardBasedVideoRewarded() { Run(rewardVideoWatchedCallback); }
+void AdsManagement::HandleRewardBasedVideoRewarded() {
+  Run(rewardVideoWatchedCallback);
+}
 
 void AdsManagement::HandleRewardBasedVideoClosed() {
   _rewardedShowing = false;

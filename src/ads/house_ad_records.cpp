@@ -50,7 +50,8 @@ void RemoveRecord(const std::string& prefix, int index) {
   if (index < 0) return;
   int i = index;
   while (host::Prefs::HasKey(prefix + std::to_string(i + 1))) {
-    host::Prefs::SetString(prefix + std::to_string(i), host::Prefs::GetString(prefix + std::to_string(i + 1)));
+    host::Prefs::SetString(prefix + std::to_string(i),
+                           host::Prefs::GetString(prefix + std::to_string(i + 1)));
     ++i;
   }
   host::Prefs::DeleteKey(prefix + std::to_string(i));

@@ -16,7 +16,9 @@ void MuteAll(bool mute) {
 }
 }  // namespace
 
-void FakeLoadingScreen::Awake() { instance = this; }
+void FakeLoadingScreen::Awake() {
+  instance = this;
+}
 
 void FakeLoadingScreen::OnDestroy() {
   if (instance == this) instance = nullptr;
@@ -65,17 +67,24 @@ void FakeLoadingScreen::CloseLoadingScreen() {
 }
 
 void FakeLoadingScreen::AddOpenCount() {
-  host::Prefs::SetInt("OpenCount", host::Prefs::HasKey("OpenCount") ? host::Prefs::GetInt("OpenCount") + 1 : 1);
+  host::Prefs::SetInt("OpenCount",
+                      host::Prefs::HasKey("OpenCount") ? host::Prefs::GetInt("OpenCount") + 1 : 1);
 }
 
-int FakeLoadingScreen::GetOpenCount() const { return host::Prefs::GetInt("OpenCount", 0); }
+int FakeLoadingScreen::GetOpenCount() const {
+  return host::Prefs::GetInt("OpenCount", 0);
+}
 
 void FakeLoadingScreen::SetBar(float v) {
-  if (slider) slider->SetValueWithoutNotify(v);
-  else bar_ = v;
+  if (slider)
+    slider->SetValueWithoutNotify(v);
+  else
+    bar_ = v;
 }
 
-float FakeLoadingScreen::Bar() const { return slider ? slider->value() : bar_; }
+float FakeLoadingScreen::Bar() const {
+  return slider ? slider->value() : bar_;
+}
 
 void LoadingAdBanner::OnEnable() {
   StopAllRoutines();

@@ -18,14 +18,17 @@ using house_ads::IsSafeId;
 namespace {
 
 // A field of a record must not hold the separator.
-bool IsPlainField(const std::string& s) { return s.find(',') == std::string::npos; }
+bool IsPlainField(const std::string& s) {
+  return s.find(',') == std::string::npos;
+}
 
 // A catalogue path under the game-data address: plain relative characters, no way up.
 bool IsSafeRelativePath(const std::string& path) {
-  if (path.empty() || path.size() > 200 || path[0] == '/' || path.find("..") != std::string::npos) return false;
+  if (path.empty() || path.size() > 200 || path[0] == '/' || path.find("..") != std::string::npos)
+    return false;
   for (char c : path)
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-          c == '.' || c == '/'))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+          c == '_' || c == '.' || c == '/'))
       return false;
   return true;
 }
@@ -34,7 +37,9 @@ bool IsSafeRelativePath(const std::string& path) {
 
 // ---- icons ----
 
-void RequestMyIcons::Awake() { CheckDownloadedIcons(); }
+void RequestMyIcons::Awake() {
+  CheckDownloadedIcons();
+}
 
 void RequestMyIcons::CheckDownloadedIcons() {
   for (const auto& record : house_ads::ReadRecords("ICON")) {
@@ -48,7 +53,8 @@ void RequestMyIcons::CheckDownloadedIcons() {
   }
 }
 
-void RequestMyIcons::RequestIcon(const std::string& id, const std::string& icon, const std::string& buttonType) {
+void RequestMyIcons::RequestIcon(const std::string& id, const std::string& icon,
+                                 const std::string& buttonType) {
   StartRoutine(RequestIconFromWeb(id, icon, buttonType));
 }
 
@@ -97,7 +103,9 @@ void RequestMyIcons::DeleteIcon(const std::string& id) {
   house_ads::RemoveRecord("ICON", GetIconIndex(id));
 }
 
-int RequestMyIcons::GetIconIndex(const std::string& id) const { return house_ads::FindRecord("ICON", id); }
+int RequestMyIcons::GetIconIndex(const std::string& id) const {
+  return house_ads::FindRecord("ICON", id);
+}
 
 // ---- videos ----
 
@@ -106,7 +114,9 @@ void RequestMyAds::Awake() {
   CheckDownloadedVideos();
 }
 
-void RequestMyAds::Start() { StartRoutine(CleanUp()); }
+void RequestMyAds::Start() {
+  StartRoutine(CleanUp());
+}
 
 void RequestMyAds::CheckDownloadedVideos() {
   for (const auto& record : house_ads::ReadRecords("TRAILER")) {
@@ -157,8 +167,8 @@ int RequestMyAds::ApplyCatalogue(const std::string& json) {
       host::Log::Error("Anuncio del catálogo con un id no válido: '" + id.substr(0, 64) + "'");
       continue;
     }
-    if (!IsSafeRelativePath(video) || !IsSafeRelativePath(icon) || !IsPlainField(link) || !IsPlainField(name) ||
-        !IsPlainField(button)) {
+    if (!IsSafeRelativePath(video) || !IsSafeRelativePath(icon) || !IsPlainField(link) ||
+        !IsPlainField(name) || !IsPlainField(button)) {
       host::Log::Error("Anuncio " + id + " del catálogo con datos no válidos");
       continue;
     }
@@ -177,7 +187,8 @@ void RequestMyAds::RequestVideo(const std::string& id, const std::string& video,
 }
 
 host::Routine RequestMyAds::RequestVideoFromWeb(std::string id, std::string video, std::string gameLink,
-                                                std::string iconLink, std::string buttonType, std::string nameGame) {
+                                                std::string iconLink, std::string buttonType,
+                                                std::string nameGame) {
   if (iconDownloader) co_await iconDownloader->RequestIconFromWeb(id, iconLink, buttonType);
   RequestServerInfo fetch;
   co_await fetch.RequestInfoFromWeb(video, -1);
@@ -219,7 +230,9 @@ int RequestMyAds::PlayableCount() const {
   return n;
 }
 
-void RequestMyAds::LeaveOut(const std::string& id) { leftOut_[id] = true; }
+void RequestMyAds::LeaveOut(const std::string& id) {
+  leftOut_[id] = true;
+}
 
 AdInformation RequestMyAds::LoadRandomAd() {
   if (PlayableCount() == 0) {
@@ -261,4 +274,6 @@ void RequestMyAds::DeleteAd(const std::string& id) {
   house_ads::RemoveRecord("TRAILER", GetAdIndex(id));
 }
 
-int RequestMyAds::GetAdIndex(const std::string& id) const { return house_ads::FindRecord("TRAILER", id); }
+int RequestMyAds::GetAdIndex(const std::string& id) const {
+  return house_ads::FindRecord("TRAILER", id);
+}

@@ -49,8 +49,8 @@ class RequestMyAds : public host::Component {
   void CheckDownloadedVideos();
   void RequestVideo(const std::string& id, const std::string& video, const std::string& gameLink,
                     const std::string& iconLink, const std::string& buttonType, const std::string& nameGame);
-  host::Routine RequestVideoFromWeb(std::string id, std::string video, std::string gameLink, std::string iconLink,
-                                    std::string buttonType, std::string nameGame);
+  host::Routine RequestVideoFromWeb(std::string id, std::string video, std::string gameLink,
+                                    std::string iconLink, std::string buttonType, std::string nameGame);
   bool SaveVideo(const std::string& id, const std::string& data, const std::string& gameLink,
                  const std::string& nameGame);
   // Ads with both their video and their icon stored: the ones that can be played.

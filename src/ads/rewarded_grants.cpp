@@ -15,16 +15,23 @@ void AdPermissionWindow::WatchRewardedVideo() {
 
 void RewardedMoney::ShowRewardedAd() {
   gameObject()->SetActive(true);
-  AdsManagement::ShowRewardedAd([this] { AddCurrency(quantity); }, [this] { gameObject()->SetActive(false); });
+  AdsManagement::ShowRewardedAd([this] { AddCurrency(quantity); },
+                                [this] { gameObject()->SetActive(false); });
 }
 
 void RewardedMoney::Grant(coinType currency, const std::string& text, int32_t amount) {
   if (EconomyManager::Instance) EconomyManager::Instance->GiveMoneyQuantity(currency, std::to_string(amount));
   if (PopUpManager::Instance)
-    PopUpManager::Instance->ShowSimplePopUp("FELICIDADES!", host::Format(text, {std::to_string(amount)}), "OK!",
-                                            "newevolutionshow");
+    PopUpManager::Instance->ShowSimplePopUp("FELICIDADES!", host::Format(text, {std::to_string(amount)}),
+                                            "OK!", "newevolutionshow");
 }
 
-void RewardedMoney::AddCurrency(int32_t amount) { Grant(coinType::Diamond, "Ganaste {0} DIAMANTES!", amount); }
-void RewardedCookie::AddCurrency(int32_t amount) { Grant(coinType::Cookie, "Ganaste {0} GALLETAS NASHE!", amount); }
-void RewardedTicket::AddCurrency(int32_t amount) { Grant(coinType::Ticket, "Ganaste {0} TICKETS!", amount); }
+void RewardedMoney::AddCurrency(int32_t amount) {
+  Grant(coinType::Diamond, "Ganaste {0} DIAMANTES!", amount);
+}
+void RewardedCookie::AddCurrency(int32_t amount) {
+  Grant(coinType::Cookie, "Ganaste {0} GALLETAS NASHE!", amount);
+}
+void RewardedTicket::AddCurrency(int32_t amount) {
+  Grant(coinType::Ticket, "Ganaste {0} TICKETS!", amount);
+}

@@ -15,8 +15,9 @@ enum class Achievement : int {
 };
 
 inline constexpr int kAchievementKinds = 7;  // Empty included
-static_assert(kAchievementKinds == static_cast<int>(Achievement::BuyPux) + 1,
-              "kAchievementKinds counts every Achievement: a new kind needs its name in achievement_manager.cpp");
+static_assert(
+    kAchievementKinds == static_cast<int>(Achievement::BuyPux) + 1,
+    "kAchievementKinds counts every Achievement: a new kind needs its name in achievement_manager.cpp");
 
 enum class RRanking : int {
   Empty = 0,
@@ -32,7 +33,9 @@ enum class RRanking : int {
 // manager (progression) listens and counts it in every tier, so the subsystems below it raise this
 // instead of naming the manager. Without a manager in the scene nothing is counted.
 inline host::Event<Achievement> OnAchievementCounted;
-inline void CountAchievement(Achievement achievement) { OnAchievementCounted.Invoke(achievement); }
+inline void CountAchievement(Achievement achievement) {
+  OnAchievementCounted.Invoke(achievement);
+}
 
 // "CombinePuxs", ...; "Empty" for values outside the enumeration.
 const char* AchievementName(Achievement achievement);

@@ -10,7 +10,7 @@
 namespace host::ui {
 class Text;
 class Image;
-}
+}  // namespace host::ui
 class GameManager;
 
 class DataDisplayer : public host::Component {

@@ -7,9 +7,13 @@
 
 // Calls into features that are not in the game yet are marked "SEAM(<feature>)".
 
-void EconomyManager::Awake() { host::PublishInstance(Instance, this); }
+void EconomyManager::Awake() {
+  host::PublishInstance(Instance, this);
+}
 
-void EconomyManager::OnDestroy() { host::RetractInstance(Instance, this); }
+void EconomyManager::OnDestroy() {
+  host::RetractInstance(Instance, this);
+}
 
 bool EconomyManager::CanBuyItem(coinType coinType, const std::string& Cost) {
   GameManager* gm = GameManager::Instance;
@@ -33,7 +37,7 @@ bool EconomyManager::CanBuyItem(coinType coinType, const std::string& Cost) {
         host::Log::Error("CanBuyItem: the cost \"" + Cost + "\" is not a 32-bit number of 0 or more");
         return false;
       }
-      int held = !gm                              ? 0
+      int held = !gm                             ? 0
                  : coinType == coinType::Diamond ? gm->Diamonds()
                  : coinType == coinType::Ticket  ? gm->Tickets()
                  : coinType == coinType::Cookie  ? gm->Cookies()
@@ -68,4 +72,6 @@ void EconomyManager::GiveMoneyQuantity(coinType coinType, const std::string& qua
   if (GameManager::Instance) GameManager::Instance->AddGameCurrency(coinType, quantity);
 }
 
-int EconomyManager::GetCurrentTickets() const { return GameManager::Instance ? GameManager::Instance->Tickets() : 0; }
+int EconomyManager::GetCurrentTickets() const {
+  return GameManager::Instance ? GameManager::Instance->Tickets() : 0;
+}

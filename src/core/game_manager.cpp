@@ -31,7 +31,8 @@
 namespace {
 
 int ClampToInt(int64_t v) {
-  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // The most worlds and ethereal stages the content files may describe.
@@ -40,7 +41,9 @@ constexpr int kMaxEtherealStages = 16;
 
 }  // namespace
 
-std::string GameManager::BoughtKey(int stage) { return "PUX" + std::to_string(stage) + "BOUGHT"; }
+std::string GameManager::BoughtKey(int stage) {
+  return "PUX" + std::to_string(stage) + "BOUGHT";
+}
 
 int GameManager::ReadBoughtCount(int stage) {
   return stored::ReadInt(BoughtKey(stage), 1, 1, std::numeric_limits<int>::max()).value;
@@ -80,7 +83,9 @@ void GameManager::OnDestroy() {
   host::RetractInstance(Instance, this);
 }
 
-void GameManager::Start() { StartRoutine(StartGame()); }
+void GameManager::Start() {
+  StartRoutine(StartGame());
+}
 
 host::Routine GameManager::StartGame() {
   // Each stored number is checked against what the setters write; one that is not is kept aside.
@@ -206,7 +211,8 @@ void GameManager::AddGameCurrency(coinType currencyType, const std::string& quan
         result = coins - amount;
       }
     } else {
-      result = amount > std::numeric_limits<uint64_t>::max() - coins ? std::numeric_limits<uint64_t>::max() : coins + amount;
+      result = amount > std::numeric_limits<uint64_t>::max() - coins ? std::numeric_limits<uint64_t>::max()
+                                                                     : coins + amount;
     }
     SetCoins(result);
     return;
@@ -226,11 +232,20 @@ void GameManager::AddGameCurrency(coinType currencyType, const std::string& quan
       return;
   }
   switch (currencyType) {
-    case coinType::Diamond: SetDiamonds(ClampToInt(int64_t{diamonds} + amount)); break;
-    case coinType::Ticket: SetTickets(ClampToInt(int64_t{tickets} + amount)); break;
-    case coinType::Cookie: SetCookies(ClampToInt(int64_t{cookies} + amount)); break;
-    case coinType::Skipper: SetSkippers(ClampToInt(int64_t{skippers} + amount)); break;
-    default: break;
+    case coinType::Diamond:
+      SetDiamonds(ClampToInt(int64_t{diamonds} + amount));
+      break;
+    case coinType::Ticket:
+      SetTickets(ClampToInt(int64_t{tickets} + amount));
+      break;
+    case coinType::Cookie:
+      SetCookies(ClampToInt(int64_t{cookies} + amount));
+      break;
+    case coinType::Skipper:
+      SetSkippers(ClampToInt(int64_t{skippers} + amount));
+      break;
+    default:
+      break;
   }
 }
 
@@ -240,11 +255,20 @@ void GameManager::SetGameCurrency(coinType currencyType, int quantity) {
       // A negative amount would widen to a huge balance.
       SetCoins(quantity < 0 ? 0 : static_cast<uint64_t>(quantity));
       break;
-    case coinType::Diamond: SetDiamonds(quantity); break;
-    case coinType::Ticket: SetTickets(quantity); break;
-    case coinType::Cookie: SetCookies(quantity); break;
-    case coinType::Skipper: SetSkippers(quantity); break;
-    default: break;
+    case coinType::Diamond:
+      SetDiamonds(quantity);
+      break;
+    case coinType::Ticket:
+      SetTickets(quantity);
+      break;
+    case coinType::Cookie:
+      SetCookies(quantity);
+      break;
+    case coinType::Skipper:
+      SetSkippers(quantity);
+      break;
+    default:
+      break;
   }
 }
 
@@ -270,8 +294,10 @@ void GameManager::SaveGameData() {
   // While the board is rebuilt every Pux put back would rewrite the whole file, so the start-up
   // writes once at the end what the last of those saves would have written.
   if (_loadingBoard) {
-    if (!_loadSnapshot) _loadSnapshot = SaveSystem::SerializeGameData(gameData);
-    else _boardChangedWhileLoading = true;
+    if (!_loadSnapshot)
+      _loadSnapshot = SaveSystem::SerializeGameData(gameData);
+    else
+      _boardChangedWhileLoading = true;
     return;
   }
   SaveSystem::StageBoard(gameData);
@@ -284,7 +310,8 @@ void GameManager::FinishBoardLoad() {
   if (_boardChangedWhileLoading) text = SaveSystem::SerializeGameData(gameData);
   _boardChangedWhileLoading = false;
   // Through the store like every board write: committed with the frame, then the file.
-  if (text && (host::DataFolder::Read(SaveSystem::fileName.substr(1)) != *text || !SaveSystem::IsCommitted(*text)))
+  if (text &&
+      (host::DataFolder::Read(SaveSystem::fileName.substr(1)) != *text || !SaveSystem::IsCommitted(*text)))
     SaveSystem::StageText(std::move(*text));
 }
 
@@ -361,7 +388,9 @@ void GameManager::SetGameVisibility(bool visibility) {
 
 void GameManager::ChangeInteractablesVisibility(bool visible) {
   host::Camera* camera = mainCamera ? mainCamera : host::Camera::main;
-  if (camera) camera->cullingMask = visible ? (camera->cullingMask | layerToBlock) : (camera->cullingMask & ~layerToBlock);
+  if (camera)
+    camera->cullingMask =
+        visible ? (camera->cullingMask | layerToBlock) : (camera->cullingMask & ~layerToBlock);
   areInteractablesVisible = visible;
 }
 
@@ -393,8 +422,8 @@ void GameManager::EvolutionReached(int evolution) {
   const int opened = AreaOpenedBy(evolution);
   if (!achievements || opened < 1) return;
   const int tier = opened - 1;
-  achievements->SaveAchievementProgress(Achievement::AreaUnlock, tier,
-                                        achievements->GetAchievementProgress(Achievement::AreaUnlock, tier) + 1);
+  achievements->SaveAchievementProgress(
+      Achievement::AreaUnlock, tier, achievements->GetAchievementProgress(Achievement::AreaUnlock, tier) + 1);
 }
 
 // ---------------------------------------------------------------- the board
@@ -431,7 +460,8 @@ host::GameObject* GameManager::SpawnBoughtPux(int world, int evolution) {
   CountAchievement(Achievement::BuyPux);
   if (!object) return nullptr;
   if (Pux* pux = object->GetComponent<Pux>(); pux && randomPositionReturner)
-    object->transform()->SetPosition(randomPositionReturner->GetRandomPosition(pux->worldIndex, pux->areaIndex, object));
+    object->transform()->SetPosition(
+        randomPositionReturner->GetRandomPosition(pux->worldIndex, pux->areaIndex, object));
   return object;
 }
 
@@ -440,7 +470,8 @@ void GameManager::RemovePux(int world, int puxArea, host::GameObject* puxObject)
     auto& areas = gameData.worldData[static_cast<size_t>(world)].AreaData;
     if (puxArea >= 0 && puxArea < static_cast<int>(areas.size())) {
       auto& stored = areas[static_cast<size_t>(puxArea)].StoredPux;
-      auto it = std::find_if(stored.begin(), stored.end(), [&](const PuxData& p) { return p.puxObject == puxObject; });
+      auto it = std::find_if(stored.begin(), stored.end(),
+                             [&](const PuxData& p) { return p.puxObject == puxObject; });
       if (it != stored.end()) stored.erase(it);
     }
   }
@@ -448,22 +479,25 @@ void GameManager::RemovePux(int world, int puxArea, host::GameObject* puxObject)
 }
 
 void GameManager::RepairBoardRecord(WorldsData& world) {
-  const int stages = PoolManager::Instance ? static_cast<int>(PoolManager::Instance->objectsToPool.size()) : 0;
+  const int stages =
+      PoolManager::Instance ? static_cast<int>(PoolManager::Instance->objectsToPool.size()) : 0;
   std::vector<std::pair<int, PuxData>> misplaced;  // (home area, entry)
-  std::string dropped;                              // what the record loses, for the copy kept aside
+  std::string dropped;                             // what the record loses, for the copy kept aside
   for (size_t a = 0; a < world.AreaData.size(); ++a) {
     auto& stored = world.AreaData[a].StoredPux;
     std::erase_if(stored, [&](const PuxData& p) {
       if (p.evolutionIndex < 0 || p.evolutionIndex >= stages) {
         host::Log::Error("save file: a Pux of stage " + std::to_string(p.evolutionIndex) +
                          " cannot be put on the board (no such stage); it is dropped");
-        if (dropped.empty()) dropped = "a Pux of stage " + std::to_string(p.evolutionIndex) + " that does not exist";
+        if (dropped.empty())
+          dropped = "a Pux of stage " + std::to_string(p.evolutionIndex) + " that does not exist";
         return true;
       }
       const int home = puxPerArea > 0 ? p.evolutionIndex / puxPerArea : 0;
       if (home != static_cast<int>(a) && home >= 0 && home < static_cast<int>(world.AreaData.size())) {
-        host::Log::Error("save file: a Pux of stage " + std::to_string(p.evolutionIndex) + " was stored in area " +
-                         std::to_string(a) + "; it goes back to area " + std::to_string(home));
+        host::Log::Error("save file: a Pux of stage " + std::to_string(p.evolutionIndex) +
+                         " was stored in area " + std::to_string(a) + "; it goes back to area " +
+                         std::to_string(home));
         misplaced.push_back({home, p});
         return true;
       }
@@ -480,7 +514,8 @@ void GameManager::RepairBoardRecord(WorldsData& world) {
                      " Puxes, more than its limit of " + std::to_string(limit) + "; the first " +
                      std::to_string(limit) + " are put on the board");
     if (dropped.empty())
-      dropped = "area " + std::to_string(a) + " listed " + std::to_string(stored.size()) + " Puxes, beyond its limit";
+      dropped = "area " + std::to_string(a) + " listed " + std::to_string(stored.size()) +
+                " Puxes, beyond its limit";
     stored.resize(limit);
   }
   if (!dropped.empty()) {
@@ -497,15 +532,18 @@ void GameManager::SpawnAreasFromWorld(GameData& loadedData, int world) {
   RepairBoardRecord(w);
   if (w.StoredEtherealPux) CreateEtherealPuxsFromWorldArea(loadedData, world, 0);
   for (int area = 0; area < static_cast<int>(w.AreaData.size()); ++area)
-    if (!w.AreaData[static_cast<size_t>(area)].StoredPux.empty()) CreatePuxsFromWorldArea(loadedData, world, area);
+    if (!w.AreaData[static_cast<size_t>(area)].StoredPux.empty())
+      CreatePuxsFromWorldArea(loadedData, world, area);
 }
 
 void GameManager::CreatePuxsFromWorldArea(GameData& loadedData, int world, int area) {
-  _copyStoredPuxs = loadedData.worldData[static_cast<size_t>(world)].AreaData[static_cast<size_t>(area)].StoredPux;
+  _copyStoredPuxs =
+      loadedData.worldData[static_cast<size_t>(world)].AreaData[static_cast<size_t>(area)].StoredPux;
   for (int i = 0; i < static_cast<int>(_copyStoredPuxs.size()); ++i) {
     Pux* p = SpawnNewPuxFromLoad(world, _copyStoredPuxs[static_cast<size_t>(i)].evolutionIndex, i);
     if (p && randomPositionReturner)
-      p->transform()->SetPosition(randomPositionReturner->GetRandomPosition(p->worldIndex, p->areaIndex, p->gameObject()));
+      p->transform()->SetPosition(
+          randomPositionReturner->GetRandomPosition(p->worldIndex, p->areaIndex, p->gameObject()));
   }
 }
 
@@ -518,7 +556,8 @@ Pux* GameManager::SpawnNewPuxFromLoad(int world, int evolution, int index) {
   auto& areas = gameData.worldData[static_cast<size_t>(world)].AreaData;
   if (pux->areaIndex >= 0 && pux->areaIndex < static_cast<int>(areas.size())) {
     auto& stored = areas[static_cast<size_t>(pux->areaIndex)].StoredPux;
-    if (index >= 0 && index < static_cast<int>(stored.size())) stored[static_cast<size_t>(index)] = PuxData{object, evolution};
+    if (index >= 0 && index < static_cast<int>(stored.size()))
+      stored[static_cast<size_t>(index)] = PuxData{object, evolution};
   }
   SaveGameData();
   return pux;

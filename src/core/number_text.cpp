@@ -25,8 +25,12 @@ bool ParseUInt64(std::string_view text, uint64_t& out) {
   if (!text.empty() && text.front() == '-') return false;  // from_chars would not wrap, but be plain
   return ParseDecimal(text, out);
 }
-bool ParseInt64(std::string_view text, int64_t& out) { return ParseDecimal(text, out); }
-bool ParseInt32(std::string_view text, int& out) { return ParseDecimal(text, out); }
+bool ParseInt64(std::string_view text, int64_t& out) {
+  return ParseDecimal(text, out);
+}
+bool ParseInt32(std::string_view text, int& out) {
+  return ParseDecimal(text, out);
+}
 
 std::optional<int> ParseInt(std::string_view text) {
   int value = 0;

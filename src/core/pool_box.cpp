@@ -47,6 +47,10 @@ void PoolBox::OnTake(host::GameObject* object) {
   object->SetActive(true);
 }
 
-void PoolBox::OnRelease(host::GameObject* object) { object->SetActive(false); }
+void PoolBox::OnRelease(host::GameObject* object) {
+  object->SetActive(false);
+}
 
-void PoolBox::OnObjectDestroy(host::GameObject* object) { host::Destroy(object); }
+void PoolBox::OnObjectDestroy(host::GameObject* object) {
+  host::Destroy(object);
+}

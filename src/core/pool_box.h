@@ -8,7 +8,7 @@
 namespace host {
 class Scene;
 class GameObject;
-}
+}  // namespace host
 
 struct PoolBox {
   Prefab objectToPool;

@@ -11,7 +11,8 @@ void BuildAll(std::vector<PoolBox>& boxes, host::Scene* scene) {
 }
 
 host::GameObject* Take(std::vector<PoolBox>& boxes, int objectId, const char* what) {
-  if (objectId < 0 || objectId >= static_cast<int>(boxes.size()) || !boxes[static_cast<size_t>(objectId)].objPool) {
+  if (objectId < 0 || objectId >= static_cast<int>(boxes.size()) ||
+      !boxes[static_cast<size_t>(objectId)].objPool) {
     host::Log::Error(std::string("no pool for ") + what + " " + std::to_string(objectId));
     return nullptr;
   }
@@ -26,9 +27,13 @@ void PoolManager::Awake() {
   BuildAll(objectsToPoolEthereal, gameObject()->scene());
 }
 
-void PoolManager::OnDestroy() { host::RetractInstance(Instance, this); }
+void PoolManager::OnDestroy() {
+  host::RetractInstance(Instance, this);
+}
 
-host::GameObject* PoolManager::GetPooledObject(int objectId) { return Take(objectsToPool, objectId, "stage"); }
+host::GameObject* PoolManager::GetPooledObject(int objectId) {
+  return Take(objectsToPool, objectId, "stage");
+}
 
 host::GameObject* PoolManager::GetPooledObjectETH(int objectId) {
   return Take(objectsToPoolEthereal, objectId, "ethereal stage");
@@ -39,6 +44,10 @@ void PoolManagerProps::Awake() {
   BuildAll(propsToPool, gameObject()->scene());
 }
 
-void PoolManagerProps::OnDestroy() { host::RetractInstance(Instance, this); }
+void PoolManagerProps::OnDestroy() {
+  host::RetractInstance(Instance, this);
+}
 
-host::GameObject* PoolManagerProps::GetPooledObject(int objectId) { return Take(propsToPool, objectId, "prop"); }
+host::GameObject* PoolManagerProps::GetPooledObject(int objectId) {
+  return Take(propsToPool, objectId, "prop");
+}

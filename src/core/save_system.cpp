@@ -26,8 +26,10 @@ std::string WithDecimalPoints(std::string text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
       continue;
     }
     if (c == '"') {
@@ -37,7 +39,8 @@ std::string WithDecimalPoints(std::string text) {
     if (c != '-' && (c < '0' || c > '9')) continue;
     size_t end = i, exponent = std::string::npos;
     bool point = false;
-    for (; end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos; ++end) {
+    for (; end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos;
+         ++end) {
       if (text[end] == '.') point = true;
       if ((text[end] == 'e' || text[end] == 'E') && exponent == std::string::npos) exponent = end;
     }
@@ -51,7 +54,9 @@ std::string WithDecimalPoints(std::string text) {
 }
 
 // The save file's name inside the data folder (fileName carries its own leading slash).
-std::string_view FileNameInFolder() { return std::string_view(SaveSystem::fileName).substr(1); }
+std::string_view FileNameInFolder() {
+  return std::string_view(SaveSystem::fileName).substr(1);
+}
 
 // One pop-up when commits fail for want of space: the game plays on from memory, and what was paid
 // for reaches the disk with the first commit that succeeds.
@@ -150,14 +155,22 @@ size_t Utf8SequenceAt(std::string_view text, size_t i) {
   if (lead < 0x80) return 1;
   size_t len = 0;
   unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) len = 2;
-  else if (lead == 0xE0) len = 3, lo = 0xA0;
-  else if (lead == 0xED) len = 3, hi = 0x9F;
-  else if (lead >= 0xE1 && lead <= 0xEF) len = 3;
-  else if (lead == 0xF0) len = 4, lo = 0x90;
-  else if (lead == 0xF4) len = 4, hi = 0x8F;
-  else if (lead >= 0xF1 && lead <= 0xF3) len = 4;
-  else return 0;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    len = 2;
+  else if (lead == 0xE0)
+    len = 3, lo = 0xA0;
+  else if (lead == 0xED)
+    len = 3, hi = 0x9F;
+  else if (lead >= 0xE1 && lead <= 0xEF)
+    len = 3;
+  else if (lead == 0xF0)
+    len = 4, lo = 0x90;
+  else if (lead == 0xF4)
+    len = 4, hi = 0x8F;
+  else if (lead >= 0xF1 && lead <= 0xF3)
+    len = 4;
+  else
+    return 0;
   if (i + len > text.size()) return 0;
   if (byte(i + 1) < lo || byte(i + 1) > hi) return 0;
   for (size_t k = 2; k < len; ++k)
@@ -199,7 +212,9 @@ std::string RepairValues(std::string_view text, std::vector<std::string>& repair
       if (replaced) repairs.push_back("a text that is not UTF-8 (its bad bytes are replaced)");
     } else if (c == '-' || (c >= '0' && c <= '9')) {
       size_t end = i;
-      while (end < text.size() && std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos) ++end;
+      while (end < text.size() &&
+             std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos)
+        ++end;
       const std::string token(text.substr(i, end - i));
       if (std::fabs(std::strtod(token.c_str(), nullptr)) > std::numeric_limits<float>::max()) {
         out += "null";
@@ -354,7 +369,8 @@ class Reader {
         continue;
       }
       PuxData pux;
-      if (auto k = p.find("evolutionIndex"); k != p.end() && !Int(*k, puxField + ".evolutionIndex", pux.evolutionIndex))
+      if (auto k = p.find("evolutionIndex");
+          k != p.end() && !Int(*k, puxField + ".evolutionIndex", pux.evolutionIndex))
         continue;
       out.StoredPux.push_back(pux);
     }
@@ -366,7 +382,9 @@ class Reader {
 
 }  // namespace
 
-void SaveSystem::RecomputePath() { savePath = host::DataFolder::Path() + fileName; }
+void SaveSystem::RecomputePath() {
+  savePath = host::DataFolder::Path() + fileName;
+}
 
 std::string SaveSystem::SerializeGameData(const GameData& gameData) {
   SaveJson root = SaveJson::object();
@@ -485,7 +503,8 @@ void SaveSystem::KeepBoardAside(const std::string& why) {
 bool SaveSystem::ConvertJsonToBinary(const std::string& textJson, const std::string& binaryFilePath) {
   const std::string& folder = host::DataFolder::Path();
   std::string_view path(binaryFilePath);
-  if (path.size() <= folder.size() + 1 || path.substr(0, folder.size()) != folder || path[folder.size()] != '/') {
+  if (path.size() <= folder.size() + 1 || path.substr(0, folder.size()) != folder ||
+      path[folder.size()] != '/') {
     host::Log::Error("refusing to write the save file outside the data folder: " + binaryFilePath);
     return false;
   }
@@ -505,7 +524,8 @@ std::string SaveSystem::ConvertBinaryToJson(std::string_view binaryData) {
 void SaveSystem::KeepCorruptCopy(const std::string& why) {
   auto kept = host::DataFolder::MoveAside(FileNameInFolder(), ".corrupt");
   if (kept)
-    host::Log::Error("unusable save file (" + why + "); the original is kept as " + host::DataFolder::FullPath(*kept));
+    host::Log::Error("unusable save file (" + why + "); the original is kept as " +
+                     host::DataFolder::FullPath(*kept));
   else
     host::Log::Error("unusable save file (" + why + "); it could not be moved aside: " + savePath);
 }
@@ -522,7 +542,8 @@ bool SaveSystem::KeepCopyAside(const std::string& why) {
     const std::string name = n == 0 ? base : base + "." + std::to_string(n);
     if (host::DataFolder::Exists(name)) continue;
     if (!host::DataFolder::Write(name, *bytes)) break;
-    host::Log::Error("save file repaired (" + why + "); the original is kept as " + host::DataFolder::FullPath(name));
+    host::Log::Error("save file repaired (" + why + "); the original is kept as " +
+                     host::DataFolder::FullPath(name));
     return true;
   }
   host::Log::Error("save file repaired (" + why + "); no copy of the original could be kept");

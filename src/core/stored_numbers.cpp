@@ -43,7 +43,8 @@ std::optional<Wide> Interpret(const host::PrefValue& v) {
     if (std::isnan(*f)) return std::nullopt;
     const float t = std::trunc(std::fabs(*f));
     // 2^64 is exactly representable; anything at or past it saturates.
-    const uint64_t m = t >= 18446744073709551616.0f ? std::numeric_limits<uint64_t>::max() : static_cast<uint64_t>(t);
+    const uint64_t m =
+        t >= 18446744073709551616.0f ? std::numeric_limits<uint64_t>::max() : static_cast<uint64_t>(t);
     return Wide{*f < 0 && m != 0, m};
   }
   return FromText(std::get<std::string>(v));
@@ -63,8 +64,10 @@ T Clamp(const Wide& w, T lo, T hi) {
 
 std::string Describe(const host::PrefValue& v) {
   switch (v.index()) {
-    case 0: return std::to_string(std::get<int>(v)) + " (int)";
-    case 1: return std::to_string(std::get<float>(v)) + " (float)";
+    case 0:
+      return std::to_string(std::get<int>(v)) + " (int)";
+    case 1:
+      return std::to_string(std::get<float>(v)) + " (float)";
     default: {
       std::string text = std::get<std::string>(v);
       if (text.size() > 40) text = text.substr(0, 40) + "...";
@@ -74,7 +77,8 @@ std::string Describe(const host::PrefValue& v) {
 }
 
 // Copies the original aside with its own type and logs what replaces it.
-void KeepAside(std::string_view key, const host::PrefValue& original, const std::string& now, Outcome outcome) {
+void KeepAside(std::string_view key, const host::PrefValue& original, const std::string& now,
+               Outcome outcome) {
   const std::string aside = AsideKey(key);
   std::visit(
       [&](const auto& value) {
@@ -87,9 +91,10 @@ void KeepAside(std::string_view key, const host::PrefValue& original, const std:
           host::Prefs::SetString(aside, value);
       },
       original);
-  host::Log::Error("stored \"" + std::string(key) + "\" = " + Describe(original) +
-                   (outcome == Outcome::Refused ? " is not a number; " : " is not a value the game writes; ") +
-                   "the original is kept as \"" + aside + "\", now " + now);
+  host::Log::Error(
+      "stored \"" + std::string(key) + "\" = " + Describe(original) +
+      (outcome == Outcome::Refused ? " is not a number; " : " is not a value the game writes; ") +
+      "the original is kept as \"" + aside + "\", now " + now);
 }
 
 const host::PrefValue* Find(std::string_view key) {
@@ -115,7 +120,8 @@ IntRead ReadInt(std::string_view key, int fallback, int lo, int hi) {
   if (const int* i = std::get_if<int>(stored); i && *i >= lo && *i <= hi) return {*i, Outcome::Used};
   const host::PrefValue original = *stored;
   const std::optional<Wide> wide = Interpret(original);
-  const IntRead read = wide ? IntRead{Clamp<int>(*wide, lo, hi), Outcome::Clamped} : IntRead{fallback, Outcome::Refused};
+  const IntRead read =
+      wide ? IntRead{Clamp<int>(*wide, lo, hi), Outcome::Clamped} : IntRead{fallback, Outcome::Refused};
   KeepAside(key, original, std::to_string(read.value), read.outcome);
   host::Prefs::SetInt(key, read.value);
   return read;
@@ -129,7 +135,8 @@ CoinsRead ReadCoins(std::string_view key, uint64_t fallback) {
   // As written: a string of digits, no sign, no leading zero, within 64 bits. A text in any other
   // form is refused rather than guessed at; a number stored with another type is taken as it is.
   const std::string* text = std::get_if<std::string>(&original);
-  if (text && wide && !wide->negative && *text == std::to_string(wide->magnitude)) return {wide->magnitude, Outcome::Used};
+  if (text && wide && !wide->negative && *text == std::to_string(wide->magnitude))
+    return {wide->magnitude, Outcome::Used};
   const CoinsRead read = !text && wide ? CoinsRead{wide->negative ? 0 : wide->magnitude, Outcome::Clamped}
                                        : CoinsRead{fallback, Outcome::Refused};
   KeepAside(key, original, std::to_string(read.value), read.outcome);

@@ -42,6 +42,8 @@ CoinsRead ReadCoins(std::string_view key, uint64_t fallback);
 std::string AsideKey(std::string_view key);
 
 // a + 1 for a counter that stops at the largest int instead of wrapping negative.
-inline int SaturatingIncrement(int a) { return a == INT32_MAX ? a : a + 1; }
+inline int SaturatingIncrement(int a) {
+  return a == INT32_MAX ? a : a + 1;
+}
 
 }  // namespace stored

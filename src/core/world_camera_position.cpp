@@ -26,7 +26,9 @@ void WorldCameraPosition::OnDisable() {
   _moveRoutine = {};
 }
 
-void WorldCameraPosition::OnDestroy() { host::RetractInstance(instance, this); }
+void WorldCameraPosition::OnDestroy() {
+  host::RetractInstance(instance, this);
+}
 
 void WorldCameraPosition::ChangeWorldView(int worldIndex, int areaIndex) {
   if (worldIndex < 0 || areaIndex < 0) return;

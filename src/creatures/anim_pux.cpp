@@ -28,4 +28,6 @@ void AnimPux::Update() {
   transformAnimate->localScale = _lowerScale + (_higherScale - _lowerScale) * t;
 }
 
-void AnimPux::OnDisable() { transformAnimate->localScale = _firstLocalScale; }
+void AnimPux::OnDisable() {
+  transformAnimate->localScale = _firstLocalScale;
+}

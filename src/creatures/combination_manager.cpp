@@ -6,13 +6,13 @@
 #include "core/game_manager.h"
 #include "core/pool_manager.h"
 #include "core/random_position_returner.h"
+#include "core/sfx.h"
 #include "core/world_camera_position.h"
 #include "creatures/ethereal_pux.h"
 #include "creatures/evolution_splash_manager.h"
 #include "creatures/pux.h"
 #include "creatures/pux_production.h"
 #include "creatures/pux_visual_hide.h"
-#include "core/sfx.h"
 #include "host/log.h"
 #include "host/sprite_renderer.h"
 #include "ui/complex_ui_anims_manager.h"
@@ -32,7 +32,9 @@ int AreaBeingWatched() {
 }
 
 // The Pux's CoinsGenerator, on its own object.
-PuxProduction* GeneratorOf(Pux* pux) { return pux->gameObject()->GetComponent<PuxProduction>(); }
+PuxProduction* GeneratorOf(Pux* pux) {
+  return pux->gameObject()->GetComponent<PuxProduction>();
+}
 
 int WorldBeingWatched() {
   return WorldCameraPosition::instance ? WorldCameraPosition::instance->worldBeingWatched : 0;
@@ -134,8 +136,9 @@ void CombinationManager::CombineToEthereal(Pux* pux1, Pux* pux2, int maxEvolutio
   GameManager* game = GameManager::Instance;
   if (!game || !game->CanTakeEtherealProgress()) {
     // As in an ordinary merge without a result: removing the two would lose them.
-    host::Log::Error("Combine: the ethereal line of world " + std::to_string(game ? game->CurrentWorld() : 0) +
-                     " cannot take Puxes of stage " + std::to_string(maxEvolution) + "; the two stay");
+    host::Log::Error("Combine: the ethereal line of world " +
+                     std::to_string(game ? game->CurrentWorld() : 0) + " cannot take Puxes of stage " +
+                     std::to_string(maxEvolution) + "; the two stay");
     return;
   }
   RemovePuxs(pux1, pux2);

@@ -4,8 +4,8 @@
 
 #include "core/data_displayer.h"
 #include "core/game_manager.h"
-#include "core/world_camera_position.h"
 #include "core/sfx.h"
+#include "core/world_camera_position.h"
 #include "host/log.h"
 #include "host/sprite_renderer.h"
 #include "host/time.h"

@@ -38,7 +38,8 @@ EtherealPux* TakeEthereal(int evolution) {
 
 bool GameManager::CanTakeEtherealProgress() const {
   if (currentWorld < 0 || currentWorld >= static_cast<int>(gameData.worldData.size())) return false;
-  const std::optional<EtherealPuxData>& rec = gameData.worldData[static_cast<size_t>(currentWorld)].StoredEtherealPux;
+  const std::optional<EtherealPuxData>& rec =
+      gameData.worldData[static_cast<size_t>(currentWorld)].StoredEtherealPux;
   if (rec && rec->puxEtherealObject && rec->puxEtherealObject->GetComponent<EtherealPux>()) return true;
   const int stage = rec ? rec->etherealEvolutionIndex : 0;
   return stage >= 0 && stage < EtherealStages();

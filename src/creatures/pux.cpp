@@ -7,7 +7,9 @@
 #include "host/scene.h"
 #include "host/tween.h"
 
-void Pux::Awake() { ogScale = transform()->localScale; }
+void Pux::Awake() {
+  ogScale = transform()->localScale;
+}
 
 void Pux::OnEnable() {
   _isMerging = false;

@@ -10,11 +10,14 @@
 
 namespace {
 
-std::string HueKey(int puxIndex) { return "HueIndex" + std::to_string(puxIndex); }
+std::string HueKey(int puxIndex) {
+  return "HueIndex" + std::to_string(puxIndex);
+}
 
 void SetIfDifferent(host::SpriteRenderer* spr, const char* name, float value) {
   if (!spr) return;
-  if (!spr->material.HasFloat(name) || spr->material.GetFloat(name) != value) spr->material.SetFloat(name, value);
+  if (!spr->material.HasFloat(name) || spr->material.GetFloat(name) != value)
+    spr->material.SetFloat(name, value);
 }
 
 }  // namespace
@@ -30,7 +33,9 @@ void PuxColorAndEffects::OnEnable() {
   LoadSavedHue(Stage());
 }
 
-void PuxColorAndEffects::OnDestroy() { std::erase(holders, this); }
+void PuxColorAndEffects::OnDestroy() {
+  std::erase(holders, this);
+}
 
 int PuxColorAndEffects::Stage() const {
   if (puxInfo) return puxInfo->evolutionIndex;
@@ -48,10 +53,18 @@ void PuxColorAndEffects::SetHue(int puxIndex, float hue) {
     if (h->Stage() == puxIndex && (h->puxInfo || h->etherealPuxInfo)) h->LoadSavedHue(puxIndex);
 }
 
-bool PuxColorAndEffects::GetSavedGold() { return host::Prefs::GetInt("GoldPlayer", 0) == 1; }
+bool PuxColorAndEffects::GetSavedGold() {
+  return host::Prefs::GetInt("GoldPlayer", 0) == 1;
+}
 
-float PuxColorAndEffects::GetSavedHue(int puxIndex) { return host::Prefs::GetFloat(HueKey(puxIndex), 0.0f); }
+float PuxColorAndEffects::GetSavedHue(int puxIndex) {
+  return host::Prefs::GetFloat(HueKey(puxIndex), 0.0f);
+}
 
-void PuxColorAndEffects::LoadSavedGold() { SetIfDifferent(spr, "_GoldSkin", GetSavedGold() ? 1.0f : 0.0f); }
+void PuxColorAndEffects::LoadSavedGold() {
+  SetIfDifferent(spr, "_GoldSkin", GetSavedGold() ? 1.0f : 0.0f);
+}
 
-void PuxColorAndEffects::LoadSavedHue(int puxIndex) { SetIfDifferent(spr, "_PuxColor", GetSavedHue(puxIndex)); }
+void PuxColorAndEffects::LoadSavedHue(int puxIndex) {
+  SetIfDifferent(spr, "_PuxColor", GetSavedHue(puxIndex));
+}

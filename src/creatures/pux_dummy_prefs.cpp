@@ -8,7 +8,9 @@ void PuxDummyPrefs::Awake() {
   host::PublishInstance(Instance, this);
 }
 
-void PuxDummyPrefs::OnDestroy() { host::RetractInstance(Instance, this); }
+void PuxDummyPrefs::OnDestroy() {
+  host::RetractInstance(Instance, this);
+}
 
 void PuxDummyPrefs::Disable() {
   for (host::GameObject* d : dummies)

@@ -1,18 +1,17 @@
 #include "economy/coins_generator.h"
 
-#include <vector>
-
 #include <string>
+#include <vector>
 
 #include "core/coin_type.h"
 #include "core/extensions.h"
 #include "core/game_manager.h"
 #include "core/generic_object.h"
 #include "core/pool_manager.h"
+#include "core/sfx.h"
 #include "creatures/anim_pux.h"
 #include "creatures/poop_script.h"
 #include "creatures/pux.h"
-#include "core/sfx.h"
 #include "economy/tween_coin.h"
 #include "economy/upgrade_manager.h"
 #include "host/random.h"

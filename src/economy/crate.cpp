@@ -7,9 +7,9 @@
 #include "core/generic_object.h"
 #include "core/pool_manager.h"
 #include "core/random_position_returner.h"
+#include "core/sfx.h"
 #include "creatures/pux.h"
 #include "economy/box_sender.h"
-#include "core/sfx.h"
 #include "host/log.h"
 #include "host/random.h"
 #include "host/sprite_renderer.h"
@@ -99,7 +99,8 @@ void PowerCrate::SpawnPux(int selectedEvo) {
   const int area = pux ? pux->areaIndex : 0;
   host::Log::Info(std::to_string(area) + " PUX AREA INDEX POWERBOX");
   if (area != 0 && gm->randomPositionReturner)
-    object->transform()->SetPosition(gm->randomPositionReturner->GetRandomPosition(pux->worldIndex, area, object));
+    object->transform()->SetPosition(
+        gm->randomPositionReturner->GetRandomPosition(pux->worldIndex, area, object));
   else
     object->transform()->SetPosition(_puxSpawnPosition);
   if (gm->GetActualAreaVisibility() < area && ComplexUIAnimsManager::instance)

@@ -48,7 +48,9 @@ void PriceTag::Refresh() {
   uint64_t cost = 0;
   const bool priced = price && game && (!button || button->interactable) && ParseUInt64(*price, cost);
   uint64_t balance = 0;
-  if (game) balance = currency == coinType::Coin ? game->Coins() : static_cast<uint64_t>(std::max(0, game->Diamonds()));
+  if (game)
+    balance =
+        currency == coinType::Coin ? game->Coins() : static_cast<uint64_t>(std::max(0, game->Diamonds()));
   affordable_ = !priced || balance >= cost;
   for (size_t i = 0; i < dimmed.size() && i < colours_.size(); ++i) {
     if (!dimmed[i]) continue;
@@ -57,7 +59,8 @@ void PriceTag::Refresh() {
   }
   if (waitText) {
     const bool counts = !affordable_ && currency == coinType::Coin;
-    waitText->SetText(counts ? WaitText(static_cast<double>(cost - balance), CoinsGenerator::BoardCoinsPerSecond())
-                             : std::string());
+    waitText->SetText(
+        counts ? WaitText(static_cast<double>(cost - balance), CoinsGenerator::BoardCoinsPerSecond())
+               : std::string());
   }
 }

@@ -8,8 +8,8 @@
 #include "core/extensions.h"
 #include "core/game_manager.h"
 #include "core/number_text.h"
-#include "creatures/pux.h"
 #include "core/sfx.h"
+#include "creatures/pux.h"
 #include "host/log.h"
 #include "host/settings_store.h"
 #include "host/ui/button.h"
@@ -60,9 +60,8 @@ void BuyPux_Slot::Buy(int coin) {
     // Said, not only sounded: with the sound alone a player with coins to spend does not know why
     // nothing happens, nor that a merge makes room.
     if (PopUpManager::Instance && GameManager::Instance)
-      PopUpManager::Instance->ShowSimplePopUp(kAreaFullTitle,
-                                              AreaFullMessage(puxArea, GameManager::Instance->puxLimitPerArea),
-                                              "OK", "error");
+      PopUpManager::Instance->ShowSimplePopUp(
+          kAreaFullTitle, AreaFullMessage(puxArea, GameManager::Instance->puxLimitPerArea), "OK", "error");
     else
       PlaySFX("error");
     return;

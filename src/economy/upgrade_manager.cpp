@@ -1,8 +1,7 @@
 #include "economy/upgrade_manager.h"
 
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "core/abbrevation_utility.h"
@@ -167,8 +166,8 @@ void UpgradeManager::GetUpgradeData(Upgrade upgradeType, BuyUpgrade_Slot* slot) 
       SetText(slot->upgradeIndicator, "OFF");
     } else {
       const float next = GetSepcificUpgradeInfo(upgradeType, L + 1);
-      SetText(slot->upgradeIndicator, IndicatorValue(upgradeType, now, false) + " - " +
-                                          IndicatorValue(upgradeType, next, false));
+      SetText(slot->upgradeIndicator,
+              IndicatorValue(upgradeType, now, false) + " - " + IndicatorValue(upgradeType, next, false));
     }
   } else {
     SetInteractable(slot->buyButtonCoin, false);

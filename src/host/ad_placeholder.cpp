@@ -41,8 +41,10 @@ void AdPlaceholder::Update() {
   shownSecond_ = second;
   bool rewarded = shown->kind == AdKind::Rewarded;
   std::string text = rewarded ? "ANUNCIO CON RECOMPENSA\n" : "ANUNCIO\n";
-  if (second > 0) text += (rewarded ? "Recompensa en " : "Termina en ") + std::to_string(second) + " s";
-  else text += rewarded ? "Recompensa ganada" : "Terminado";
+  if (second > 0)
+    text += (rewarded ? "Recompensa en " : "Termina en ") + std::to_string(second) + " s";
+  else
+    text += rewarded ? "Recompensa ganada" : "Terminado";
   adText->SetText(text);
 }
 

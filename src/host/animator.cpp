@@ -33,7 +33,8 @@ AnimationKey Sample(const std::vector<AnimationKey>& keys, float t) {
 }  // namespace
 
 void SpriteAnimator::AddClip(AnimationClip clip) {
-  std::sort(clip.keys.begin(), clip.keys.end(), [](const AnimationKey& a, const AnimationKey& b) { return a.time < b.time; });
+  std::sort(clip.keys.begin(), clip.keys.end(),
+            [](const AnimationKey& a, const AnimationKey& b) { return a.time < b.time; });
   for (auto& c : clips)
     if (c.name == clip.name) {
       c = std::move(clip);
@@ -48,11 +49,14 @@ const AnimationClip* SpriteAnimator::FindClip(std::string_view name) const {
   return nullptr;
 }
 
-SpriteRenderer* SpriteAnimator::Target() { return target ? target : gameObject()->GetComponent<SpriteRenderer>(); }
+SpriteRenderer* SpriteAnimator::Target() {
+  return target ? target : gameObject()->GetComponent<SpriteRenderer>();
+}
 
 void SpriteAnimator::Awake() {
   for (auto& c : clips)
-    std::sort(c.keys.begin(), c.keys.end(), [](const AnimationKey& a, const AnimationKey& b) { return a.time < b.time; });
+    std::sort(c.keys.begin(), c.keys.end(),
+              [](const AnimationKey& a, const AnimationKey& b) { return a.time < b.time; });
 }
 
 void SpriteAnimator::OnEnable() {
@@ -111,15 +115,20 @@ void SpriteAnimator::RestorePose() {
   poseSaved_ = false;
 }
 
-bool SpriteAnimator::IsPlaying(std::string_view name) const { return isPlaying() && currentClip() == name; }
+bool SpriteAnimator::IsPlaying(std::string_view name) const {
+  return isPlaying() && currentClip() == name;
+}
 
 std::string SpriteAnimator::currentClip() const {
-  return current_ >= 0 && static_cast<size_t>(current_) < clips.size() ? clips[static_cast<size_t>(current_)].name : "";
+  return current_ >= 0 && static_cast<size_t>(current_) < clips.size()
+             ? clips[static_cast<size_t>(current_)].name
+             : "";
 }
 
 float SpriteAnimator::currentClipLength() const {
-  return current_ >= 0 && static_cast<size_t>(current_) < clips.size() ? clips[static_cast<size_t>(current_)].length
-                                                                        : 0.0f;
+  return current_ >= 0 && static_cast<size_t>(current_) < clips.size()
+             ? clips[static_cast<size_t>(current_)].length
+             : 0.0f;
 }
 
 float SpriteAnimator::GetClipLength(std::string_view name) const {
@@ -127,7 +136,9 @@ float SpriteAnimator::GetClipLength(std::string_view name) const {
   return c ? c->length : 0.0f;
 }
 
-void SpriteAnimator::Update() { Advance((useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime) * speed); }
+void SpriteAnimator::Update() {
+  Advance((useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime) * speed);
+}
 
 void SpriteAnimator::Advance(float dt) {
   if (!isPlaying()) return;

@@ -15,10 +15,10 @@ class SpriteRenderer;
 
 struct AnimationKey {
   float time = 0.0f;
-  Vector3 scale{1.0f};       // multiplies the scale the object had when the clip started
-  float rotationZ = 0.0f;    // degrees added around the local Z axis
-  float alpha = 1.0f;        // multiplies the sprite colour's alpha
-  Vector3 offset{0.0f};      // added to the local position
+  Vector3 scale{1.0f};     // multiplies the scale the object had when the clip started
+  float rotationZ = 0.0f;  // degrees added around the local Z axis
+  float alpha = 1.0f;      // multiplies the sprite colour's alpha
+  Vector3 offset{0.0f};    // added to the local position
 };
 
 struct AnimationClip {

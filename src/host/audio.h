@@ -12,8 +12,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +32,10 @@ class AudioClip {
 
   // A WAV/OGG/FLAC file by path relative to the assets folder (host::AssetPath); null and an error line
   // when it cannot be read, holds no mono or stereo sound, or the path leaves the folder.
-  static std::shared_ptr<const AudioClip> Load(std::string_view assetPath, Loading loading = Loading::OnFirstUse);
-  static std::shared_ptr<const AudioClip> LoadFile(const std::string& path, Loading loading = Loading::OnFirstUse);
+  static std::shared_ptr<const AudioClip> Load(std::string_view assetPath,
+                                               Loading loading = Loading::OnFirstUse);
+  static std::shared_ptr<const AudioClip> LoadFile(const std::string& path,
+                                                   Loading loading = Loading::OnFirstUse);
   // Samples made in memory (tests, generated sounds). channels is 1 or 2.
   static std::shared_ptr<const AudioClip> FromSamples(std::string name, int channels, int frequency,
                                                       std::vector<int16_t> samples);

@@ -53,11 +53,13 @@ bool Expect(std::string_view& s, char c) {
 }  // namespace
 
 DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute, int second) {
-  return {DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 + hour * 3600 +
-          minute * 60 + second};
+  return {DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 +
+          hour * 3600 + minute * 60 + second};
 }
 
-int64_t DateTime::dayNumber() const { return seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400; }
+int64_t DateTime::dayNumber() const {
+  return seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
+}
 
 int DateTime::year() const {
   int y, m, d;
@@ -111,10 +113,12 @@ DateTime Clock::Now() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return DateTime::FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                             local.tm_sec);
+  return DateTime::FromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                             local.tm_min, local.tm_sec);
 }
 
-void Clock::SetOverride(std::optional<DateTime> now) { Override() = now; }
+void Clock::SetOverride(std::optional<DateTime> now) {
+  Override() = now;
+}
 
 }  // namespace host

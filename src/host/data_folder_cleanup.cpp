@@ -29,7 +29,8 @@ int DataFolder::RemoveLeftoverTemporaries() {
     }
   }
   if (removed > 0)
-    Log::Info("removed " + std::to_string(removed) + " temporary file(s) left by an interrupted write in " + Path());
+    Log::Info("removed " + std::to_string(removed) + " temporary file(s) left by an interrupted write in " +
+              Path());
   return removed;
 }
 

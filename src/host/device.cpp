@@ -24,9 +24,11 @@ bool AllowedScheme(std::string_view url) {
   size_t colon = url.find(':');
   if (colon == std::string_view::npos) return false;
   std::string scheme;
-  for (char c : url.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char c : url.substr(0, colon))
+    scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (scheme == "market") return colon + 1 < url.size();
-  return (scheme == "http" || scheme == "https") && url.substr(colon).starts_with("://") && url.size() > colon + 3;
+  return (scheme == "http" || scheme == "https") && url.substr(colon).starts_with("://") &&
+         url.size() > colon + 3;
 }
 
 }  // namespace
@@ -48,7 +50,9 @@ std::string Device::LocaleRegion() {
   return {};
 }
 
-void Device::SetRegionOverride(std::optional<std::string> region) { State().region = std::move(region); }
+void Device::SetRegionOverride(std::optional<std::string> region) {
+  State().region = std::move(region);
+}
 
 bool Device::OpenURL(std::string_view url) {
   if (!AllowedScheme(url) || url.find_first_of(std::string_view("\0\r\n", 3)) != std::string_view::npos) {
@@ -68,8 +72,12 @@ bool Device::OpenURL(std::string_view url) {
   return true;
 }
 
-const std::vector<std::string>& Device::openedUrls() { return State().opened; }
-void Device::ClearOpenedUrls() { State().opened.clear(); }
+const std::vector<std::string>& Device::openedUrls() {
+  return State().opened;
+}
+void Device::ClearOpenedUrls() {
+  State().opened.clear();
+}
 void Device::SetBrowser(std::function<bool(const std::string&, std::string&)> open) {
   State().browser = std::move(open);
 }

@@ -5,7 +5,9 @@
 
 namespace host {
 
-FrameLoop::FrameLoop(Scene& scene) : scene_(scene) { live_.push_back(this); }
+FrameLoop::FrameLoop(Scene& scene) : scene_(scene) {
+  live_.push_back(this);
+}
 
 FrameLoop::~FrameLoop() {
   std::erase(live_, this);

@@ -9,8 +9,8 @@
 //
 // A status of 400 or more is a failure (ok false, status kept). Server certificates are always
 // verified, and plain http is refused unless it goes to this machine (127.0.0.1, ::1, localhost):
-// such a request fails at once with the reason. Dropping the last reference to a request (also by destroying the routine that awaits it)
-// abandons it: the transfer is stopped and released at the next poll.
+// such a request fails at once with the reason. Dropping the last reference to a request (also by destroying
+// the routine that awaits it) abandons it: the transfer is stopped and released at the next poll.
 #include <coroutine>
 #include <memory>
 #include <string>

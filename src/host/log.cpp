@@ -36,8 +36,12 @@ void Emit(bool error, std::string_view text) {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Emit(false, text); }
-void Log::Error(std::string_view text) { Emit(true, text); }
+void Log::Info(std::string_view text) {
+  Emit(false, text);
+}
+void Log::Error(std::string_view text) {
+  Emit(true, text);
+}
 
 int Log::AddSink(Sink sink) {
   LogState& s = State();
@@ -51,15 +55,21 @@ void Log::RemoveSink(int token) {
   std::erase_if(sinks, [token](const SinkEntry& e) { return e.token == token; });
 }
 
-void Log::SetEcho(bool toStderr) { State().echo = toStderr; }
+void Log::SetEcho(bool toStderr) {
+  State().echo = toStderr;
+}
 
-void Log::Create() { State(); }
+void Log::Create() {
+  State();
+}
 
 LogCapture::LogCapture() {
   token_ = Log::AddSink([this](const LogLine& line) { lines_.push_back(line); });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(token_); }
+LogCapture::~LogCapture() {
+  Log::RemoveSink(token_);
+}
 
 bool LogCapture::Has(std::string_view fragment) const {
   for (auto& l : lines_)

@@ -43,13 +43,16 @@ std::string WriteOutputFile(const std::string& path, std::string_view bytes) {
   if (::fchmod(fd, mode) != 0) error = Why(path, "cannot set the file's permissions", errno);
   for (size_t done = 0; done < bytes.size() && error.empty();) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n > 0) done += static_cast<size_t>(n);
-    else if (n < 0 && errno != EINTR) error = Why(path, "cannot write", errno);
+    if (n > 0)
+      done += static_cast<size_t>(n);
+    else if (n < 0 && errno != EINTR)
+      error = Why(path, "cannot write", errno);
   }
   // A full disk may only show when the data reaches it.
   if (error.empty() && ::fsync(fd) != 0) error = Why(path, "cannot write", errno);
   if (::close(fd) != 0 && error.empty()) error = Why(path, "cannot write", errno);
-  if (error.empty() && ::rename(temp.data(), path.c_str()) != 0) error = Why(path, "cannot replace the file", errno);
+  if (error.empty() && ::rename(temp.data(), path.c_str()) != 0)
+    error = Why(path, "cannot replace the file", errno);
   if (!error.empty()) ::unlink(temp.data());
   return error;
 }

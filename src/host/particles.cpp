@@ -10,7 +10,9 @@
 namespace host {
 namespace {
 
-float Between(float a, float b) { return a == b ? a : Random::Range(std::min(a, b), std::max(a, b)); }
+float Between(float a, float b) {
+  return a == b ? a : Random::Range(std::min(a, b), std::max(a, b));
+}
 
 // A unit direction in a cone of half-angle coneDegrees around axis.
 Vector3 ConeDirection(Vector3 axis, float coneDegrees) {
@@ -65,7 +67,9 @@ void ParticleSystem::Stop(bool clear) {
   if (clear) Clear();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+  particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
   Vector3 origin = transform()->position();
@@ -81,7 +85,9 @@ void ParticleSystem::Emit(int count) {
   }
 }
 
-void ParticleSystem::Update() { Simulate(useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime); }
+void ParticleSystem::Update() {
+  Simulate(useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+}
 
 void ParticleSystem::Simulate(float dt) {
   dt = std::max(0.0f, dt);
@@ -100,7 +106,8 @@ void ParticleSystem::Simulate(float dt) {
     // One step may cross the end of a cycle (looping), so bursts and the rate are handled per cycle.
     while (true) {
       float stepEnd = std::min(end, cycle);
-      while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= stepEnd) Emit(bursts[nextBurst_++].count);
+      while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= stepEnd)
+        Emit(bursts[nextBurst_++].count);
       rateDebt_ += rateOverTime * (stepEnd - time_);
       int n = static_cast<int>(rateDebt_);
       rateDebt_ -= static_cast<float>(n);

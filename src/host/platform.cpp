@@ -57,7 +57,8 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 bool ParseSafeArea(std::string_view text, Rect& area) {
   std::vector<int> v;
   if (!ParseInts(text, ',', v, 4) || v[0] < 0 || v[1] < 0 || v[2] < 1 || v[3] < 1) return false;
-  area = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3])};
+  area = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+          static_cast<float>(v[3])};
   return true;
 }
 
@@ -76,18 +77,30 @@ void TextInput::Stop() {
   if (Platform* p = Platform::Current()) p->backend().SetTextInput(false);
 }
 
-bool TextInput::active() { return Text().active; }
-int TextInput::keyboardRequests() { return Text().requests; }
+bool TextInput::active() {
+  return Text().active;
+}
+int TextInput::keyboardRequests() {
+  return Text().requests;
+}
 
-std::vector<TextInput::Edit> TextInput::Take() { return std::exchange(Text().edits, {}); }
+std::vector<TextInput::Edit> TextInput::Take() {
+  return std::exchange(Text().edits, {});
+}
 
 void TextInput::InjectText(std::string_view utf8) {
   if (!utf8.empty()) Text().edits.push_back({Edit::Kind::Text, std::string(utf8)});
 }
-void TextInput::InjectBackspace() { Text().edits.push_back({Edit::Kind::Backspace, {}}); }
-void TextInput::InjectSubmit() { Text().edits.push_back({Edit::Kind::Submit, {}}); }
+void TextInput::InjectBackspace() {
+  Text().edits.push_back({Edit::Kind::Backspace, {}});
+}
+void TextInput::InjectSubmit() {
+  Text().edits.push_back({Edit::Kind::Submit, {}});
+}
 
-void TextInput::Reset() { Text() = {}; }
+void TextInput::Reset() {
+  Text() = {};
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Platform
@@ -112,7 +125,8 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options) {
   if (options.mode == PlatformMode::Window) {
     if (float dpi = p->backend_->Dpi(); dpi > 0) Screen::dpi = dpi;
     PlatformBackend* backend = p->backend_.get();
-    Device::SetBrowser([backend](const std::string& url, std::string& error) { return backend->OpenUrl(url, error); });
+    Device::SetBrowser(
+        [backend](const std::string& url, std::string& error) { return backend->OpenUrl(url, error); });
   }
   p->vsync_ = options.mode == PlatformMode::Window && options.vsync;
   p->backend_->SetTextInput(false);  // desktop drivers start it by default
@@ -135,7 +149,8 @@ void Platform::ApplySize(int width, int height) {
   if (options_.safeArea) {
     // The simulated notch stays where it was asked for, within the screen.
     Rect a = *options_.safeArea;
-    float x0 = std::clamp(a.x, 0.0f, static_cast<float>(width)), y0 = std::clamp(a.y, 0.0f, static_cast<float>(height));
+    float x0 = std::clamp(a.x, 0.0f, static_cast<float>(width)),
+          y0 = std::clamp(a.y, 0.0f, static_cast<float>(height));
     float x1 = std::clamp(a.x + a.width, x0, static_cast<float>(width));
     float y1 = std::clamp(a.y + a.height, y0, static_cast<float>(height));
     Screen::safeArea = {x0, y0, x1 - x0, y1 - y0};
@@ -168,7 +183,9 @@ void Platform::BeginFrame() {
   renderer().BeginFrame(clear);
 }
 
-void Platform::Present() { renderer().EndFrame(); }
+void Platform::Present() {
+  renderer().EndFrame();
+}
 
 void Platform::DrawNow() {
   if (!loop_) return;
@@ -207,16 +224,19 @@ int Platform::Run(FrameLoop& loop, const RunOptions& options) {
   float dt = 1.0f / 60.0f;
   while (PumpEvents()) {
     auto frameStart = Clock::now();
-    if (frames > 0) dt = std::clamp(std::chrono::duration<float>(frameStart - last).count(), 0.0f, options.maxDelta);
+    if (frames > 0)
+      dt = std::clamp(std::chrono::duration<float>(frameStart - last).count(), 0.0f, options.maxDelta);
     last = frameStart;
     loop.Frame(dt);
     ++frames;
     if (options.maxFrames >= 0 && frames >= options.maxFrames) break;
-    if (options.maxSeconds >= 0 && std::chrono::duration<double>(Clock::now() - start).count() >= options.maxSeconds)
+    if (options.maxSeconds >= 0 &&
+        std::chrono::duration<double>(Clock::now() - start).count() >= options.maxSeconds)
       break;
     int fps = targetFrameRate;
     if (fps <= 0) fps = vsync_ ? 0 : (options_.mode == PlatformMode::Window ? 60 : 0);
-    if (fps > 0 && !vsync_) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
+    if (fps > 0 && !vsync_)
+      std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
   }
   return frames;
 }

@@ -10,7 +10,9 @@ std::mt19937_64& Engine() {
 }
 }  // namespace
 
-void Random::Seed(uint64_t seed) { Engine().seed(seed); }
+void Random::Seed(uint64_t seed) {
+  Engine().seed(seed);
+}
 
 int Random::Range(int a, int b) {
   if (b <= a) return a;
@@ -26,6 +28,8 @@ float Random::Range(float a, float b) {
   return r > b ? b : r;
 }
 
-float Random::value() { return Range(0.0f, 1.0f); }
+float Random::value() {
+  return Range(0.0f, 1.0f);
+}
 
 }  // namespace host

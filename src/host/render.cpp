@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -47,7 +47,8 @@ Rect Intersect(Rect a, Rect b) {
 // ---------------------------------------------------------------------------------------------------
 // Texture
 
-Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> rgba) : name_(std::move(name)) {
+Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> rgba)
+    : name_(std::move(name)) {
   Store(width, height, std::move(rgba));
 }
 
@@ -63,7 +64,8 @@ void Texture::Decode() const {
   Finish(path, ok ? &rgba : nullptr, w, h, why);
 }
 
-void Texture::Finish(const std::string& path, std::vector<uint8_t>* rgba, int w, int h, const std::string& why) const {
+void Texture::Finish(const std::string& path, std::vector<uint8_t>* rgba, int w, int h,
+                     const std::string& why) const {
   source_.clear();
   auto* self = const_cast<Texture*>(this);
   if (rgba && w == width_ && h == height_) {
@@ -91,8 +93,8 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
 void Texture::Store(int width, int height, std::vector<uint8_t> rgba) {
   if (!PUX_ASSERT(width > 0 && height > 0 && rgba.size() == static_cast<size_t>(width) * height * 4,
                   "Texture::SetPixels: the pixels are not width x height RGBA bytes")) {
-    Log::Error("texture \"" + name_ + "\": pixel data does not match its size " + std::to_string(width) + "x" +
-               std::to_string(height));
+    Log::Error("texture \"" + name_ + "\": pixel data does not match its size " + std::to_string(width) +
+               "x" + std::to_string(height));
     width = std::max(1, width);
     height = std::max(1, height);
     rgba = Magenta(width, height);
@@ -165,9 +167,15 @@ Font::Font(std::string path, int pixelSize, std::unique_ptr<backend::FontFace> f
 
 Font::~Font() = default;
 
-int Font::lineSkip() const { return native_ ? native_->lineSkip() : 0; }
-int Font::lineHeight() const { return native_ ? native_->lineHeight() : 0; }
-int Font::ascent() const { return native_ ? native_->ascent() : 0; }
+int Font::lineSkip() const {
+  return native_ ? native_->lineSkip() : 0;
+}
+int Font::lineHeight() const {
+  return native_ ? native_->lineHeight() : 0;
+}
+int Font::ascent() const {
+  return native_ ? native_->ascent() : 0;
+}
 
 Vector2 Font::Measure(std::string_view utf8) const {
   if (!native_ || utf8.empty()) return {0.0f, static_cast<float>(lineHeight())};
@@ -271,7 +279,9 @@ void Renderer::ReleaseAllNatives() {
   uploaded_.clear();
 }
 
-void Renderer::Forget(const Texture* texture) { uploaded_.erase(texture); }
+void Renderer::Forget(const Texture* texture) {
+  uploaded_.erase(texture);
+}
 
 void Renderer::Resize(int width, int height) {
   width = std::max(1, width);
@@ -350,7 +360,8 @@ bool CheckPictureHeader(std::span<const uint8_t> bytes, std::string& why) {
     return false;
   }
   auto be32 = [&](size_t at) {
-    return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+    return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
+           bytes[at + 3];
   };
   const uint32_t w = be32(16), h = be32(20);
   if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide ||
@@ -400,7 +411,8 @@ bool ReadPicture(const std::string& path, int& w, int& h, std::vector<uint8_t>& 
 
 }  // namespace
 
-bool DecodePicture(std::span<const uint8_t> bytes, int& w, int& h, std::vector<uint8_t>& rgba, std::string& why) {
+bool DecodePicture(std::span<const uint8_t> bytes, int& w, int& h, std::vector<uint8_t>& rgba,
+                   std::string& why) {
   if (!CheckPictureHeader(bytes, why) || !backend::DecodeImage(bytes, w, h, rgba, why)) {
     why = "cannot decode: " + why;
     return false;
@@ -446,7 +458,8 @@ void DecodeTogether(std::span<const Texture* const> textures) {
       jobs.push_back({t, t->source_});
   if (jobs.empty()) return;
   // A few threads at most: the pictures of one frame are few, and each thread costs its start.
-  const size_t threads = std::min<size_t>({jobs.size(), 4, std::max(1u, std::thread::hardware_concurrency())});
+  const size_t threads =
+      std::min<size_t>({jobs.size(), 4, std::max(1u, std::thread::hardware_concurrency())});
   // The first on this thread alone: the picture library sets itself up on its first use.
   std::atomic<size_t> next{1};
   jobs[0].ok = ReadPicture(jobs[0].path, jobs[0].w, jobs[0].h, jobs[0].rgba, jobs[0].why);
@@ -541,15 +554,16 @@ Font* Renderer::LoadFont(std::string_view assetPath, int pixelSize) {
   return raw;
 }
 
-void Renderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
-                             BlendMode blend) {
+void Renderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
+                             std::span<const int> indices, BlendMode blend) {
   if (!inFrame_ || vertices.empty() || ClippedAway()) return;
   if (!indices.empty()) {
     for (int i : indices)
       if (!PUX_ASSERT(i >= 0 && static_cast<size_t>(i) < vertices.size(),
                       "DrawTriangles: an index names a vertex the list does not have"))
         return;
-  } else if (!PUX_ASSERT(vertices.size() % 3 == 0, "DrawTriangles without indices needs 3 vertices per triangle")) {
+  } else if (!PUX_ASSERT(vertices.size() % 3 == 0,
+                         "DrawTriangles without indices needs 3 vertices per triangle")) {
     return;
   }
   ++stats_.drawCalls;
@@ -558,7 +572,8 @@ void Renderer::DrawTriangles(const Texture* texture, std::span<const Vertex> ver
   OnDrawTriangles(texture, vertices, indices, blend);
 }
 
-void Renderer::DrawQuad(const Texture* texture, const Vector2 corners[4], Rect uv, Color tint, BlendMode blend) {
+void Renderer::DrawQuad(const Texture* texture, const Vector2 corners[4], Rect uv, Color tint,
+                        BlendMode blend) {
   const Vertex v[4] = {
       {corners[0], tint, {uv.x, uv.y}},
       {corners[1], tint, {uv.x + uv.width, uv.y}},
@@ -572,7 +587,8 @@ void Renderer::DrawQuad(const Texture* texture, const Vector2 corners[4], Rect u
 }
 
 void Renderer::DrawImage(const Texture* texture, Rect d, Color tint) {
-  const Vector2 corners[4] = {{d.x, d.y}, {d.x + d.width, d.y}, {d.x + d.width, d.y + d.height}, {d.x, d.y + d.height}};
+  const Vector2 corners[4] = {
+      {d.x, d.y}, {d.x + d.width, d.y}, {d.x + d.width, d.y + d.height}, {d.x, d.y + d.height}};
   DrawQuad(texture, corners, {0, 0, 1, 1}, tint);
 }
 
@@ -596,7 +612,8 @@ void Renderer::DrawText(Font& font, std::string_view utf8, Vector2 position, Col
   if (recordDrawNames) stats_.texts.emplace_back(utf8);
   const Texture* t = font.Render(utf8);
   if (!t) return;
-  DrawImage(t, {position.x, position.y, static_cast<float>(t->width()), static_cast<float>(t->height())}, color);
+  DrawImage(t, {position.x, position.y, static_cast<float>(t->width()), static_cast<float>(t->height())},
+            color);
 }
 
 void Renderer::PushClip(Rect rect) {

@@ -71,7 +71,8 @@ class Texture {
   }
   void Decode() const;
   // Takes decoded pixels (null: the decoding failed, for the reason why).
-  void Finish(const std::string& path, std::vector<uint8_t>* rgba, int w, int h, const std::string& why) const;
+  void Finish(const std::string& path, std::vector<uint8_t>* rgba, int w, int h,
+              const std::string& why) const;
   friend void DecodeTogether(std::span<const Texture* const> textures);
   void Store(int width, int height, std::vector<uint8_t> rgba);
 
@@ -190,7 +191,8 @@ bool CheckPictureHeader(std::span<const uint8_t> bytes, std::string& why);
 std::unique_ptr<Texture> DecodeImageFile(const std::string& path);
 std::unique_ptr<Texture> DecodeImage(std::string name, std::span<const uint8_t> bytes);
 // The checked decoding underneath, without logging: why says what failed.
-bool DecodePicture(std::span<const uint8_t> bytes, int& w, int& h, std::vector<uint8_t>& rgba, std::string& why);
+bool DecodePicture(std::span<const uint8_t> bytes, int& w, int& h, std::vector<uint8_t>& rgba,
+                   std::string& why);
 // Decodes the pictures of these textures still waiting for it side by side on a few threads (the
 // first frame needs a score of them at once); the others are left as they are.
 void DecodeTogether(std::span<const Texture* const> textures);
@@ -313,7 +315,9 @@ class Renderer {
  private:
   friend class Texture;
   void Forget(const Texture* texture);
-  bool ClippedAway() const { return !clips_.empty() && (clips_.back().width <= 0 || clips_.back().height <= 0); }
+  bool ClippedAway() const {
+    return !clips_.empty() && (clips_.back().width <= 0 || clips_.back().height <= 0);
+  }
 
   static inline Renderer* current_ = nullptr;
   static inline uint64_t nextSerial_ = 1;

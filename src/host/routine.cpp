@@ -39,16 +39,24 @@ void Awaiter::await_suspend(Routine::Handle h) noexcept {
   p.wait = kind;
   p.issuedFrame = Time::frameCount;
   switch (kind) {
-    case WaitKind::GameTime: p.until = Time::timeAsDouble + amount; break;
-    case WaitKind::RealTime: p.until = Time::realtimeSinceStartup + amount; break;
-    default: p.until = 0.0; break;
+    case WaitKind::GameTime:
+      p.until = Time::timeAsDouble + amount;
+      break;
+    case WaitKind::RealTime:
+      p.until = Time::realtimeSinceStartup + amount;
+      break;
+    default:
+      p.until = 0.0;
+      break;
   }
   p.predicate = std::move(predicate);
   if (p.record) p.record->leaf = h;
 }
 }  // namespace Wait
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+  Clear();
+}
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine, std::string name) {
   if (!routine.valid()) return {};
@@ -91,7 +99,9 @@ void RoutineScheduler::Finish(RoutineRecord* r) {
   }
 }
 
-void RoutineScheduler::Stop(RoutineRecord* r) { Finish(r); }
+void RoutineScheduler::Stop(RoutineRecord* r) {
+  Finish(r);
+}
 
 void RoutineScheduler::StopAll(Component* owner) {
   // Finish edits owner->routines_, so take them out first.
@@ -112,14 +122,19 @@ void RoutineScheduler::StopAll(Component* owner) {
 static bool Ready(const Routine::promise_type& p, bool endOfFrame) {
   if (endOfFrame) return p.wait == WaitKind::EndOfFrame;
   switch (p.wait) {
-    case WaitKind::None: return true;
-    case WaitKind::NextFrame: return Time::frameCount > p.issuedFrame;
-    case WaitKind::EndOfFrame: return false;
+    case WaitKind::None:
+      return true;
+    case WaitKind::NextFrame:
+      return Time::frameCount > p.issuedFrame;
+    case WaitKind::EndOfFrame:
+      return false;
     // A timed wait always lasts at least until the next frame, even for zero seconds.
-    case WaitKind::GameTime: return Time::frameCount > p.issuedFrame && Time::timeAsDouble + 1e-6 >= p.until;
+    case WaitKind::GameTime:
+      return Time::frameCount > p.issuedFrame && Time::timeAsDouble + 1e-6 >= p.until;
     case WaitKind::RealTime:
       return Time::frameCount > p.issuedFrame && Time::realtimeSinceStartup + 1e-6 >= p.until;
-    case WaitKind::Until: return !p.predicate || p.predicate();
+    case WaitKind::Until:
+      return !p.predicate || p.predicate();
   }
   return true;
 }

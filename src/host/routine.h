@@ -95,13 +95,23 @@ struct Awaiter {
 };
 
 // Game seconds: stands still while Time::timeScale is 0.
-inline Awaiter Seconds(float s) { return {WaitKind::GameTime, s, {}}; }
-inline Awaiter RealSeconds(float s) { return {WaitKind::RealTime, s, {}}; }
-inline Awaiter NextFrame() { return {WaitKind::NextFrame, 0.0, {}}; }
+inline Awaiter Seconds(float s) {
+  return {WaitKind::GameTime, s, {}};
+}
+inline Awaiter RealSeconds(float s) {
+  return {WaitKind::RealTime, s, {}};
+}
+inline Awaiter NextFrame() {
+  return {WaitKind::NextFrame, 0.0, {}};
+}
 // After the frame is drawn, in the same frame.
-inline Awaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0.0, {}}; }
+inline Awaiter EndOfFrame() {
+  return {WaitKind::EndOfFrame, 0.0, {}};
+}
 // Checked once per frame in the routine phase; resumes right away when already true.
-inline Awaiter Until(std::function<bool()> pred) { return {WaitKind::Until, 0.0, std::move(pred)}; }
+inline Awaiter Until(std::function<bool()> pred) {
+  return {WaitKind::Until, 0.0, std::move(pred)};
+}
 
 }  // namespace Wait
 }  // namespace host

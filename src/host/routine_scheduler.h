@@ -15,7 +15,7 @@ struct RoutineRecord {
   Routine::Handle root;
   Routine::Handle leaf;  // innermost routine that is running or waiting
   Component* owner = nullptr;
-  std::string name;      // for Invoke / CancelInvoke
+  std::string name;  // for Invoke / CancelInvoke
   bool alive = true;
   bool running = false;
 };

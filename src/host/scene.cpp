@@ -74,10 +74,14 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 namespace {
 uint64_t hierarchyVersion = 1;
-void HierarchyChanged() { ++hierarchyVersion; }
+void HierarchyChanged() {
+  ++hierarchyVersion;
+}
 }  // namespace
 
-uint64_t HierarchyVersion() { return hierarchyVersion; }
+uint64_t HierarchyVersion() {
+  return hierarchyVersion;
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
@@ -108,7 +112,9 @@ Matrix4 Transform::localToWorldMatrix() const {
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+  return glm::inverse(localToWorldMatrix());
+}
 
 Vector3 Transform::position() const {
   if (!parent_) return localPosition;
@@ -127,22 +133,38 @@ void Transform::SetRotation(Quaternion world) {
   localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
 }
 
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+Vector3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale : localScale;
+}
 
-void Transform::SetEulerAngles(Vector3 d) { SetRotation(Euler(d)); }
-Vector3 Transform::localEulerAngles() const { return EulerAngles(localRotation); }
-void Transform::SetLocalEulerAngles(Vector3 d) { localRotation = Euler(d); }
+void Transform::SetEulerAngles(Vector3 d) {
+  SetRotation(Euler(d));
+}
+Vector3 Transform::localEulerAngles() const {
+  return EulerAngles(localRotation);
+}
+void Transform::SetLocalEulerAngles(Vector3 d) {
+  localRotation = Euler(d);
+}
 
-Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
-Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
-Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
+Vector3 Transform::forward() const {
+  return rotation() * Vector3(0, 0, 1);
+}
+Vector3 Transform::up() const {
+  return rotation() * Vector3(0, 1, 0);
+}
+Vector3 Transform::right() const {
+  return rotation() * Vector3(1, 0, 0);
+}
 
 void Transform::Translate(Vector3 delta, Space space) {
   if (space == Space::Self) delta = rotation() * delta;
   SetPosition(position() + delta);
 }
 
-Vector3 Transform::TransformPoint(Vector3 p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1.0f)); }
+Vector3 Transform::TransformPoint(Vector3 p) const {
+  return Vector3(localToWorldMatrix() * Vector4(p, 1.0f));
+}
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
   return Vector3(worldToLocalMatrix() * Vector4(p, 1.0f));
 }
@@ -227,7 +249,8 @@ void Component::SetEnabled(bool enabled) {
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!PUX_ASSERT(gameObject_->activeInHierarchy_ && !destroyed_,
                   "StartRoutine on an inactive or destroyed object: its routines could never run")) {
-    Log::Error("Routine couldn't be started because the game object '" + gameObject_->name + "' is inactive!");
+    Log::Error("Routine couldn't be started because the game object '" + gameObject_->name +
+               "' is inactive!");
     return {};
   }
   return gameObject_->scene_->routines().Start(this, std::move(routine));
@@ -243,7 +266,9 @@ void Component::StopRoutine(RoutineHandle& handle) {
   handle = {};
 }
 
-void Component::StopAllRoutines() { gameObject_->scene_->routines().StopAll(this); }
+void Component::StopAllRoutines() {
+  gameObject_->scene_->routines().StopAll(this);
+}
 
 bool Component::IsRunning(RoutineHandle handle) const {
   if (!handle) return false;
@@ -282,7 +307,9 @@ bool Component::IsInvoking(std::string_view name) const {
 
 // ---------------------------------------------------------------- Scene
 
-Scene::Scene() : routines_(std::make_unique<RoutineScheduler>()) { current_ = this; }
+Scene::Scene() : routines_(std::make_unique<RoutineScheduler>()) {
+  current_ = this;
+}
 
 Scene::~Scene() {
   Clear();
@@ -295,7 +322,8 @@ void Scene::Clear() {
   // scene whose every round creates more never empties; that is a mistake in the OnDestroy.
   constexpr int kMaxClearRounds = 64;
   for (int round = 0; !objects_.empty(); ++round) {
-    if (!PUX_ASSERT(round < kMaxClearRounds, "Scene::Clear: an OnDestroy creates an object every time one goes")) {
+    if (!PUX_ASSERT(round < kMaxClearRounds,
+                    "Scene::Clear: an OnDestroy creates an object every time one goes")) {
       Log::Error("scene: " + std::to_string(objects_.size()) + " object(s) dropped without OnDestroy");
       objects_.clear();
       HierarchyChanged();
@@ -325,7 +353,9 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
   return raw;
 }
 
-void Scene::Register(Component* c) { components_.push_back(c); }
+void Scene::Register(Component* c) {
+  components_.push_back(c);
+}
 
 static void CollectSubtree(GameObject* o, std::vector<GameObject*>& out) {
   out.push_back(o);
@@ -372,8 +402,12 @@ void Scene::RunUpdates() {
   }
 }
 
-void Scene::RunRoutines() { routines_->RunPhase(false); }
-void Scene::RunEndOfFrame() { routines_->RunPhase(true); }
+void Scene::RunRoutines() {
+  routines_->RunPhase(false);
+}
+void Scene::RunEndOfFrame() {
+  routines_->RunPhase(true);
+}
 
 void Scene::DestroyNow(GameObject* object) {
   std::vector<GameObject*> subtree;
@@ -414,7 +448,8 @@ void Scene::RunDestroys() {
   // end mean an OnDestroy that keeps creating and destroying; what is left waits for the next frame.
   constexpr int kMaxDestroyRounds = 1000;
   for (int round = 0; !destroyQueue_.empty() || !componentDestroyQueue_.empty(); ++round) {
-    if (!PUX_ASSERT(round < kMaxDestroyRounds, "an OnDestroy destroys something new every time it runs")) break;
+    if (!PUX_ASSERT(round < kMaxDestroyRounds, "an OnDestroy destroys something new every time it runs"))
+      break;
     auto components = std::move(componentDestroyQueue_);
     componentDestroyQueue_.clear();
     for (Component* c : components) {

@@ -269,7 +269,11 @@ class Scene {
 };
 
 // Shorthands for the current scene.
-inline void Destroy(GameObject* object) { object->scene()->Destroy(object); }
-inline void Destroy(Component* component) { component->gameObject()->scene()->Destroy(component); }
+inline void Destroy(GameObject* object) {
+  object->scene()->Destroy(object);
+}
+inline void Destroy(Component* component) {
+  component->gameObject()->scene()->Destroy(component);
+}
 
 }  // namespace host

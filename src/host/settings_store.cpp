@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/assert.h"
 #include "host/backends/null/memory_store.h"
 #include "host/backends/sqlite/sqlite_store.h"
-#include "host/assert.h"
 #include "host/data_folder.h"
 #include "host/log.h"
 #include "host/write_points.h"

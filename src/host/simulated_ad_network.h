@@ -24,13 +24,13 @@
 namespace host {
 
 struct SimulatedAdSettings {
-  float fillRate = 1.0f;       // share of loads that find an ad, 0..1
-  float loadSeconds = 1.0f;    // real seconds from Load to its answer
-  float startSeconds = 0.5f;   // real seconds from Initialize to the started event
-  bool showFails = false;      // every Show reports a failure
-  float adSeconds = 5.0f;      // countdown of a placeholder ad
-  bool consentRequired = true; // the consent form comes up when asked
-  uint32_t seed = 1;           // of the fill draws (not the game's generator)
+  float fillRate = 1.0f;        // share of loads that find an ad, 0..1
+  float loadSeconds = 1.0f;     // real seconds from Load to its answer
+  float startSeconds = 0.5f;    // real seconds from Initialize to the started event
+  bool showFails = false;       // every Show reports a failure
+  float adSeconds = 5.0f;       // countdown of a placeholder ad
+  bool consentRequired = true;  // the consent form comes up when asked
+  uint32_t seed = 1;            // of the fill draws (not the game's generator)
 
   // Comma-separated "fill=F", "latency=S", "start=S", "show-fail", "ad-seconds=S",
   // "consent=required|not-required", "seed=N". False with the reason for anything else.

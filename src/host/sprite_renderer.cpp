@@ -15,10 +15,14 @@ std::vector<WorldDrawable*>& Drawables() {
   return list;
 }
 
-float Fract(float v) { return v - std::floor(v); }
+float Fract(float v) {
+  return v - std::floor(v);
+}
 
 // Hue step of a shift, 0..kHueSteps-1.
-int HueStep(float hue) { return static_cast<int>(std::lround(Fract(hue) * kHueSteps)) % kHueSteps; }
+int HueStep(float hue) {
+  return static_cast<int>(std::lround(Fract(hue) * kHueSteps)) % kHueSteps;
+}
 
 void ShiftHue(float& r, float& g, float& b, float shift) {
   float mx = std::max({r, g, b}), mn = std::min({r, g, b});
@@ -37,12 +41,24 @@ void ShiftHue(float& r, float& g, float& b, float shift) {
   float f = h - std::floor(h);
   float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
   switch (i) {
-    case 0: r = v, g = t, b = p; break;
-    case 1: r = q, g = v, b = p; break;
-    case 2: r = p, g = v, b = t; break;
-    case 3: r = p, g = q, b = v; break;
-    case 4: r = t, g = p, b = v; break;
-    default: r = v, g = p, b = q; break;
+    case 0:
+      r = v, g = t, b = p;
+      break;
+    case 1:
+      r = q, g = v, b = p;
+      break;
+    case 2:
+      r = p, g = v, b = t;
+      break;
+    case 3:
+      r = p, g = q, b = v;
+      break;
+    case 4:
+      r = t, g = p, b = v;
+      break;
+    default:
+      r = v, g = p, b = q;
+      break;
   }
 }
 
@@ -57,7 +73,9 @@ void Gild(float& r, float& g, float& b) {
 // Repeats of a tiled sprite each way, at most.
 constexpr float kMaxTiles = 256.0f;
 
-Vector2 Flipped(Vector2 v, bool fx, bool fy) { return {fx ? -v.x : v.x, fy ? -v.y : v.y}; }
+Vector2 Flipped(Vector2 v, bool fx, bool fy) {
+  return {fx ? -v.x : v.x, fy ? -v.y : v.y};
+}
 
 // FNV-1a over the bytes of a value: the cached layer's key.
 template <class T>
@@ -113,7 +131,9 @@ float Material::GetFloat(std::string_view name, float fallback) const {
   return it == floats_.end() ? fallback : it->second;
 }
 
-bool Material::HasFloat(std::string_view name) const { return floats_.find(name) != floats_.end(); }
+bool Material::HasFloat(std::string_view name) const {
+  return floats_.find(name) != floats_.end();
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Recolouring
@@ -161,11 +181,19 @@ const Texture* TintedTexture(Renderer& renderer, const Texture* source, Color ti
 // ---------------------------------------------------------------------------------------------------
 // Drawables
 
-const std::vector<WorldDrawable*>& WorldDrawable::all() { return Drawables(); }
+const std::vector<WorldDrawable*>& WorldDrawable::all() {
+  return Drawables();
+}
 
-void WorldDrawable::OnEnable() { Drawables().push_back(this); }
-void WorldDrawable::OnDisable() { std::erase(Drawables(), this); }
-void WorldDrawable::OnDestroy() { std::erase(Drawables(), this); }
+void WorldDrawable::OnEnable() {
+  Drawables().push_back(this);
+}
+void WorldDrawable::OnDisable() {
+  std::erase(Drawables(), this);
+}
+void WorldDrawable::OnDestroy() {
+  std::erase(Drawables(), this);
+}
 
 uint64_t WorldDrawable::LookStamp() const {
   uint64_t h = kStampSeed;
@@ -207,7 +235,8 @@ Vector3 SpriteRenderer::WorldPoint(const Placement& p, Vector2 local) const {
   return Vector3(p.matrix * Vector4(l.x, l.y, 0.0f, 1.0f));
 }
 
-bool SpriteRenderer::ScreenCorners(const Camera& camera, const Matrix4& viewProjection, Vector2 out[4]) const {
+bool SpriteRenderer::ScreenCorners(const Camera& camera, const Matrix4& viewProjection,
+                                   Vector2 out[4]) const {
   Vector2 s = DrawSize();
   float left = -sprite.pivot.x * s.x, right = (1.0f - sprite.pivot.x) * s.x;
   float bottom = -sprite.pivot.y * s.y, top = (1.0f - sprite.pivot.y) * s.y;
@@ -251,7 +280,8 @@ uint64_t SpriteRenderer::LookStamp() const {
 const Texture* SpriteRenderer::DrawnTexture(Renderer& renderer, Color& colour) {
   const Texture* shown = ShownTexture(renderer);
   colour = color;
-  if (!InBackground() || color.a < 1.0f || (color.r >= 1.0f && color.g >= 1.0f && color.b >= 1.0f)) return shown;
+  if (!InBackground() || color.a < 1.0f || (color.r >= 1.0f && color.g >= 1.0f && color.b >= 1.0f))
+    return shown;
   if (shown != tintSource_ || !(color == tint_)) {
     tintSource_ = shown;
     tint_ = color;
@@ -271,7 +301,8 @@ bool SpriteRenderer::CoversIn(const SpriteRenderer& other, const Camera& camera,
   const Matrix4 toOther = other.transform()->worldToLocalMatrix();
   float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
   Vector2 corner[4];
-  const Vector2 local[4] = {{left, bottom}, {left + s.x, bottom}, {left + s.x, bottom + s.y}, {left, bottom + s.y}};
+  const Vector2 local[4] = {
+      {left, bottom}, {left + s.x, bottom}, {left + s.x, bottom + s.y}, {left, bottom + s.y}};
   for (int i = 0; i < 4; ++i) {
     const Vector4 o = toOther * Vector4(WorldPoint(mine, local[i]), 1.0f);
     // In other's plane: a ground a hair above another still hides it.
@@ -351,7 +382,8 @@ void SpriteRenderer::DrawTiled(Renderer& renderer, const Camera& camera, const M
   rowVisible.assign(static_cast<size_t>(rows), 0);
   for (int j = 0; j < rows; ++j) rowVisible[static_cast<size_t>(j)] = !strip(rowY(j), rowY(j + 1));
   for (int j = 0; j <= rows; ++j) {
-    const bool needed = (j < rows && rowVisible[static_cast<size_t>(j)]) || (j > 0 && rowVisible[static_cast<size_t>(j) - 1]);
+    const bool needed =
+        (j < rows && rowVisible[static_cast<size_t>(j)]) || (j > 0 && rowVisible[static_cast<size_t>(j) - 1]);
     if (!needed) continue;
     const float y = rowY(j);
     for (int i = 0; i <= columns; ++i) {
@@ -370,9 +402,10 @@ void SpriteRenderer::DrawTiled(Renderer& renderer, const Camera& camera, const M
     const float fy = std::min(ty - static_cast<float>(j), 1.0f);
     for (int i = 0; i < columns; ++i) {
       const size_t bl = static_cast<size_t>(j) * stride + static_cast<size_t>(i);
-      const size_t k[4] = {bl + stride, bl + stride + 1, bl + 1, bl};  // top-left, top-right, bottom-right, bottom-left
-      if (Hidden(left + static_cast<float>(i) * cellW, rowY(j), left + std::min(static_cast<float>(i + 1) * cellW, s.x),
-                 rowY(j + 1)))
+      const size_t k[4] = {bl + stride, bl + stride + 1, bl + 1,
+                           bl};  // top-left, top-right, bottom-right, bottom-left
+      if (Hidden(left + static_cast<float>(i) * cellW, rowY(j),
+                 left + std::min(static_cast<float>(i + 1) * cellW, s.x), rowY(j + 1)))
         continue;
       if (!gridValid_[k[0]] || !gridValid_[k[1]] || !gridValid_[k[2]] || !gridValid_[k[3]]) continue;
       const Vector2 corners[4] = {gridScreen_[k[0]], gridScreen_[k[1]], gridScreen_[k[2]], gridScreen_[k[3]]};

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "host/assert.h"
-#include "host/log.h"
 #include "host/frame_hook.h"
+#include "host/log.h"
 #include "host/scene.h"
 #include "host/time.h"
 
@@ -573,7 +573,8 @@ TweenHandle Tween::RotateAroundLocal(GameObject* o, Vector3 axis, float degrees,
 
 TweenHandle Tween::Alpha(GameObject* o, float to, float d) {
   if (!Usable(o, "Alpha")) return {};
-  if (!PUX_ASSERT(AlphaOf(o), "Tween::Alpha on an object with nothing that fades (no IAlphaTarget component)")) {
+  if (!PUX_ASSERT(AlphaOf(o),
+                  "Tween::Alpha on an object with nothing that fades (no IAlphaTarget component)")) {
     Log::Error("Tween Alpha: '" + o->name + "' is left as it is");
     return {};
   }

@@ -9,8 +9,12 @@ VideoBackend& Backend() {
 }
 }  // namespace
 
-void SetVideoBackend(VideoBackend backend) { Backend() = backend; }
-VideoBackend CurrentVideoBackend() { return Backend(); }
+void SetVideoBackend(VideoBackend backend) {
+  Backend() = backend;
+}
+VideoBackend CurrentVideoBackend() {
+  return Backend();
+}
 
 std::unique_ptr<VideoPlayer> CreateVideoPlayer() {
   return Backend() == VideoBackend::Null ? CreateNullVideoPlayer() : CreateFfmpegVideoPlayer();

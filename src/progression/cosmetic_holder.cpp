@@ -7,7 +7,9 @@
 
 namespace {
 
-GameData* Data() { return GameManager::Instance ? &GameManager::Instance->gameData : nullptr; }
+GameData* Data() {
+  return GameManager::Instance ? &GameManager::Instance->gameData : nullptr;
+}
 
 CosmeticIndexes* WornOf(GameData& d, CosmeticPlace place) {
   return place == CosmeticPlace::Head ? &d.headCosmeticIndexes : &d.handCosmeticIndexes;
@@ -16,7 +18,9 @@ CosmeticUnlockTable* UnlockedOf(GameData& d, CosmeticPlace place) {
   return place == CosmeticPlace::Head ? &d.headCosmetickUnlocked : &d.handCosmetickUnlocked;
 }
 
-bool StageInRange(int puxIndex, size_t size) { return puxIndex >= 0 && static_cast<size_t>(puxIndex) < size; }
+bool StageInRange(int puxIndex, size_t size) {
+  return puxIndex >= 0 && static_cast<size_t>(puxIndex) < size;
+}
 
 void Save() {
   if (GameManager::Instance) GameManager::Instance->SaveGameData();
@@ -29,9 +33,13 @@ void CosmeticHolder::Awake() {
   ShowStored();
 }
 
-void CosmeticHolder::OnEnable() { ShowStored(); }
+void CosmeticHolder::OnEnable() {
+  ShowStored();
+}
 
-void CosmeticHolder::OnDestroy() { std::erase(holders, this); }
+void CosmeticHolder::OnDestroy() {
+  std::erase(holders, this);
+}
 
 void CosmeticHolder::ShowStored() {
   int stage = Stage();
@@ -45,9 +53,12 @@ void CosmeticHolder::ShowStored() {
   UpdateCosmetic(stage, cosmeticPlace, stored);
 }
 
-int CosmeticHolder::Stage() const { return puxScript ? puxScript->evolutionIndex : -1; }
+int CosmeticHolder::Stage() const {
+  return puxScript ? puxScript->evolutionIndex : -1;
+}
 
-void CosmeticHolder::UpdateAllPuxCosmetics(int puxIndex, CosmeticPlace place, std::optional<int> newCosmeticIndex) {
+void CosmeticHolder::UpdateAllPuxCosmetics(int puxIndex, CosmeticPlace place,
+                                           std::optional<int> newCosmeticIndex) {
   bool matched = false;
   for (CosmeticHolder* h : holders) {
     if (h->cosmeticPlace != place || h->Stage() != puxIndex) continue;
@@ -62,11 +73,13 @@ void CosmeticHolder::UpdateAllPuxCosmetics(int puxIndex, CosmeticPlace place, st
   Save();
 }
 
-void CosmeticHolder::UpdateAllPuxCosmetics(const Pux& pux, CosmeticPlace place, std::optional<int> newCosmeticIndex) {
+void CosmeticHolder::UpdateAllPuxCosmetics(const Pux& pux, CosmeticPlace place,
+                                           std::optional<int> newCosmeticIndex) {
   UpdateAllPuxCosmetics(pux.evolutionIndex, place, newCosmeticIndex);
 }
 
-void CosmeticHolder::SetCurrentCosmetic(int puxIndex, CosmeticPlace place, std::optional<int> newCosmeticIndex) {
+void CosmeticHolder::SetCurrentCosmetic(int puxIndex, CosmeticPlace place,
+                                        std::optional<int> newCosmeticIndex) {
   if (!newCosmeticIndex) {
     UpdateCosmetic(puxIndex, place, std::nullopt);
     return;
@@ -82,7 +95,8 @@ void CosmeticHolder::UpdateCosmetic(int, CosmeticPlace, std::optional<int> cosme
     return;
   }
   auto objectAt = [this](int i) -> host::GameObject* {
-    return i >= 0 && i < static_cast<int>(puxCosmetics.size()) ? puxCosmetics[static_cast<size_t>(i)] : nullptr;
+    return i >= 0 && i < static_cast<int>(puxCosmetics.size()) ? puxCosmetics[static_cast<size_t>(i)]
+                                                               : nullptr;
   };
   if (_currentCosmeticIndex)
     if (host::GameObject* old = objectAt(*_currentCosmeticIndex)) old->SetActive(false);
@@ -99,7 +113,8 @@ void CosmeticHolder::DeActiveCosmetic() {
   _currentCosmeticIndex.reset();
 }
 
-void CosmeticHolder::SetHolderVariable(int puxIndex, CosmeticPlace place, std::optional<int> currentCosmeticIndex) {
+void CosmeticHolder::SetHolderVariable(int puxIndex, CosmeticPlace place,
+                                       std::optional<int> currentCosmeticIndex) {
   GameData* d = Data();
   if (!d) return;
   CosmeticIndexes& worn = *WornOf(*d, place);
@@ -116,7 +131,8 @@ void CosmeticHolder::UnlockCosmetic(int puxIndex, CosmeticPlace place, int cosme
   CosmeticUnlockTable& table = *UnlockedOf(*d, place);
   if (!StageInRange(puxIndex, table.size()) || !table[static_cast<size_t>(puxIndex)]) return;
   std::vector<bool>& flags = *table[static_cast<size_t>(puxIndex)];
-  if (static_cast<size_t>(cosmeticIndexToUnlock) >= flags.size() || flags[static_cast<size_t>(cosmeticIndexToUnlock)])
+  if (static_cast<size_t>(cosmeticIndexToUnlock) >= flags.size() ||
+      flags[static_cast<size_t>(cosmeticIndexToUnlock)])
     return;
   flags[static_cast<size_t>(cosmeticIndexToUnlock)] = true;
   Save();
@@ -128,7 +144,8 @@ bool CosmeticHolder::IsCosmeticUnlocked(int puxIndex, CosmeticPlace place, int c
   const CosmeticUnlockTable& table = *UnlockedOf(*d, place);
   if (!StageInRange(puxIndex, table.size()) || !table[static_cast<size_t>(puxIndex)]) return false;
   const std::vector<bool>& flags = *table[static_cast<size_t>(puxIndex)];
-  return static_cast<size_t>(currentCosmeticIndex) < flags.size() && flags[static_cast<size_t>(currentCosmeticIndex)];
+  return static_cast<size_t>(currentCosmeticIndex) < flags.size() &&
+         flags[static_cast<size_t>(currentCosmeticIndex)];
 }
 
 bool CosmeticHolder::IsCosmeticUnlocked(const Pux& pux, CosmeticPlace place, int currentCosmeticIndex) {

@@ -15,7 +15,9 @@
 
 // ---------------------------------------------------------------- BuyPersonalizationSlot
 
-void BuyPersonalizationSlot::OnEnable() { ShowCurrencyIcon(); }
+void BuyPersonalizationSlot::OnEnable() {
+  ShowCurrencyIcon();
+}
 
 void BuyPersonalizationSlot::ShowCurrencyIcon() {
   const bool coin = coinType == ::coinType::Coin;
@@ -67,9 +69,13 @@ void BuyPersonalizationSlot::RemovePersonalization() {
 
 // ---------------------------------------------------------------- CustomizationManager
 
-void CustomizationManager::Awake() { host::PublishInstance(Instance, this); }
+void CustomizationManager::Awake() {
+  host::PublishInstance(Instance, this);
+}
 
-void CustomizationManager::OnDestroy() { host::RetractInstance(Instance, this); }
+void CustomizationManager::OnDestroy() {
+  host::RetractInstance(Instance, this);
+}
 
 void CustomizationManager::OnEnable() {
   host::PublishInstance(Instance, this);
@@ -77,7 +83,9 @@ void CustomizationManager::OnEnable() {
   _startMethod = StartRoutine(StartMethod());
 }
 
-void CustomizationManager::OnDisable() { HidePuxDummyRender(); }
+void CustomizationManager::OnDisable() {
+  HidePuxDummyRender();
+}
 
 int CustomizationManager::lastPuxIndex() const {
   return GameManager::Instance ? GameManager::Instance->lastEvolutionDiscovered : 0;
@@ -94,7 +102,8 @@ host::Routine CustomizationManager::StartMethod() {
     ShowPuxDummyRender();
     co_return;
   }
-  co_await host::Wait::Until([] { return GameManager::Instance && GameManager::Instance->hasFinishedLoading; });
+  co_await host::Wait::Until(
+      [] { return GameManager::Instance && GameManager::Instance->hasFinishedLoading; });
   personalizationSlots.clear();
   if (customizationSlotParent)
     customizationSlotParent->GetComponentsInChildren<BuyPersonalizationSlot>(personalizationSlots, true);
@@ -107,7 +116,9 @@ host::Routine CustomizationManager::StartMethod() {
   _startMethod = {};
 }
 
-void CustomizationManager::ChangeModifiedPux(bool direction) { ChangeModifiedPux(direction, true); }
+void CustomizationManager::ChangeModifiedPux(bool direction) {
+  ChangeModifiedPux(direction, true);
+}
 
 // The next arrow reaches the last discovered stage itself: that stage is already on the board and is
 // as much the player's to dress as the others (stopping one short left it out).
@@ -118,7 +129,8 @@ void CustomizationManager::ChangeModifiedPux(bool direction, bool showDummy) {
   } else if (actualEditablePuxEvolution < last) {
     ++actualEditablePuxEvolution;
   }
-  if (colorSlider) colorSlider->SetValueWithoutNotify(PuxColorAndEffects::GetSavedHue(actualEditablePuxEvolution));
+  if (colorSlider)
+    colorSlider->SetValueWithoutNotify(PuxColorAndEffects::GetSavedHue(actualEditablePuxEvolution));
   if (Pux* t = EditedTemplate(); t && puxName) puxName->SetText(t->puxName);
   UpdateAllSlots();
   if (showDummy) ShowPuxDummyRender();
@@ -162,4 +174,6 @@ void CustomizationPuxScale::OnEnable() {
   });
 }
 
-void CustomizationPuxScale::OnDisable() { WorldCameraPosition::OnWorldStartedMoving.Remove(token_); }
+void CustomizationPuxScale::OnDisable() {
+  WorldCameraPosition::OnWorldStartedMoving.Remove(token_);
+}

@@ -27,8 +27,12 @@ constexpr int kFixedPieces[] = {3, 7, 11};
 constexpr int kDrawnPieces = 5;
 constexpr float kRevealSeconds = 0.5f;
 
-host::DateTime Now() { return host::Clock::Now(); }
-std::string YesterdayText() { return Extensions::Yesterday(Now()).ToString(); }
+host::DateTime Now() {
+  return host::Clock::Now();
+}
+std::string YesterdayText() {
+  return Extensions::Yesterday(Now()).ToString();
+}
 
 // The stored day counts as today when it is today, and also when it lies ahead of today: a clock set
 // backwards must not reopen a day already done (writes below never move a stored date back either,
@@ -67,7 +71,8 @@ void RepairDayFlag(const char* key) {
   if (!host::Prefs::HasKey(key)) return;
   const std::string text = host::Prefs::GetString(key, "");
   if (host::DateTime::Parse(text)) return;
-  host::Log::Error(std::string("DailyRewardRoulette: unreadable ") + key + " \"" + text + "\"; today counts as done");
+  host::Log::Error(std::string("DailyRewardRoulette: unreadable ") + key + " \"" + text +
+                   "\"; today counts as done");
   host::Prefs::SetString(key, Now().ToString());
 }
 
@@ -89,9 +94,13 @@ void ShowButton(host::ui::Button* button, bool show) {
 
 }  // namespace
 
-void DailyRewardRoulette::Awake() { host::PublishInstance(instance, this); }
+void DailyRewardRoulette::Awake() {
+  host::PublishInstance(instance, this);
+}
 
-void DailyRewardRoulette::OnDestroy() { host::RetractInstance(instance, this); }
+void DailyRewardRoulette::OnDestroy() {
+  host::RetractInstance(instance, this);
+}
 
 void DailyRewardRoulette::OnEnable() {
   if (host::Prefs::GetInt("Tutorial", 0) != 1) return;
@@ -107,7 +116,8 @@ DailyRewardRoulette::Winner DailyRewardRoulette::winnerPiece() const {
   if (f.size() < 3) {
     // Not a record we wrote: lock today's wheel rather than hand out a second spin; the
     // claimed-and-locked state rewrites it as a proper record of today.
-    host::Log::Error("DailyRewardRoulette: unreadable winnerPiece \"" + text + "\"; the wheel stays locked today");
+    host::Log::Error("DailyRewardRoulette: unreadable winnerPiece \"" + text +
+                     "\"; the wheel stays locked today");
     return {true, nullptr};
   }
   std::optional<host::DateTime> when = host::DateTime::Parse(f[2]);
@@ -125,19 +135,29 @@ DailyRewardRoulette::Winner DailyRewardRoulette::winnerPiece() const {
 void DailyRewardRoulette::SetWinnerPiece(bool claimed, const WheelPiece* piece) {
   std::vector<std::string> old = Split(host::Prefs::GetString(kWinnerKey, ""));
   const std::string stamp = StampNotBefore(old.size() >= 3 ? old[2] : std::string());
-  host::Prefs::SetString(kWinnerKey,
-                         std::string(claimed ? "true" : "false") + "," + (piece ? piece->iconName : "none") + "," + stamp);
+  host::Prefs::SetString(kWinnerKey, std::string(claimed ? "true" : "false") + "," +
+                                         (piece ? piece->iconName : "none") + "," + stamp);
 }
 
-bool DailyRewardRoulette::hasShownForTheDay() const { return ReadDayFlag(kShownKey); }
-void DailyRewardRoulette::SetHasShownForTheDay(bool value) { WriteDayFlag(kShownKey, value); }
-bool DailyRewardRoulette::hasGivenTicketForTheDay() const { return ReadDayFlag(kTicketKey); }
-void DailyRewardRoulette::SetHasGivenTicketForTheDay(bool value) { WriteDayFlag(kTicketKey, value); }
+bool DailyRewardRoulette::hasShownForTheDay() const {
+  return ReadDayFlag(kShownKey);
+}
+void DailyRewardRoulette::SetHasShownForTheDay(bool value) {
+  WriteDayFlag(kShownKey, value);
+}
+bool DailyRewardRoulette::hasGivenTicketForTheDay() const {
+  return ReadDayFlag(kTicketKey);
+}
+void DailyRewardRoulette::SetHasGivenTicketForTheDay(bool value) {
+  WriteDayFlag(kTicketKey, value);
+}
 
 bool DailyRewardRoulette::hasOpenedForFirstTime() const {
   return host::Prefs::GetInt(kFirstOpenKey, 0) == 1 && host::Prefs::GetInt("Tutorial", 0) == 1;
 }
-void DailyRewardRoulette::SetHasOpenedForFirstTime(int value) { host::Prefs::SetInt(kFirstOpenKey, value); }
+void DailyRewardRoulette::SetHasOpenedForFirstTime(int value) {
+  host::Prefs::SetInt(kFirstOpenKey, value);
+}
 
 // ---------------------------------------------------------------- pool and pieces
 
@@ -213,7 +233,8 @@ host::Routine DailyRewardRoulette::StartMethod() {
     ShowButton(spinButton, false);
     co_return;
   }
-  co_await host::Wait::Until([] { return GameManager::Instance && GameManager::Instance->hasFinishedLoading; });
+  co_await host::Wait::Until(
+      [] { return GameManager::Instance && GameManager::Instance->hasFinishedLoading; });
   RepairDayFlag(kShownKey);
   RepairDayFlag(kTicketKey);
   if (rewardWheel) rewardWheel->pieces = GetRandomPieces();

@@ -15,7 +15,9 @@
 namespace scene {
 namespace {
 
-const char* PlaceName(int place) { return place == 0 ? "Head" : "Hand"; }
+const char* PlaceName(int place) {
+  return place == 0 ? "Head" : "Hand";
+}
 
 }  // namespace
 
@@ -38,12 +40,16 @@ void AddCosmeticHolders(host::GameObject& go, const ProgressionContent* progress
     const float side = fit.size * pictureSize.x;
     // Drawn from the picture's own origin, so they sort with it and breathe with it; the pivot puts
     // the grip on the anchor.
-    const host::Vector2 anchor{(fit.anchor.x - picturePivot.x) * pictureSize.x, (fit.anchor.y - picturePivot.y) * pictureSize.y};
+    const host::Vector2 anchor{(fit.anchor.x - picturePivot.x) * pictureSize.x,
+                               (fit.anchor.y - picturePivot.y) * pictureSize.y};
     const host::Vector2 pivot = CosmeticGrip(static_cast<CosmeticPlace>(place)) - anchor / side;
-    host::GameObject* point = go.scene()->CreateObject(std::string(PlaceName(place)) + "Cosmetics", pic->transform());
+    host::GameObject* point =
+        go.scene()->CreateObject(std::string(PlaceName(place)) + "Cosmetics", pic->transform());
     point->layer = pic->layer;
-    if (place == 0) point->AddComponent<HeadCosmeticsHolder>();
-    else point->AddComponent<HandCosmeticsHolder>();
+    if (place == 0)
+      point->AddComponent<HeadCosmeticsHolder>();
+    else
+      point->AddComponent<HandCosmeticsHolder>();
     std::vector<host::GameObject*> items;
     const auto& list = progression->cosmetics[static_cast<size_t>(place)];
     for (size_t i = 0; i < list.size(); ++i) {
@@ -69,7 +75,8 @@ void AddCosmeticHolders(host::GameObject& go, const ProgressionContent* progress
 
 void BuildProgression(host::Scene& scene, const Content& content, GameScene& game) {
   if (!content.progression) return;
-  host::GameObject* canvas = Canvas(scene, "ProgressionWindows", game.gameInterface, CanvasLayer::progression);
+  host::GameObject* canvas =
+      Canvas(scene, "ProgressionWindows", game.gameInterface, CanvasLayer::progression);
   // Built while their canvas is off: a window marked for the dump would otherwise play its opening
   // sound as it is made, and that sound's random pitch would shift every later draw of the game.
   canvas->SetActive(false);

@@ -27,7 +27,8 @@ struct Rows {
 }  // namespace
 
 host::Vector2 CosmeticGrip(CosmeticPlace place) {
-  return place == CosmeticPlace::Head ? host::Vector2{0.5f, 10.0f / 128.0f} : host::Vector2{40.0f / 128.0f, 24.0f / 128.0f};
+  return place == CosmeticPlace::Head ? host::Vector2{0.5f, 10.0f / 128.0f}
+                                      : host::Vector2{40.0f / 128.0f, 24.0f / 128.0f};
 }
 
 CosmeticFit FitCosmetic(const host::Texture* creature, CosmeticPlace place) {
@@ -52,7 +53,9 @@ CosmeticFit FitCosmetic(const host::Texture* creature, CosmeticPlace place) {
   }
   if (top < 0) return fit;
   auto width = [&](int y) {
-    return rows.left[static_cast<size_t>(y)] < 0 ? 0 : rows.right[static_cast<size_t>(y)] - rows.left[static_cast<size_t>(y)] + 1;
+    return rows.left[static_cast<size_t>(y)] < 0
+               ? 0
+               : rows.right[static_cast<size_t>(y)] - rows.left[static_cast<size_t>(y)] + 1;
   };
   int head = top;
   while (head < bottom && rows.count[static_cast<size_t>(head)] < kHeadRowShare * widest) ++head;
@@ -60,10 +63,13 @@ CosmeticFit FitCosmetic(const host::Texture* creature, CosmeticPlace place) {
   auto toFraction = [&](float x, float y) { return host::Vector2{x / w, 1.0f - y / h}; };
   if (place == CosmeticPlace::Head) {
     const int below = std::min(bottom, head + static_cast<int>(body * 0.12f));
-    const float centre = rows.sum[static_cast<size_t>(head)] / static_cast<float>(rows.count[static_cast<size_t>(head)]);
+    const float centre =
+        rows.sum[static_cast<size_t>(head)] / static_cast<float>(rows.count[static_cast<size_t>(head)]);
     fit.anchor = toFraction(centre, head + body * kHatSink);
-    fit.size = std::min(std::clamp(kHatWidth * rows.count[static_cast<size_t>(below)], 0.3f * body, kHatLargest * body),
-                        kItemLargest * w) / w;
+    fit.size = std::min(std::clamp(kHatWidth * rows.count[static_cast<size_t>(below)], 0.3f * body,
+                                   kHatLargest * body),
+                        kItemLargest * w) /
+               w;
   } else {
     int y = std::clamp(static_cast<int>(bottom - body * kHandHeight), head, bottom);
     while (y < bottom && width(y) == 0) ++y;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/achievement.h"
 #include "core/coin_type.h"
 #include "economy/coin_reward.h"
 #include "economy/upgrade.h"
 #include "host/math.h"
-#include "core/achievement.h"
 #include "scene/powers_content.h"
 
 namespace scene {

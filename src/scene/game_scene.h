@@ -52,7 +52,7 @@ struct GameScene {
   PuxMagnet* puxMagnet = nullptr;                 // the powers (BuildPowers)
   host::ParticleSystem* magnetParticle = nullptr;
   host::GameObject* cookieStore = nullptr;
-  PuxCodeAsk* codeAsk = nullptr;                  // runs the codes window
+  PuxCodeAsk* codeAsk = nullptr;  // runs the codes window
 };
 
 GameScene BuildGameScene(host::Scene& scene, const Content& content);

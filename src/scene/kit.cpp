@@ -166,8 +166,10 @@ Window AddWindow(host::Scene& scene, const std::string& rootName, const std::str
   shade->AddComponent<UITouchElement>();
   w.panel = Rect(scene, prefix + "Panel", w.root, look.panel);
   AddImage(w.panel, "sprites/panel.png", look.tint);
-  if (look.growsIn) w.panel->AddComponent<WindowUIPopUp>();
-  else MarkStillWindow(w.root);
+  if (look.growsIn)
+    w.panel->AddComponent<WindowUIPopUp>();
+  else
+    MarkStillWindow(w.root);
   w.title = AddText(Rect(scene, prefix + "Title", w.panel, look.title), title, 64);
   if (look.closeBacking) {
     w.close = AddButton(scene, closeName, w.panel, look.close, look.closeBacking);
@@ -185,8 +187,8 @@ host::GameObject* RowList(host::Scene& scene, const std::string& name, host::Gam
   return RowListBelow(scene, name, panel, kListTop, spacing);
 }
 
-host::GameObject* RowListBelow(host::Scene& scene, const std::string& name, host::GameObject* panel, float top,
-                               float spacing) {
+host::GameObject* RowListBelow(host::Scene& scene, const std::string& name, host::GameObject* panel,
+                               float top, float spacing) {
   host::GameObject* viewport =
       Rect(scene, name, panel, {{0, 0}, {1, 1}, {0.5f, 1}, {0, -top}, {0, -top - kListBottom}});
   AddImage(viewport, nullptr, {0, 0, 0, 0})->raycastTarget = true;  // drags on the gaps scroll too
@@ -225,8 +227,9 @@ PriceButton AddPriceButton(host::Scene& scene, const std::string& name, host::Ga
                          {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kPriceIconInset + 4, 0}, {icon, icon}}),
                     currencyIcon);
   const float left = icon + kPriceIconInset + 8;
-  b.price = Label(scene, priceName, b.button->gameObject(), {{0, 0}, {1, 1}, {0, 0.5f}, {left, 0}, {-left - 14, -8}},
-                  price, size, host::ui::TextAnchor::MiddleCenter);
+  b.price = Label(scene, priceName, b.button->gameObject(),
+                  {{0, 0}, {1, 1}, {0, 0.5f}, {left, 0}, {-left - 14, -8}}, price, size,
+                  host::ui::TextAnchor::MiddleCenter);
   return b;
 }
 

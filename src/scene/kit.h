@@ -50,7 +50,8 @@ enum class CanvasLayer {
 };
 
 inline constexpr int CanvasOrder(CanvasLayer layer) {
-  constexpr int kOrders[] = {5, 10, 11, 12, 20, 21, 40, 41, 42, 43, 45, 46, 50, 60, 70, 80, 85, 90, 99, 32000};
+  constexpr int kOrders[] = {5,  10, 11, 12, 20, 21, 40, 41, 42, 43,
+                             45, 46, 50, 60, 70, 80, 85, 90, 99, 32000};
   return kOrders[static_cast<int>(layer)];
 }
 
@@ -169,8 +170,8 @@ inline constexpr float kRowGap = 10.0f;
 host::GameObject* RowList(host::Scene& scene, const std::string& name, host::GameObject* panel,
                           float spacing = kRowGap);
 // The same list starting `top` units under the panel's top (a window with more above its list).
-host::GameObject* RowListBelow(host::Scene& scene, const std::string& name, host::GameObject* panel, float top,
-                               float spacing = kRowGap);
+host::GameObject* RowListBelow(host::Scene& scene, const std::string& name, host::GameObject* panel,
+                               float top, float spacing = kRowGap);
 // One row of a RowList on its light inner panel, `height` units tall, inset from the list's sides.
 host::GameObject* AddRow(host::Scene& scene, const std::string& name, host::GameObject* list, float height);
 // A text in the dark ink of the rows.

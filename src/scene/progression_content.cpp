@@ -19,16 +19,19 @@ constexpr float kMaxChance = 100.0f;
 
 bool ReadPiece(ContentReader& r, const json& p, const std::string& field, std::set<std::string>& seen,
                WheelPieceContent& out) {
-  if (!r.Text(p, "icon", field + ".icon", out.icon, true) || !r.Float(p, "chance", field + ".chance", out.chance, 0.0f, kMaxChance))
+  if (!r.Text(p, "icon", field + ".icon", out.icon, true) ||
+      !r.Float(p, "chance", field + ".chance", out.chance, 0.0f, kMaxChance))
     return false;
-  if (out.chance <= 0.0f) return r.Fail(field + ".chance", "a piece of weight 0 is never drawn: leave it out");
+  if (out.chance <= 0.0f)
+    return r.Fail(field + ".chance", "a piece of weight 0 is never drawn: leave it out");
   if (out.icon.find(',') != std::string::npos) return r.Fail(field + ".icon", "an icon name holds no comma");
   if (!seen.insert(out.icon).second) return r.Fail(field + ".icon", "\"" + out.icon + "\" is used twice");
   int currency = 0;
   uint64_t amount = 0;
-  if (!DailyRewardRoulette::ReadReward(out.icon, currency, out.quantity) || !ParseUInt64(out.quantity, amount) ||
-      amount == 0)
-    return r.Fail(field + ".icon", "expected a number and DIAMONDS, COOKIES or SKIPPERS, like \"25DIAMONDS\"");
+  if (!DailyRewardRoulette::ReadReward(out.icon, currency, out.quantity) ||
+      !ParseUInt64(out.quantity, amount) || amount == 0)
+    return r.Fail(field + ".icon",
+                  "expected a number and DIAMONDS, COOKIES or SKIPPERS, like \"25DIAMONDS\"");
   out.currency = static_cast<coinType>(currency);
   return true;
 }
@@ -36,8 +39,10 @@ bool ReadPiece(ContentReader& r, const json& p, const std::string& field, std::s
 bool ReadCosmetic(ContentReader& r, const json& c, const std::string& field, CosmeticContent& out) {
   std::string currency;
   const json* price = r.Get(c, "price", field + ".price");
-  if (!r.Text(c, "name", field + ".name", out.name, true) || !r.AssetPath(c, "picture", field + ".picture", out.picture) ||
-      !price || !r.Price(*price, field + ".price", out.price) || !r.Text(c, "currency", field + ".currency", currency, true))
+  if (!r.Text(c, "name", field + ".name", out.name, true) ||
+      !r.AssetPath(c, "picture", field + ".picture", out.picture) || !price ||
+      !r.Price(*price, field + ".price", out.price) ||
+      !r.Text(c, "currency", field + ".currency", currency, true))
     return false;
   if (currency == "coins")
     out.currency = coinType::Coin;
@@ -56,11 +61,13 @@ bool ParseProgressionContent(const std::string& text, ProgressionContent& out, s
   ProgressionContent c;
   if (r.Parse(text, root)) {
     const json* wheel = r.Get(root, "wheel", "wheel");
-    const json* pieces = wheel ? r.Objects(*wheel, "pieces", "wheel.pieces", kMinWheelPieces, kMaxWheelPieces) : nullptr;
+    const json* pieces =
+        wheel ? r.Objects(*wheel, "pieces", "wheel.pieces", kMinWheelPieces, kMaxWheelPieces) : nullptr;
     std::set<std::string> seen;
     for (size_t i = 0; pieces && r.ok() && i < pieces->size(); ++i) {
       WheelPieceContent p;
-      if (ReadPiece(r, (*pieces)[i], Index("wheel.pieces", i), seen, p)) c.wheelPieces.push_back(std::move(p));
+      if (ReadPiece(r, (*pieces)[i], Index("wheel.pieces", i), seen, p))
+        c.wheelPieces.push_back(std::move(p));
     }
     const json* cosmetics = r.Get(root, "cosmetics", "cosmetics");
     const char* places[] = {"head", "hand"};
@@ -84,7 +91,8 @@ bool ParseProgressionContent(const std::string& text, ProgressionContent& out, s
 
 bool LoadProgressionContent(const std::string& folder, ProgressionContent& out, std::string& error) {
   std::string text;
-  return ReadContentFile(folder, "progression.json", text, error) && ParseProgressionContent(text, out, error);
+  return ReadContentFile(folder, "progression.json", text, error) &&
+         ParseProgressionContent(text, out, error);
 }
 
 }  // namespace scene

@@ -9,7 +9,7 @@
 namespace scene {
 
 struct WheelPieceContent {
-  std::string icon;    // encodes the prize: a number and "DIAMONDS", "COOKIES" or "SKIPPERS"
+  std::string icon;  // encodes the prize: a number and "DIAMONDS", "COOKIES" or "SKIPPERS"
   float chance = 1.0f;
   coinType currency = coinType::Diamond;  // read from the icon name
   std::string quantity;                   // read from the icon name
@@ -17,8 +17,8 @@ struct WheelPieceContent {
 
 struct CosmeticContent {
   std::string name;
-  std::string picture;  // under the assets folder
-  std::string price;    // a whole number as text
+  std::string picture;                 // under the assets folder
+  std::string price;                   // a whole number as text
   coinType currency = coinType::Coin;  // coins or diamonds
 };
 

@@ -3,5 +3,6 @@
 #include "ui/canvas_screen_space_adapter.h"
 
 void AnchorToUiTransform::Update() {
-  if (CanvasScreenSpaceAdapter::isCurrentCameraSpace && uiTarget) transform()->SetPosition(uiTarget->WorldPosition());
+  if (CanvasScreenSpaceAdapter::isCurrentCameraSpace && uiTarget)
+    transform()->SetPosition(uiTarget->WorldPosition());
 }

@@ -43,7 +43,9 @@ BackdropLook Backdrop::LookAt(float x) const {
           host::Lerp(a.nearGround, b.nearGround, t)};
 }
 
-float Backdrop::SortDepth(const host::Camera& camera) const { return camera.farClipPlane * 4.0f; }
+float Backdrop::SortDepth(const host::Camera& camera) const {
+  return camera.farClipPlane * 4.0f;
+}
 
 uint64_t Backdrop::LookStamp() const {
   uint64_t h = WorldDrawable::LookStamp();
@@ -78,7 +80,8 @@ void Backdrop::Hills(float horizon, float height, float phase, float frequency, 
     const float u = static_cast<float>(c) / kHillColumns;
     const float a = (u + phase) * frequency * 6.2831853f;
     // Two waves and a ripple: rounded hills of uneven size, never a regular pattern on screen.
-    const float shape = 0.55f + 0.30f * std::sin(a) + 0.15f * std::sin(a * 2.3f + 1.7f) + 0.06f * std::sin(a * 5.1f);
+    const float shape =
+        0.55f + 0.30f * std::sin(a) + 0.15f * std::sin(a * 2.3f + 1.7f) + 0.06f * std::sin(a * 5.1f);
     vertices_.push_back({{u * width, horizon - height * std::clamp(shape, 0.05f, 1.0f)}, colour, {}});
     vertices_.push_back({{u * width, horizon + 2.0f}, foot, {}});  // a little under the line: no seam
   }

@@ -17,7 +17,7 @@ struct BackdropLook {
   host::Color skyHorizon{0.80f, 0.92f, 0.98f, 1.0f};
   host::Color farHills{0.55f, 0.75f, 0.72f, 1.0f};
   host::Color nearHills{0.36f, 0.64f, 0.38f, 1.0f};
-  host::Color farGround{0.40f, 0.62f, 0.24f, 1.0f};  // just under the horizon
+  host::Color farGround{0.40f, 0.62f, 0.24f, 1.0f};   // just under the horizon
   host::Color nearGround{0.30f, 0.52f, 0.16f, 1.0f};  // at the bottom of the screen
 };
 
@@ -43,7 +43,8 @@ class Backdrop : public host::WorldDrawable {
   // Drawn once per view into the cached layer; the looks and sizes above are part of its look.
   bool InBackground() const override { return true; }
   uint64_t LookStamp() const override;
-  void Draw(host::Renderer& renderer, const host::Camera& camera, const host::Matrix4& viewProjection) override;
+  void Draw(host::Renderer& renderer, const host::Camera& camera,
+            const host::Matrix4& viewProjection) override;
 
  private:
   void Band(float top, float bottom, host::Color upper, host::Color lower);

@@ -5,7 +5,8 @@
 #include "host/time.h"
 
 ScreenOrientation CurrentScreenOrientation() {
-  return host::Screen::height >= host::Screen::width ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft;
+  return host::Screen::height >= host::Screen::width ? ScreenOrientation::Portrait
+                                                     : ScreenOrientation::LandscapeLeft;
 }
 
 void CanvasHelper::Awake() {
@@ -65,13 +66,18 @@ void CanvasHelper::ApplySafeArea(host::Rect r) {
   }
   if (Logging) {
     using host::FloatToString;
-    host::Log::Info(host::Format("New safe area applied to {0}: x={1}, y={2}, w={3}, h={4} on full extents w={5}, h={6}",
-                                 {gameObject()->name, FloatToString(r.x), FloatToString(r.y), FloatToString(r.width),
-                                  FloatToString(r.height), std::to_string(host::Screen::width),
-                                  std::to_string(host::Screen::height)}));
+    host::Log::Info(
+        host::Format("New safe area applied to {0}: x={1}, y={2}, w={3}, h={4} on full extents w={5}, h={6}",
+                     {gameObject()->name, FloatToString(r.x), FloatToString(r.y), FloatToString(r.width),
+                      FloatToString(r.height), std::to_string(host::Screen::width),
+                      std::to_string(host::Screen::height)}));
   }
 }
 
-float CanvasHelper::GetSafeAreaHeight() const { return Panel ? Panel->size().y : 0.0f; }
+float CanvasHelper::GetSafeAreaHeight() const {
+  return Panel ? Panel->size().y : 0.0f;
+}
 
-float CanvasHelper::GetSafeAreaWidth() const { return Panel ? Panel->size().x : 0.0f; }
+float CanvasHelper::GetSafeAreaWidth() const {
+  return Panel ? Panel->size().x : 0.0f;
+}

@@ -9,11 +9,14 @@ void Switch(const host::Component& who, bool on) {
     a->CameraSpace(on);
     return;
   }
-  host::Log::Error("ChangeCanvasRenderMode on " + who.gameObject()->name + ": the scene has no main canvas adapter");
+  host::Log::Error("ChangeCanvasRenderMode on " + who.gameObject()->name +
+                   ": the scene has no main canvas adapter");
 }
 }  // namespace
 
-void ChangeCanvasRenderMode::OnEnable() { Switch(*this, true); }
+void ChangeCanvasRenderMode::OnEnable() {
+  Switch(*this, true);
+}
 
 void ChangeCanvasRenderMode::OnDisable() {
   // At tear-down the main canvas may already be gone; then there is nothing to switch back.

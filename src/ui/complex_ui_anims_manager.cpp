@@ -1,10 +1,10 @@
 #include "ui/complex_ui_anims_manager.h"
 
 #include "core/pool_manager.h"
-#include "ui/animation_pux_off_area.h"
 #include "host/log.h"
 #include "host/ui/image.h"
 #include "host/ui/rect_transform.h"
+#include "ui/animation_pux_off_area.h"
 
 void ComplexUIAnimsManager::Awake() {
   host::PublishInstance(instance, this);

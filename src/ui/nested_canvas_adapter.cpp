@@ -9,9 +9,13 @@ void NestedCanvasAdapter::Awake() {
   childCanvas = gameObject()->GetComponent<host::ui::Canvas>();
 }
 
-void NestedCanvasAdapter::OnEnable() { CameraSpace(CanvasScreenSpaceAdapter::isCurrentCameraSpace); }
+void NestedCanvasAdapter::OnEnable() {
+  CameraSpace(CanvasScreenSpaceAdapter::isCurrentCameraSpace);
+}
 
-void NestedCanvasAdapter::OnDestroy() { std::erase(CanvasScreenSpaceAdapter::nested, this); }
+void NestedCanvasAdapter::OnDestroy() {
+  std::erase(CanvasScreenSpaceAdapter::nested, this);
+}
 
 void NestedCanvasAdapter::CameraSpace(bool on) {
   if (!childCanvas) return;

@@ -3,7 +3,8 @@
 void Tween_LoopSize::OnEnable() {
   if (!thisGo) thisGo = gameObject();
   thisGo->transform()->localScale = startScale;
-  animationId = host::Tween::Scale(thisGo, finalScale, duration).SetEase(transitionType).SetLoopPingPong(-1).id();
+  animationId =
+      host::Tween::Scale(thisGo, finalScale, duration).SetEase(transitionType).SetLoopPingPong(-1).id();
 }
 
 void Tween_LoopSize::OnDisable() {

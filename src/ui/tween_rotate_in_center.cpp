@@ -17,8 +17,10 @@ void TweenRotateInCenter::OnDisable() {
 }
 
 void TweenRotateInCenter::Play() {
-  if (timerInSeconds != 0.0f) StartMovementWithTimer(timerInSeconds);
-  else RotateInCenter();
+  if (timerInSeconds != 0.0f)
+    StartMovementWithTimer(timerInSeconds);
+  else
+    RotateInCenter();
 }
 
 void TweenRotateInCenter::StartSpin() {
@@ -48,7 +50,9 @@ void TweenRotateInCenter::StartMovementWithTimer(float t) {
   delayed_ = StartRoutine(SpinAfter(t));
 }
 
-void TweenRotateInCenter::RotateInCenterWithTimer() { StartMovementWithTimer(host::Random::Range(0.1f, 0.5f)); }
+void TweenRotateInCenter::RotateInCenterWithTimer() {
+  StartMovementWithTimer(host::Random::Range(0.1f, 0.5f));
+}
 
 void TweenRotateInCenter::StopRotation() {
   if (!isPlaying) return;

@@ -3,7 +3,9 @@
 #include "host/scene.h"
 #include "host/ui/event_system.h"
 
-class UITouchElement : public host::Component, public host::ui::IPointerEnterHandler, public host::ui::IPointerExitHandler {
+class UITouchElement : public host::Component,
+                       public host::ui::IPointerEnterHandler,
+                       public host::ui::IPointerExitHandler {
  public:
   static inline UITouchElement* _touching = nullptr;
   static bool IsTouching() { return _touching != nullptr; }

@@ -9,12 +9,17 @@
 namespace {
 
 float Aspect() {
-  return host::Screen::height > 0 ? static_cast<float>(host::Screen::width) / static_cast<float>(host::Screen::height)
-                                  : ViewFit::kReferenceAspect;
+  return host::Screen::height > 0
+             ? static_cast<float>(host::Screen::width) / static_cast<float>(host::Screen::height)
+             : ViewFit::kReferenceAspect;
 }
 
-float HalfTan(float fovDegrees) { return std::tan(glm::radians(fovDegrees) * 0.5f); }
-float FromHalfTan(float t) { return glm::degrees(2.0f * std::atan(t)); }
+float HalfTan(float fovDegrees) {
+  return std::tan(glm::radians(fovDegrees) * 0.5f);
+}
+float FromHalfTan(float t) {
+  return glm::degrees(2.0f * std::atan(t));
+}
 
 }  // namespace
 
@@ -40,7 +45,8 @@ void ViewFit::FitTables() {
   if (aspect == appliedAspect_ || !rig) return;
   for (size_t w = 0; w < referenceFov_.size() && w < rig->worldPositions.size(); ++w) {
     std::vector<float>& fov = rig->worldPositions[w].fovValues;
-    for (size_t v = 0; v < referenceFov_[w].size() && v < fov.size(); ++v) fov[v] = FitFov(referenceFov_[w][v], aspect);
+    for (size_t v = 0; v < referenceFov_[w].size() && v < fov.size(); ++v)
+      fov[v] = FitFov(referenceFov_[w][v], aspect);
   }
   // The view being shown (or moved to) changes by the same factor.
   if (camera) {
@@ -61,7 +67,8 @@ void ViewFit::CentreOnSafeArea() {
     const host::Transform* pivot = transform()->parent() ? transform()->parent() : transform();
     const host::Vector3 forward = pivot->forward();
     const float distance = forward.y < -0.05f ? std::fabs(pivot->position().y / forward.y) : 10.0f;
-    const float unitsPerPixel = 2.0f * distance * HalfTan(camera->fieldOfView) / static_cast<float>(host::Screen::height);
+    const float unitsPerPixel =
+        2.0f * distance * HalfTan(camera->fieldOfView) / static_cast<float>(host::Screen::height);
     // Screen y runs down, the camera's up runs up: a view centre lower on screen lifts the camera.
     offset = {-dx * unitsPerPixel, dy * unitsPerPixel, 0.0f};
   }

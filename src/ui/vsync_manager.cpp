@@ -11,6 +11,10 @@ void VsyncManager::Awake() {
   Apply();
 }
 
-void VsyncManager::OnDestroy() { host::RetractInstance(Instance, this); }
+void VsyncManager::OnDestroy() {
+  host::RetractInstance(Instance, this);
+}
 
-void VsyncManager::Apply() { host::Platform::targetFrameRate = vsyncOn ? 60 : -1; }
+void VsyncManager::Apply() {
+  host::Platform::targetFrameRate = vsyncOn ? 60 : -1;
+}

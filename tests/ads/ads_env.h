@@ -94,7 +94,8 @@ class AdsGame : public testing::Test {
   void StoreHouseAd(const std::string& id, bool withIcon = true) {
     table->adKeys.push_back(id);  // still offered, so the clean-up keeps it
     host::DataFolder::Write(id + ".mp4", "clip");
-    videos->adInfo[id] = {{host::DataFolder::FullPath(id + ".mp4"), "market://details?id=" + id}, "GAME " + id};
+    videos->adInfo[id] = {{host::DataFolder::FullPath(id + ".mp4"), "market://details?id=" + id},
+                          "GAME " + id};
     if (withIcon) icons->adInfo[id] = {host::DataFolder::FullPath(id + ".png"), "JUGAR"};
   }
   host::SimulatedAdNetwork& network() { return *host::SimulatedAdNetwork::Active(); }

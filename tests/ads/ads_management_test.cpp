@@ -160,28 +160,35 @@ TEST_P(Ecpm, ComparesPerCountryThenGlobalEachSideOnItsOwn) {
   Values(GetParam().values);
   host::LogCapture log;
   EXPECT_EQ(ads->IsInterBetterThanRewarded(), GetParam().better);
-  if (GetParam().logLine) EXPECT_TRUE(log.Has(GetParam().logLine)) << GetParam().logLine;
-  else EXPECT_FALSE(log.Has("Interstitial ECPM"));
+  if (GetParam().logLine)
+    EXPECT_TRUE(log.Has(GetParam().logLine)) << GetParam().logLine;
+  else
+    EXPECT_FALSE(log.Has("Interstitial ECPM"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, Ecpm,
-    testing::Values(
-        EcpmCase{{{"interstitial_ecpm", "3.5"}, {"rewarded_ecpm", "3.5"}},
-                 false,
-                 "Interstitial ECPM: 3.5, Rewarded ECPM: 3.5, Interstitial is better: False"},
-        EcpmCase{{{"interstitial_ecpm", "3.6"}, {"rewarded_ecpm", "3.5"}},
-                 true,
-                 "Interstitial ECPM: 3.6, Rewarded ECPM: 3.5, Interstitial is better: True"},
-        EcpmCase{{{"country", "AR"}, {"interstitial_AR_ecpm", "2.0"}, {"interstitial_ecpm", "9"}, {"rewarded_ecpm", "1.5"}},
-                 true,
-                 "Interstitial ECPM: 2.0, Rewarded ECPM: 1.5, Interstitial is better: True"},
-        EcpmCase{{{"country", "AR"}, {"interstitial_ecpm", "1"}, {"rewarded_AR_ecpm", "4"}, {"rewarded_ecpm", "0.5"}},
-                 false,
-                 "Interstitial ECPM: 1, Rewarded ECPM: 4, Interstitial is better: False"},
-        EcpmCase{{{"interstitial_ecpm", "3.6"}}, false, nullptr},
-        EcpmCase{{{"rewarded_ecpm", "3.6"}}, false, nullptr},
-        EcpmCase{{{"interstitial_ecpm", "x"}, {"rewarded_ecpm", "1"}}, false, nullptr}),
+    testing::Values(EcpmCase{{{"interstitial_ecpm", "3.5"}, {"rewarded_ecpm", "3.5"}},
+                             false,
+                             "Interstitial ECPM: 3.5, Rewarded ECPM: 3.5, Interstitial is better: False"},
+                    EcpmCase{{{"interstitial_ecpm", "3.6"}, {"rewarded_ecpm", "3.5"}},
+                             true,
+                             "Interstitial ECPM: 3.6, Rewarded ECPM: 3.5, Interstitial is better: True"},
+                    EcpmCase{{{"country", "AR"},
+                              {"interstitial_AR_ecpm", "2.0"},
+                              {"interstitial_ecpm", "9"},
+                              {"rewarded_ecpm", "1.5"}},
+                             true,
+                             "Interstitial ECPM: 2.0, Rewarded ECPM: 1.5, Interstitial is better: True"},
+                    EcpmCase{{{"country", "AR"},
+                              {"interstitial_ecpm", "1"},
+                              {"rewarded_AR_ecpm", "4"},
+                              {"rewarded_ecpm", "0.5"}},
+                             false,
+                             "Interstitial ECPM: 1, Rewarded ECPM: 4, Interstitial is better: False"},
+                    EcpmCase{{{"interstitial_ecpm", "3.6"}}, false, nullptr},
+                    EcpmCase{{{"rewarded_ecpm", "3.6"}}, false, nullptr},
+                    EcpmCase{{{"interstitial_ecpm", "x"}, {"rewarded_ecpm", "1"}}, false, nullptr}),
     [](const testing::TestParamInfo<EcpmCase>& info) { return "Table" + std::to_string(info.index); });
 
 TEST_F(AdsGame, NineInTenFavouredRequestsBecomeInterstitialsWhoseCloseGrants) {
@@ -248,7 +255,8 @@ TEST_P(ConsentAtStart, AnEuropeanStartAsksForConsentOthersDoNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Regions, ConsentAtStart,
-                         testing::Values(std::pair{"ES", true}, std::pair{"AR", false}, std::pair{"GR", true}));
+                         testing::Values(std::pair{"ES", true}, std::pair{"AR", false},
+                                         std::pair{"GR", true}));
 
 TEST_F(AdsGame, ARequestBeforeTheNetworkStartedEndsAndTheStartRunsAgain) {
   Request();  // the table is not ready: the start-up is still waiting, no adapters exist

@@ -20,7 +20,8 @@ TEST_P(IsFromEU, MatchesTheRegionListUpperCased) {
 INSTANTIATE_TEST_SUITE_P(Regions, IsFromEU,
                          testing::Values(std::pair{"ES", true}, std::pair{"es", true}, std::pair{"GR", true},
                                          std::pair{"GB", true}, std::pair{"EL", true}, std::pair{"UK", true},
-                                         std::pair{"LI", true}, std::pair{"AR", false}, std::pair{"US", false},
-                                         std::pair{"", false}, std::pair{"ESP", false}));
+                                         std::pair{"LI", true}, std::pair{"AR", false},
+                                         std::pair{"US", false}, std::pair{"", false},
+                                         std::pair{"ESP", false}));
 
 }  // namespace

@@ -36,9 +36,11 @@ TEST_F(HouseAdStores, RecordsStayDenseAfterADeleteAndANewOneGoesAfterTheLast) {
   for (const char* id : {"a", "b", "c"}) {
     host::DataFolder::Write(std::string(id) + ".mp4", "x");
     host::DataFolder::Write(std::string(id) + ".png", "x");
-    house_ads::AppendRecord("TRAILER", std::string(id) + "," + host::DataFolder::FullPath(std::string(id) + ".mp4") +
+    house_ads::AppendRecord("TRAILER", std::string(id) + "," +
+                                           host::DataFolder::FullPath(std::string(id) + ".mp4") +
                                            ",market://" + id + ",GAME");
-    house_ads::AppendRecord("ICON", std::string(id) + "," + host::DataFolder::FullPath(std::string(id) + ".png") + ",JUGAR");
+    house_ads::AppendRecord(
+        "ICON", std::string(id) + "," + host::DataFolder::FullPath(std::string(id) + ".png") + ",JUGAR");
   }
   RequestMyAds* ads = Make();
   ads->DeleteAd("b");

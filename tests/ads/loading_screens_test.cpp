@@ -23,7 +23,9 @@ class StartupScreen : public testing::Test {
 TEST_F(StartupScreen, TheBoardLoadsOnlyAfterTheThreeSecondBar) {
   host::GameObject* screen = w.Create("LoadingScreen");
   FakeLoadingScreen* loading =
-      w.Create("FakeLoadingScreen")->AddComponentWith<FakeLoadingScreen>([&](FakeLoadingScreen& f) { f.loadingScreen = screen; });
+      w.Create("FakeLoadingScreen")->AddComponentWith<FakeLoadingScreen>([&](FakeLoadingScreen& f) {
+        f.loadingScreen = screen;
+      });
   test::Board b = test::BuildBoard(w);
   w.Step();
   EXPECT_TRUE(screen->activeSelf());
@@ -45,7 +47,9 @@ TEST_F(StartupScreen, ALaterSceneClosesItAtOnceAndTheCountIsPerRun) {
     first.Step(4 * 60);
   }
   host::GameObject* screen = w.Create("LoadingScreen");
-  w.Create("FakeLoadingScreen")->AddComponentWith<FakeLoadingScreen>([&](FakeLoadingScreen& f) { f.loadingScreen = screen; });
+  w.Create("FakeLoadingScreen")->AddComponentWith<FakeLoadingScreen>([&](FakeLoadingScreen& f) {
+    f.loadingScreen = screen;
+  });
   w.Step();
   EXPECT_FALSE(screen->activeSelf());
   EXPECT_EQ(host::Prefs::GetInt("OpenCount"), 1);

@@ -51,8 +51,8 @@ TEST_F(RewardedGrants, ThePermissionWindowGrantsWhatItWasGivenAndCloses) {
   b.gm->SetGameCurrency(coinType::Skipper, 1);
   host::GameObject* go = w.Create("AdPermissionWindow");
   int granted = 0;
-  AdPermissionWindow* window =
-      go->AddComponentWith<AdPermissionWindow>([&](AdPermissionWindow& p) { p.rewardVideoWatchedEvent = [&] { ++granted; }; });
+  AdPermissionWindow* window = go->AddComponentWith<AdPermissionWindow>(
+      [&](AdPermissionWindow& p) { p.rewardVideoWatchedEvent = [&] { ++granted; }; });
   window->WatchRewardedVideo();
   EXPECT_EQ(granted, 1);
   EXPECT_FALSE(go->activeSelf());

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "host/data_folder.h"
 #include "host/render.h"
 #include "host/settings_store.h"
-#include "host/data_folder.h"
 #include "host/temp_folder.h"
 #include "services_process.h"
 
@@ -35,15 +35,16 @@ class AdsRun : public ::testing::Test {
     std::ofstream(folder + "/s.txt") << script;
     std::string command = "env -u PUX_DATA_DIR -u PUX_SERVICES_URL -u PUX_OFFLINE " PUX_BINARY_DIR
                           "/pux --headless --clock \"2026-12-25 10:00:00\" --data-dir " +
-                          folder + " --script " + folder + "/s.txt --services-url " + services.url() + " " + args +
-                          " >/dev/null 2>" + folder + "/stderr.txt";
+                          folder + " --script " + folder + "/s.txt --services-url " + services.url() + " " +
+                          args + " >/dev/null 2>" + folder + "/stderr.txt";
     int status = std::system(command.c_str());
     err = ReadAll(folder + "/stderr.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   static nlohmann::json Dump(const std::string& path) { return nlohmann::json::parse(ReadAll(path)); }
   static std::string Tap(const nlohmann::json& screen) {
-    return "tap " + std::to_string(screen[0].get<double>()) + " " + std::to_string(screen[1].get<double>()) + "\n";
+    return "tap " + std::to_string(screen[0].get<double>()) + " " + std::to_string(screen[1].get<double>()) +
+           "\n";
   }
 
   test::TempFolder dir;
@@ -63,14 +64,18 @@ TEST_F(AdsRun, ANetworkRewardedAdFromTheLootboxGrantsTheEvolutionAndIsReported) 
   // Crates come every period once boxWaitTime has a level; the metal one, which opens the lootbox,
   // comes after six periods when the map has room. The same seed and clock give the same crates, so
   // two short runs find where to tap.
-  auto player = [&](const std::string& name) { return Player(name, {{"boxWaitTime", 1}, {"specialBoxEvolution", 1}}); };
+  auto player = [&](const std::string& name) {
+    return Player(name, {{"boxWaitTime", 1}, {"specialBoxEvolution", 1}});
+  };
   const std::string find = player("find");
   ASSERT_EQ(RunPux(find, "wait 66\ndump " + find + "/a.json\n", "--ads house=0"), 0) << err;
   nlohmann::json crates = Dump(find + "/a.json")["crates"];
   ASSERT_FALSE(crates.empty());
   const std::string freeRoom = Tap(crates[0]["screen"]);
   const std::string metal = player("metal");
-  ASSERT_EQ(RunPux(metal, "wait 66\n" + freeRoom + "wait 10\ndump " + metal + "/b.json\n", "--ads house=0"), 0) << err;
+  ASSERT_EQ(RunPux(metal, "wait 66\n" + freeRoom + "wait 10\ndump " + metal + "/b.json\n", "--ads house=0"),
+            0)
+      << err;
   std::string openBox;
   const nlohmann::json after = Dump(metal + "/b.json");
   for (const auto& c : after["crates"])
@@ -114,7 +119,8 @@ TEST_F(AdsRun, WithNoFillAHouseTrailerPlaysAndItsSkipAtThirtySecondsGrants) {
   // Ten seconds of frames (run as fast as they go) let the remote values and the network start.
   const std::string open = "wait 10\nclick ShopButton\nwait 1\nclick RewardedDiamondsButton\nwait 1\n";
   // Drawn frames only for the picture (the software renderer is slow); the whole ad undrawn.
-  ASSERT_EQ(RunPux(stored, open + "screenshot " + stored + "/trailer.png\n", "--ads fill=0,house=0"), 0) << err;
+  ASSERT_EQ(RunPux(stored, open + "screenshot " + stored + "/trailer.png\n", "--ads fill=0,house=0"), 0)
+      << err;
   std::string script = open + "wait 27\ndump " + folder + "/early.json\nwait 3\ndump " + folder +
                        "/late.json\nclick HouseAdSkipButton\nwait 1\ndump " + folder + "/end.json\n";
   ASSERT_EQ(RunPux(folder, script, "--ads fill=0,house=0"), 0) << err;
@@ -136,7 +142,8 @@ TEST_F(AdsRun, WithNoFillAHouseTrailerPlaysAndItsSkipAtThirtySecondsGrants) {
   EXPECT_EQ(early["timeScale"], 0.0);
   nlohmann::json late = Dump(folder + "/late.json");
   EXPECT_TRUE(late["buttons"].contains("HouseAdSkipButton"));
-  EXPECT_TRUE(late["buttons"].contains("HouseAdEndCard")) << "a trailer shorter than the skip ends on its card";
+  EXPECT_TRUE(late["buttons"].contains("HouseAdEndCard"))
+      << "a trailer shorter than the skip ends on its card";
   nlohmann::json end = Dump(folder + "/end.json");
   EXPECT_EQ(end["currencies"]["diamonds"], 10);
   EXPECT_EQ(end["timeScale"], 1.0);
@@ -150,7 +157,8 @@ TEST_F(AdsRun, AWaitCancelledAtItsTenthSecondGrantsNothingAndTheGameRunsOn) {
   ASSERT_FALSE(services.url().empty());
   const std::string folder = Player("wait", {});
   std::string script = "wait 4\nclick ShopButton\nwait 1\nclick RewardedDiamondsButton\nwait 9.5\ndump " +
-                       folder + "/nine.json\nwait 1\nclick AdWaitCancel\nwait 2\ndump " + folder + "/end.json\n";
+                       folder + "/nine.json\nwait 1\nclick AdWaitCancel\nwait 2\ndump " + folder +
+                       "/end.json\n";
   // The network never answers its loads.
   ASSERT_EQ(RunPux(folder, script, "--realtime --ads latency=3600,house=0"), 0) << err;
   nlohmann::json nine = Dump(folder + "/nine.json");
@@ -168,10 +176,13 @@ TEST_F(AdsRun, ASpanishStartAsksForConsentAndAnArgentineOneDoesNot) {
   ASSERT_FALSE(services.url().empty());
   for (const char* region : {"ES", "AR"}) {
     const std::string folder = Player(region, {});
-    ASSERT_EQ(RunPux(folder, "wait 4\ndump " + folder + "/d.json\n", std::string("--realtime --region ") + region), 0)
+    ASSERT_EQ(
+        RunPux(folder, "wait 4\ndump " + folder + "/d.json\n", std::string("--realtime --region ") + region),
+        0)
         << err;
     nlohmann::json d = Dump(folder + "/d.json");
-    EXPECT_EQ(d["texts"].contains("ConsentFormText"), std::string(region) == "ES") << region << d["texts"].dump();
+    EXPECT_EQ(d["texts"].contains("ConsentFormText"), std::string(region) == "ES")
+        << region << d["texts"].dump();
   }
 }
 
@@ -181,9 +192,10 @@ namespace {
 
 TEST_F(AdsRun, WithTheLoadingScreenTheBoardLoadsAfterItsThreeSeconds) {
   const std::string folder = Player("loading", {});
-  ASSERT_EQ(RunPux(folder, "wait 1\ndump " + folder + "/during.json\nwait 2.2\ndump " + folder + "/after.json\n",
-                   "--loading-screen"),
-            0)
+  ASSERT_EQ(
+      RunPux(folder, "wait 1\ndump " + folder + "/during.json\nwait 2.2\ndump " + folder + "/after.json\n",
+             "--loading-screen"),
+      0)
       << err;
   nlohmann::json during = Dump(folder + "/during.json");
   EXPECT_EQ(during["texts"]["LoadingTitle"], "PUX");

@@ -1,5 +1,3 @@
-#include "game_actions.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 
 #include "../core/game_env.h"
 #include "economy/crate.h"
+#include "game_actions.h"
 #include "host/camera.h"
 #include "host/log.h"
 #include "host/physics.h"
@@ -112,8 +111,11 @@ TEST_F(Automation, TheDumpListsTheCratesWhereTheyShowAndTheOpenWindows) {
   metal->AddComponent<PowerCrate>();
   world.Create("PooledBox")->AddComponent<Crate>()->gameObject()->SetActive(false);
   MakeRect(nullptr, {0, 0}, {100, 100}, "ShopWindow")->gameObject()->AddComponent<WindowUIPopUp>();
-  MakeRect(nullptr, {0, 0}, {100, 100}, "ClosedWindow")->gameObject()->AddComponent<WindowUIPopUp>()
-      ->gameObject()->SetActive(false);
+  MakeRect(nullptr, {0, 0}, {100, 100}, "ClosedWindow")
+      ->gameObject()
+      ->AddComponent<WindowUIPopUp>()
+      ->gameObject()
+      ->SetActive(false);
   world.Step();
 
   auto d = nlohmann::json::parse(app::DumpState(world.scene(), context));

@@ -120,7 +120,8 @@ TEST_F(EconomyRun, AFirstTimePlayerClicksThroughTheTutorial) {
   EXPECT_FALSE(d["buttons"].contains("TutorialBuyPuxButton"));
   script += "click TutorialShopButton\nwait 1\n";
   d = Replay();
-  EXPECT_EQ(d["texts"]["TutorialText"], "Compra un Pux en la tienda con tus monedas.") << "opening is not buying";
+  EXPECT_EQ(d["texts"]["TutorialText"], "Compra un Pux en la tienda con tus monedas.")
+      << "opening is not buying";
   script += "click TutorialBuyPuxButton\nwait 1\n";
   d = Replay();
   EXPECT_EQ(d["currencies"]["coins"], "50");
@@ -143,8 +144,7 @@ TEST_F(EconomyRun, AFirstTimePlayerClicksThroughTheTutorial) {
   EXPECT_TRUE(d["buttons"].contains("ShopButton")) << "the normal interface is back";
   EXPECT_FALSE(d["texts"].contains("TutorialText"));
   const std::string save = ReadAll(run + "/savedata.pux");
-  EXPECT_NE(save.find(R"({"StoredPux":[{"evolutionIndex":0},{"evolutionIndex":1}]})"),
-            std::string::npos)
+  EXPECT_NE(save.find(R"({"StoredPux":[{"evolutionIndex":0},{"evolutionIndex":1}]})"), std::string::npos)
       << save;
 }
 

@@ -36,7 +36,8 @@ class OnlineGame : public ::testing::Test {
   }
   int RunPux(const std::string& args) {
     // In the test's folder, where the scripts' dumps go.
-    std::string command = "cd " + dir.path() + " && env -u PUX_DATA_DIR -u PUX_SERVICES_URL -u PUX_OFFLINE " PUX_BINARY_DIR
+    std::string command = "cd " + dir.path() +
+                          " && env -u PUX_DATA_DIR -u PUX_SERVICES_URL -u PUX_OFFLINE " PUX_BINARY_DIR
                           "/pux --headless --data-dir " +
                           dir.path() + "/player " + args + " >/dev/null 2>" + (dir / "stderr.txt");
     int status = std::system(command.c_str());
@@ -98,14 +99,15 @@ TEST_F(OnlineGame, AGiftCodeTypedInTheCodesWindowAndPaidWithASkipperCreditsItsDi
       "frames 2\n"
       "click CodeOkButton\n"
       "frames 2\n";
-  ASSERT_EQ(RunScript("wait 2\n" + redeem + "dump found.json\n"
-                      "click PopUpAdButton\n"
-                      "frames 2\n"
-                      "dump paid.json\n"
-                      "click PopUpButton\n"
-                      // The same code again on this device: the field still holds it.
-                      "click SettingsButton\nclick CodesButton\nframes 2\nclick CodeOkButton\nframes 2\n"
-                      "dump again.json\n",
+  ASSERT_EQ(RunScript("wait 2\n" + redeem +
+                          "dump found.json\n"
+                          "click PopUpAdButton\n"
+                          "frames 2\n"
+                          "dump paid.json\n"
+                          "click PopUpButton\n"
+                          // The same code again on this device: the field still holds it.
+                          "click SettingsButton\nclick CodesButton\nframes 2\nclick CodeOkButton\nframes 2\n"
+                          "dump again.json\n",
                       "--services-url " + services.url()),
             0)
       << err;
@@ -139,14 +141,16 @@ TEST_F(OnlineGame, TheServerSwitchesTheLogConsoleOnAndTheNewsOpenForAPlayerWhoUp
             0)
       << err;
   nlohmann::json d = Dump("d.json");
-  EXPECT_NE(std::find(d["windows"].begin(), d["windows"].end(), "NewsPanel"), d["windows"].end()) << d["windows"];
+  EXPECT_NE(std::find(d["windows"].begin(), d["windows"].end(), "NewsPanel"), d["windows"].end())
+      << d["windows"];
   EXPECT_FALSE(d["texts"].contains("NewsBadgeMark"));
   // The console lists the game's own lines.
   ASSERT_TRUE(d["texts"].contains("LogConsoleText")) << d["texts"];
   EXPECT_NE(d["texts"]["LogConsoleText"].get<std::string>().find("Showing debug console"), std::string::npos);
   EXPECT_NE(err.find("Is a player who updated, so display news"), std::string::npos) << err;
   nlohmann::json closed = Dump("closed.json");
-  EXPECT_EQ(std::find(closed["windows"].begin(), closed["windows"].end(), "NewsPanel"), closed["windows"].end());
+  EXPECT_EQ(std::find(closed["windows"].begin(), closed["windows"].end(), "NewsPanel"),
+            closed["windows"].end());
 }
 
 TEST_F(OnlineGame, ANewPlayerSeesTheNewsBadgeAndOpensTheNewsWithTheButton) {
@@ -174,8 +178,9 @@ TEST_F(OnlineGame, ANewerPublishedVersionShowsTheOldVersionBox) {
   ChangeValue("CurrentVer,13", "CurrentVer,14");
   ServicesProcess services(data, db);
   // Its only button leads to the store page and leaves the box open.
-  ASSERT_EQ(RunScript("wait 2.5\nclick PopUpButton\nframes 2\ndump d.json\n", "--services-url " + services.url()),
-            0)
+  ASSERT_EQ(
+      RunScript("wait 2.5\nclick PopUpButton\nframes 2\ndump d.json\n", "--services-url " + services.url()),
+      0)
       << err;
   nlohmann::json d = Dump("d.json");
   std::string shown = d["texts"].dump();

@@ -6,13 +6,15 @@
 
 namespace {
 
-app::ParseResult Parse(std::vector<std::string_view> args) { return app::ParseOptions(args); }
+app::ParseResult Parse(std::vector<std::string_view> args) {
+  return app::ParseOptions(args);
+}
 
 TEST(Options, ReadsEveryOptionInBothSpellings) {
-  app::ParseResult r = Parse({"--headless", "--data-dir", "/tmp/d", "--seed=42", "--frames", "600", "--dt",
-                              "0.05", "--script", "s.txt", "--dump=out.json", "--screenshot", "shot.png",
-                              "--size", "360x640", "--safe-area", "0,40,360,580", "--clock",
-                              "2026-12-22 21:05:09"});
+  app::ParseResult r =
+      Parse({"--headless", "--data-dir", "/tmp/d", "--seed=42", "--frames", "600", "--dt", "0.05", "--script",
+             "s.txt", "--dump=out.json", "--screenshot", "shot.png", "--size", "360x640", "--safe-area",
+             "0,40,360,580", "--clock", "2026-12-22 21:05:09"});
   ASSERT_TRUE(r.options) << r.error;
   const app::Options& o = *r.options;
   EXPECT_TRUE(o.headless);
@@ -32,7 +34,8 @@ TEST(Options, ReadsEveryOptionInBothSpellings) {
 }
 
 TEST(Options, ReadsTheOnlineServiceOptions) {
-  app::ParseResult r = Parse({"--headless", "--frames", "1", "--realtime", "--services-url=http://127.0.0.1:8080"});
+  app::ParseResult r =
+      Parse({"--headless", "--frames", "1", "--realtime", "--services-url=http://127.0.0.1:8080"});
   ASSERT_TRUE(r.options) << r.error;
   EXPECT_TRUE(r.options->realtime);
   EXPECT_EQ(r.options->servicesUrl, "http://127.0.0.1:8080");
@@ -94,7 +97,8 @@ TEST(Options, RefusesBadCommandLinesWithAReason) {
       {{"--headless", "--seconds", "1e12"}, "--seconds wants a number of seconds from 0 to 1000000"},
       {{"--headless", "--frames", "1", "--dt", "1e-300"}, "--dt wants a step in seconds from 0.0001 to 1"},
       {{"--headless", "--seconds", "1000000", "--dt", "0.0001"}, "is more than 2000000000 frames"},
-      {{"--headless", "--frames", "1", "--size", "6000x6000"}, "--size wants WIDTHxHEIGHT in pixels, each from 1 to 4096"},
+      {{"--headless", "--frames", "1", "--size", "6000x6000"},
+       "--size wants WIDTHxHEIGHT in pixels, each from 1 to 4096"},
       {{"--frames", "1", "--realtime"}, "--realtime needs --headless"},
       {{"--headless", "--frames", "1", "--realtime=1"}, "--realtime takes no value"},
       {{"--headless", "--frames", "1", "--sound-log"}, "--sound-log needs a value"},

@@ -43,8 +43,8 @@ class ProgressionRun : public ::testing::Test {
   // Runs the script at the wall-clock time; the dump at its end.
   json Run(const std::string& script, const std::string& clock) {
     std::ofstream(dir / "s.txt") << script << "dump " << (dir / "step.json") << "\n";
-    std::string command = "env -u PUX_DATA_DIR " PUX_BINARY_DIR "/pux --headless --seed 5 --data-dir " + data +
-                          " --clock \"" + clock + "\" --script " + (dir / "s.txt") + " >/dev/null 2>" +
+    std::string command = "env -u PUX_DATA_DIR " PUX_BINARY_DIR "/pux --headless --seed 5 --data-dir " +
+                          data + " --clock \"" + clock + "\" --script " + (dir / "s.txt") + " >/dev/null 2>" +
                           (dir / "stderr.txt");
     int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadAll(dir / "stderr.txt");
@@ -123,7 +123,8 @@ int HatPixels(const std::string& png, const json& d) {
   int n = 0;
   for (const json& p : d["puxes"]) {
     if (p["stage"] != 3) continue;
-    const int cx = static_cast<int>(p["screen"][0].get<float>()), cy = static_cast<int>(p["screen"][1].get<float>());
+    const int cx = static_cast<int>(p["screen"][0].get<float>()),
+              cy = static_cast<int>(p["screen"][1].get<float>());
     for (int y = cy - 90; y < cy - 10; ++y)
       for (int x = cx - 40; x < cx + 40; ++x) {
         host::Color c = shot->PixelAt(x, y);
@@ -148,9 +149,10 @@ TEST_F(ProgressionRun, AHatBoughtForAStageIsWornOnTheBoardAndAfterARestart) {
       },
       kBoard);
   const std::string bare = dir / "bare.png", worn = dir / "worn.png", again = dir / "again.png";
-  json d = Run("wait 1\nscreenshot " + bare + "\nclick CustomizationButton\nwait 1\n"
-               "click CustomizationNext\nclick CustomizationNext\nclick CustomizationNext\nwait 0.5\n"
-               "click CosmeticHead0Buy\nwait 0.5\n",
+  json d = Run("wait 1\nscreenshot " + bare +
+                   "\nclick CustomizationButton\nwait 1\n"
+                   "click CustomizationNext\nclick CustomizationNext\nclick CustomizationNext\nwait 0.5\n"
+                   "click CosmeticHead0Buy\nwait 0.5\n",
                "2026-05-04 09:00:00");
   EXPECT_EQ(d["texts"]["CustomizationPuxName"], "Gatito Celeste");
   const json first = d;
@@ -161,7 +163,8 @@ TEST_F(ProgressionRun, AHatBoughtForAStageIsWornOnTheBoardAndAfterARestart) {
   EXPECT_EQ(save["headCosmetickUnlocked"][3][0], true);
   EXPECT_TRUE(save["handCosmeticIndexes"][3].is_null());
 
-  d = Run("wait 1\nclick CustomizationButton\nwait 1\nclick CustomizationWindowClose\nwait 1\nscreenshot " + worn + "\n",
+  d = Run("wait 1\nclick CustomizationButton\nwait 1\nclick CustomizationWindowClose\nwait 1\nscreenshot " +
+              worn + "\n",
           "2026-05-04 09:05:00");
   const int bareCount = HatPixels(bare, first), wornCount = HatPixels(worn, d);
   EXPECT_GT(wornCount, 40) << "the hat on both stage-3 Puxes";

@@ -26,14 +26,17 @@ std::string ReadAll(const std::string& path) {
   return s.str();
 }
 
-void WriteAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void WriteAll(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 class PuxBinary : public ::testing::Test {
  protected:
   // env: extra "NAME=value" words; args as the shell reads them (the test's paths need no quoting).
   Outcome Run(const std::string& args, const std::string& env = "") {
     std::string errFile = dir / "stderr.txt";
-    std::string command = "env -u PUX_DATA_DIR " + env + " " PUX_BINARY_DIR "/pux " + args + " >/dev/null 2>" + errFile;
+    std::string command =
+        "env -u PUX_DATA_DIR " + env + " " PUX_BINARY_DIR "/pux " + args + " >/dev/null 2>" + errFile;
     int status = std::system(command.c_str());
     Outcome o;
     o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -51,7 +54,8 @@ TEST_F(PuxBinary, AHeadlessRunStepsAFixedSixtiethOfASecondAndExitsCleanly) {
   nlohmann::json d = Dump("d.json");
   EXPECT_EQ(d["frame"], 600);
   EXPECT_EQ(d["time"], 10.0);
-  EXPECT_TRUE(std::ifstream(dir / "settings.sqlite3").good()) << "the settings store lives in the data folder";
+  EXPECT_TRUE(std::ifstream(dir / "settings.sqlite3").good())
+      << "the settings store lives in the data folder";
 }
 
 TEST_F(PuxBinary, AScriptDrivesTheRunAndEndsIt) {
@@ -59,12 +63,15 @@ TEST_F(PuxBinary, AScriptDrivesTheRunAndEndsIt) {
            "# a short session\n"
            "frames 10\n"
            "tap 270 480\n"
-           "dump " + (dir / "mid.json") + "\n"
-           "press 100 100\n"
-           "move 200 300 5\n"
-           "release\n"
-           "wait 0.5\n"
-           "screenshot " + (dir / "mid.png") + "\n");
+           "dump " +
+               (dir / "mid.json") +
+               "\n"
+               "press 100 100\n"
+               "move 200 300 5\n"
+               "release\n"
+               "wait 0.5\n"
+               "screenshot " +
+               (dir / "mid.png") + "\n");
   Outcome o = Run("--headless --seed 5 --dt 0.02 --data-dir " + dir.path() + " --script " + (dir / "s.txt") +
                   " --dump " + (dir / "end.json") + " --screenshot " + (dir / "end.png"));
   ASSERT_EQ(o.code, 0) << o.err;
@@ -78,8 +85,8 @@ TEST_F(PuxBinary, AScriptDrivesTheRunAndEndsIt) {
 }
 
 TEST_F(PuxBinary, ThePinnedClockMovesWithTheRun) {
-  Outcome o = Run("--headless --seconds 90 --clock '2026-12-22 23:59:00' --data-dir " + dir.path() + " --dump " +
-                  (dir / "d.json"));
+  Outcome o = Run("--headless --seconds 90 --clock '2026-12-22 23:59:00' --data-dir " + dir.path() +
+                  " --dump " + (dir / "d.json"));
   ASSERT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(Dump("d.json")["clock"], "2026-12-23 00:00:30");
 }
@@ -124,7 +131,8 @@ TEST_F(PuxBinary, MistakesEndTheRunWithAMessageAndAFailingCode) {
       {"--headless --script " + (dir / "bad.txt"), 2, dir / "bad.txt:2: tap takes a screen point"},
       {"--headless --script " + (dir / "missing.txt"), 2, "cannot read the script"},
       {"--headless --script " + (dir / "click.txt"), 1, dir / "click.txt:2: click NoSuchButton: no object"},
-      {"--headless --frames 10 --script " + (dir / "long.txt"), 1, "the script was not over after 10 frames (at " + (dir / "long.txt:1)")},
+      {"--headless --frames 10 --script " + (dir / "long.txt"), 1,
+       "the script was not over after 10 frames (at " + (dir / "long.txt:1)")},
   };
   for (const Case& c : cases) {
     Outcome o = Run(c.args + " --data-dir " + dir.path());
@@ -172,11 +180,13 @@ TEST_F(PuxBinary, WithNoSoundDeviceTheGamePlaysOnSilentlyAfterOneLine) {
     int lines;
   } cases[] = {{"ALSOFT_DRIVERS=wave", 1}, {"ALSOFT_DRIVERS=null", 0}, {"-u ALSOFT_DRIVERS", 0}};
   for (const Case& c : cases) {
-    Outcome o = Run("--headless --frames 120 --data-dir " + (dir / "data") + " --sound-log " + (dir / "sounds.tsv"),
-                    std::string(c.env) + " ALSOFT_CONF=" + (dir / "alsoft.conf"));
+    Outcome o =
+        Run("--headless --frames 120 --data-dir " + (dir / "data") + " --sound-log " + (dir / "sounds.tsv"),
+            std::string(c.env) + " ALSOFT_CONF=" + (dir / "alsoft.conf"));
     ASSERT_EQ(o.code, 0) << c.env << ": " << o.err;
     int lines = 0;
-    for (size_t at = o.err.find("Audio:"); at != std::string::npos; at = o.err.find("Audio:", at + 1)) ++lines;
+    for (size_t at = o.err.find("Audio:"); at != std::string::npos; at = o.err.find("Audio:", at + 1))
+      ++lines;
     EXPECT_EQ(lines, c.lines) << c.env << ": " << o.err;
     if (c.lines) {
       EXPECT_NE(o.err.find("Audio: no sound device; the game plays on silently"), std::string::npos) << o.err;

@@ -1,19 +1,18 @@
 // The built pux executable running the whole game headless on a prepared data folder.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
-
 #include <cstdlib>
 #include <fstream>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "host/data_folder.h"
 #include "host/settings_store.h"
@@ -34,9 +33,9 @@ class PuxGameRun : public ::testing::Test {
   int Run(const std::string& script, const std::string& data = "") {
     const std::string folder = data.empty() ? dir.path() : data;
     std::ofstream(folder + "/s.txt") << script;
-    std::string command = "env -u PUX_DATA_DIR " PUX_BINARY_DIR "/pux --headless --seed 3 --data-dir " + folder +
-                          " --script " + folder + "/s.txt --dump " + folder + "/end.json >/dev/null 2>" + folder +
-                          "/stderr.txt";
+    std::string command = "env -u PUX_DATA_DIR " PUX_BINARY_DIR "/pux --headless --seed 3 --data-dir " +
+                          folder + " --script " + folder + "/s.txt --dump " + folder +
+                          "/end.json >/dev/null 2>" + folder + "/stderr.txt";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -44,7 +43,8 @@ class PuxGameRun : public ::testing::Test {
     return nlohmann::json::parse(ReadAll((data.empty() ? dir.path() : data) + "/end.json"));
   }
   // Settings as an earlier session would have left them.
-  void Store(std::initializer_list<std::pair<const char*, int>> ints, std::string coins, const std::string& data = "") {
+  void Store(std::initializer_list<std::pair<const char*, int>> ints, std::string coins,
+             const std::string& data = "") {
     ASSERT_TRUE(host::DataFolder::Init(data.empty() ? dir.path() : data));
     host::Prefs::OpenInDataFolder();
     for (auto [key, value] : ints) host::Prefs::SetInt(key, value);
@@ -58,8 +58,9 @@ class PuxGameRun : public ::testing::Test {
 TEST_F(PuxGameRun, AFirstRunStartsFromTheDefaultBalances) {
   ASSERT_EQ(Run("wait 5\n"), 0) << ReadAll(dir / "stderr.txt");
   nlohmann::json d = Dump();
-  EXPECT_EQ(d["currencies"],
-            (nlohmann::json{{"coins", "100"}, {"diamonds", 5}, {"tickets", 1}, {"cookies", 1}, {"skippers", 0}}));
+  EXPECT_EQ(
+      d["currencies"],
+      (nlohmann::json{{"coins", "100"}, {"diamonds", 5}, {"tickets", 1}, {"cookies", 1}, {"skippers", 0}}));
   EXPECT_EQ(d["evolutionDiscovered"], 1);
   EXPECT_EQ(d["etherealDiscovered"], -1);
   EXPECT_EQ(d["camera"]["world"], 0);
@@ -75,7 +76,9 @@ TEST_F(PuxGameRun, ASavedBoardComesBackAndTheAreaButtonsMoveTheCamera) {
       << R"({"StoredPux":[{"evolutionIndex":6}]},{"StoredPux":[]}],"StoredEtherealPux":null}]})";
 
   ASSERT_EQ(Run("wait 5\n"
-                "dump " + (dir / "board.json") + "\n"
+                "dump " +
+                (dir / "board.json") +
+                "\n"
                 "click Area1Button\n"
                 "wait 3\n"),
             0)
@@ -109,7 +112,8 @@ TEST_F(PuxGameRun, ASavedBoardComesBackAndTheAreaButtonsMoveTheCamera) {
 TEST_F(PuxGameRun, DraggingAPuxOntoItsTwinWhereTheDumpShowsThemMergesThem) {
   // Two data folders in the same state: the first run finds where the Puxes stand, the second (same
   // seed, so the same places) drags one onto the other.
-  const std::string board = R"({"worldData":[{"AreaData":[{"StoredPux":[{"evolutionIndex":0},{"evolutionIndex":0}]}]}]})";
+  const std::string board =
+      R"({"worldData":[{"AreaData":[{"StoredPux":[{"evolutionIndex":0},{"evolutionIndex":0}]}]}]})";
   const std::string look = dir / "look", play = dir / "play";
   for (const std::string& data : {look, play}) {
     Store({{"Tutorial", 1}}, "100", data);
@@ -161,7 +165,8 @@ TEST_F(PuxGameRun, ARunKilledMidwayLosesNothingOlderThanItsLastFrame) {
   ASSERT_TRUE(host::DataFolder::Init(dir.path()));
   host::Prefs::OpenInDataFolder();
   // Coins only grow while nobody spends; the other balances do not move by themselves.
-  EXPECT_GE(std::stoull(host::Prefs::GetString("coins", "0")), std::stoull(mid["currencies"]["coins"].get<std::string>()));
+  EXPECT_GE(std::stoull(host::Prefs::GetString("coins", "0")),
+            std::stoull(mid["currencies"]["coins"].get<std::string>()));
   EXPECT_EQ(host::Prefs::GetInt("diamonds", -1), mid["currencies"]["diamonds"]);
   EXPECT_EQ(host::Prefs::GetInt("lastEvolutionDiscovered", -1), mid["evolutionDiscovered"]);
   host::Prefs::Close();

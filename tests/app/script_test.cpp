@@ -58,10 +58,11 @@ TEST(ScriptParse, ReadsEveryCommandAndSkipsCommentsAndBlankLines) {
 }
 
 TEST(ScriptParse, TypeKeepsTheTextAsWrittenAndQuotesKeepItsBlanks) {
-  app::Script s = Parsed("type gift 50\ntype \"  puxregalo \"\ntype \"a\ntype \"\"\"\nkey backspace\nkey return\n");
+  app::Script s =
+      Parsed("type gift 50\ntype \"  puxregalo \"\ntype \"a\ntype \"\"\"\nkey backspace\nkey return\n");
   ASSERT_EQ(s.commands.size(), 6u);
-  const std::pair<Kind, std::string> expected[] = {{Kind::Type, "gift 50"},   {Kind::Type, "  puxregalo "},
-                                                   {Kind::Type, "\"a"},       {Kind::Type, "\""},
+  const std::pair<Kind, std::string> expected[] = {{Kind::Type, "gift 50"},  {Kind::Type, "  puxregalo "},
+                                                   {Kind::Type, "\"a"},      {Kind::Type, "\""},
                                                    {Kind::Key, "backspace"}, {Kind::Key, "return"}};
   for (size_t i = 0; i < s.commands.size(); ++i) {
     EXPECT_EQ(s.commands[i].kind, expected[i].first) << i;
@@ -131,7 +132,8 @@ struct PointerFrame {
 };
 
 std::ostream& operator<<(std::ostream& os, const PointerFrame& f) {
-  return os << "{down " << f.down << " held " << f.held << " up " << f.up << " at " << f.at.x << "," << f.at.y << "}";
+  return os << "{down " << f.down << " held " << f.held << " up " << f.up << " at " << f.at.x << "," << f.at.y
+            << "}";
 }
 
 class ScriptRun : public ::testing::Test {
@@ -170,12 +172,8 @@ TEST_F(ScriptRun, MoveGoesInAStraightLineOverItsFrames) {
   std::vector<PointerFrame> expected = {
       // The press has a frame of its own where it landed, so whatever is there is picked up; then the
       // move slides it.
-      {true, true, false, {0, 0}},
-      {false, true, false, {25, 12.5f}},
-      {false, true, false, {50, 25}},
-      {false, true, false, {75, 37.5f}},
-      {false, true, false, {100, 50}},
-      {false, false, true, {100, 50}},
+      {true, true, false, {0, 0}},       {false, true, false, {25, 12.5f}}, {false, true, false, {50, 25}},
+      {false, true, false, {75, 37.5f}}, {false, true, false, {100, 50}},   {false, false, true, {100, 50}},
   };
   EXPECT_EQ(f, expected);
 }
@@ -196,8 +194,8 @@ TEST_F(ScriptRun, WaitsRunWholeFramesAtTheFixedStep) {
     size_t frames;
   };
   const Case cases[] = {
-      {"wait 1\n", 60}, {"wait 0\n", 0}, {"wait 0.01\n", 1}, {"frames 7\n", 7}, {"frames 0\n", 0},
-      {"wait 0.5\nframes 2\nwait 0.25\n", 47},
+      {"wait 1\n", 60},  {"wait 0\n", 0},   {"wait 0.01\n", 1},
+      {"frames 7\n", 7}, {"frames 0\n", 0}, {"wait 0.5\nframes 2\nwait 0.25\n", 47},
   };
   for (const Case& c : cases) EXPECT_EQ(Run(c.script).size(), c.frames) << c.script;
 }
@@ -209,8 +207,8 @@ TEST_F(ScriptRun, WithoutAFixedStepWaitsFollowTheClock) {
 
 TEST_F(ScriptRun, ActionsRunBetweenFramesInScriptOrder) {
   Run("dump a.json\nframes 2\nclick Play\nscreenshot b.png\nframes 1\ndump c.json\n");
-  EXPECT_EQ(actions.calls,
-            (std::vector<std::string>{"dump a.json@0", "click Play@2", "screenshot b.png@2", "dump c.json@3"}));
+  EXPECT_EQ(actions.calls, (std::vector<std::string>{"dump a.json@0", "click Play@2", "screenshot b.png@2",
+                                                     "dump c.json@3"}));
   EXPECT_TRUE(runner->finished());
   EXPECT_FALSE(runner->failed());
 }

@@ -119,7 +119,8 @@ class SaveReplacements {
 
 std::string StoredPuxes(int stage, int count) {
   std::string list;
-  for (int i = 0; i < count; ++i) list += (i ? "," : "") + std::string("{\"evolutionIndex\":") + std::to_string(stage) + "}";
+  for (int i = 0; i < count; ++i)
+    list += (i ? "," : "") + std::string("{\"evolutionIndex\":") + std::to_string(stage) + "}";
   return list;
 }
 
@@ -219,8 +220,11 @@ TEST(ObjectActivators, FollowTheDiscoveredStages) {
     a.etherealEvo = 0;
     a.objectToActivate = ethereal;
   });
-  auto* mass = w.Create("MassActivator")->AddComponentWith<MassiveEvolutionObjectActivator>(
-      [&](MassiveEvolutionObjectActivator& a) { a.evolutionsToBuy = {{offer, 5}}; });
+  auto* mass =
+      w.Create("MassActivator")
+          ->AddComponentWith<MassiveEvolutionObjectActivator>([&](MassiveEvolutionObjectActivator& a) {
+            a.evolutionsToBuy = {{offer, 5}};
+          });
   EXPECT_FALSE(offer->activeSelf());  // applied from the store when enabled: stage 3
   w.Step();
   EXPECT_FALSE(prop->activeSelf());

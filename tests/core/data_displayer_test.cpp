@@ -20,7 +20,8 @@ struct Bar {
 
 Bar MakeBar(TestWorld& w) {
   Bar bar;
-  for (int i = 0; i < 4; ++i) bar.texts[static_cast<size_t>(i)] = w.Create("Text" + std::to_string(i))->AddComponent<host::ui::Text>();
+  for (int i = 0; i < 4; ++i)
+    bar.texts[static_cast<size_t>(i)] = w.Create("Text" + std::to_string(i))->AddComponent<host::ui::Text>();
   bar.box = w.Create("BoxBar")->AddComponent<host::ui::Image>();
   bar.powerBox = w.Create("PowerBoxBar")->AddComponent<host::ui::Image>();
   bar.fullBox = w.Create("FullBox");

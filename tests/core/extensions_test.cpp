@@ -57,8 +57,12 @@ TEST(Extensions, Truncate) {
     int max;
     std::string out;
   } cases[] = {
-      {"ABCDEFGHIJ", 4, "ABCD"}, {"ABCDEFGHIJ", 20, "ABCDEFGHIJ"}, {"", 3, ""},
-      {"ABC", 0, ""},            {"niño", 3, "niñ"},                {"¡Año!", 2, "¡A"},
+      {"ABCDEFGHIJ", 4, "ABCD"},
+      {"ABCDEFGHIJ", 20, "ABCDEFGHIJ"},
+      {"", 3, ""},
+      {"ABC", 0, ""},
+      {"niño", 3, "niñ"},
+      {"¡Año!", 2, "¡A"},
   };
   for (auto& c : cases) EXPECT_EQ(Extensions::Truncate(c.in, c.max), c.out) << c.in << " " << c.max;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "../host/temp_folder.h"
 #include "core/data_displayer.h"
 #include "core/economy_manager.h"
 #include "core/game_manager.h"
@@ -18,7 +19,6 @@
 #include "host/data_folder.h"
 #include "host/physics.h"
 #include "host/settings_store.h"
-#include "../host/temp_folder.h"
 #include "test_world.h"
 
 namespace test {

@@ -53,9 +53,10 @@ TEST(GameManager, FirstRunStartsWithDefaultsAndAFreshBoard) {
   // The next save writes the world and the unlock tables as 22 rows of 32 false.
   b.gm->SaveGameData();
   saved = *env.SaveText();
-  EXPECT_NE(saved.find("\"worldData\":[{\"worldName\":null,\"AreaData\":[{\"StoredPux\":[]},{\"StoredPux\":[]},"
-                       "{\"StoredPux\":[]}],\"StoredEtherealPux\":null}]"),
-            std::string::npos);
+  EXPECT_NE(
+      saved.find("\"worldData\":[{\"worldName\":null,\"AreaData\":[{\"StoredPux\":[]},{\"StoredPux\":[]},"
+                 "{\"StoredPux\":[]}],\"StoredEtherealPux\":null}]"),
+      std::string::npos);
   std::string row = "[false";
   for (int i = 1; i < 32; ++i) row += ",false";
   row += "]";
@@ -89,7 +90,8 @@ TEST(GameManager, RestartPutsEveryStoredPuxBackInItsArea) {
   }
   EXPECT_EQ(Pux::ActivePuxs.size(), 4u);
   // The file still holds the same board.
-  EXPECT_NE(env.SaveText()->find(R"({"StoredPux":[{"evolutionIndex":0},{"evolutionIndex":3},{"evolutionIndex":3}]})"),
+  EXPECT_NE(env.SaveText()->find(
+                R"({"StoredPux":[{"evolutionIndex":0},{"evolutionIndex":3},{"evolutionIndex":3}]})"),
             std::string::npos);
 }
 
@@ -221,20 +223,16 @@ constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CoinArithmetic,
-    testing::Values(CoinCase{"largestStored", "18446744073709551615", "", kMax, false},
-                    CoinCase{"storedTooLarge", "18446744073709551616", "", 100, true},
-                    CoinCase{"storedNegative", "-5", "", 100, true},
-                    CoinCase{"storedText", "lots", "", 100, true},
-                    CoinCase{"storedEmpty", " ", "", 100, true},
-                    CoinCase{"storedFraction", "12.5", "", 100, true},
-                    CoinCase{"spendAll", "", "-100", 0, false},
-                    CoinCase{"spendTooMuch", "", "-101", 0, true},
-                    CoinCase{"grantToTheTop", "18446744073709551600", "100", kMax, false},
-                    CoinCase{"spendLargest", "18446744073709551615", "-18446744073709551615", 0, false},
-                    CoinCase{"plusSign", "", "+5", 105, false},
-                    CoinCase{"quantityText", "", "five", 100, true},
-                    CoinCase{"quantityDoubleSign", "", "--5", 100, true},
-                    CoinCase{"quantityEmpty", "", "", 100, false}),
+    testing::Values(
+        CoinCase{"largestStored", "18446744073709551615", "", kMax, false},
+        CoinCase{"storedTooLarge", "18446744073709551616", "", 100, true},
+        CoinCase{"storedNegative", "-5", "", 100, true}, CoinCase{"storedText", "lots", "", 100, true},
+        CoinCase{"storedEmpty", " ", "", 100, true}, CoinCase{"storedFraction", "12.5", "", 100, true},
+        CoinCase{"spendAll", "", "-100", 0, false}, CoinCase{"spendTooMuch", "", "-101", 0, true},
+        CoinCase{"grantToTheTop", "18446744073709551600", "100", kMax, false},
+        CoinCase{"spendLargest", "18446744073709551615", "-18446744073709551615", 0, false},
+        CoinCase{"plusSign", "", "+5", 105, false}, CoinCase{"quantityText", "", "five", 100, true},
+        CoinCase{"quantityDoubleSign", "", "--5", 100, true}, CoinCase{"quantityEmpty", "", "", 100, false}),
     [](const testing::TestParamInfo<CoinCase>& i) { return i.param.name; });
 
 TEST(GameManager, StoredValuesOfAnotherTypeAreUsedAndTheOriginalsKeptAside) {

@@ -23,12 +23,13 @@ Pools MakePools(TestWorld& w, int keep) {
     for (int s = 0; s < 4; ++s) {
       auto& box = m.objectsToPool[static_cast<size_t>(s)];
       box.maxPooledObjects = keep;
-      box.objectToPool = {"Stage" + std::to_string(s), {s * 1.5f, 7.0f, 7.0f},
-                          [](host::GameObject& go) { go.AddComponent<GenericObject>(); }};
+      box.objectToPool = {"Stage" + std::to_string(s), {s * 1.5f, 7.0f, 7.0f}, [](host::GameObject& go) {
+                            go.AddComponent<GenericObject>();
+                          }};
     }
     m.objectsToPoolEthereal.resize(1);
-    m.objectsToPoolEthereal[0].objectToPool = {"Ethereal", {-4.0f, 0.0f, 0.0f},
-                                               [](host::GameObject& go) { go.AddComponent<GenericObject>(); }};
+    m.objectsToPoolEthereal[0].objectToPool = {
+        "Ethereal", {-4.0f, 0.0f, 0.0f}, [](host::GameObject& go) { go.AddComponent<GenericObject>(); }};
   });
   p.props = w.Create("PoolManagerProps")->AddComponentWith<PoolManagerProps>([&](PoolManagerProps& m) {
     m.propsToPool.resize(1);

@@ -15,10 +15,12 @@ std::string Nulls(int n) {
   return s + "]";
 }
 
-const std::string kNewRecord = "{\"cookiePowerDuration\":5.0,\"magnetPowerDuration\":5.0,\"boxSpawnRate\":6.0,"
-                               "\"headCosmeticIndexes\":" + Nulls(22) + ",\"handCosmeticIndexes\":" + Nulls(22) +
-                               ",\"worldData\":[],\"headCosmetickUnlocked\":" + Nulls(22) +
-                               ",\"handCosmetickUnlocked\":" + Nulls(22) + "}";
+const std::string kNewRecord =
+    "{\"cookiePowerDuration\":5.0,\"magnetPowerDuration\":5.0,\"boxSpawnRate\":6.0,"
+    "\"headCosmeticIndexes\":" +
+    Nulls(22) + ",\"handCosmeticIndexes\":" + Nulls(22) +
+    ",\"worldData\":[],\"headCosmetickUnlocked\":" + Nulls(22) + ",\"handCosmetickUnlocked\":" + Nulls(22) +
+    "}";
 
 TEST(SaveSystem, NewRecordIsWrittenCompactInDeclarationOrder) {
   EXPECT_EQ(SaveSystem::SerializeGameData(GameData{}), kNewRecord);
@@ -39,9 +41,11 @@ TEST(SaveSystem, BoardEntriesCarryOnlyTheirStageAndNullsForAbsentValues) {
   EXPECT_NE(text.find("\"cookiePowerDuration\":0.3,"), std::string::npos);
   EXPECT_NE(text.find("\"headCosmeticIndexes\":[null,3]"), std::string::npos);
   EXPECT_NE(text.find("\"handCosmetickUnlocked\":[null,[true,false]]"), std::string::npos);
-  EXPECT_NE(text.find("{\"worldName\":null,\"AreaData\":[{\"StoredPux\":[{\"evolutionIndex\":2},{\"evolutionIndex\":0}]},"
-                      "{\"StoredPux\":[]}],\"StoredEtherealPux\":null}"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find(
+          "{\"worldName\":null,\"AreaData\":[{\"StoredPux\":[{\"evolutionIndex\":2},{\"evolutionIndex\":0}]},"
+          "{\"StoredPux\":[]}],\"StoredEtherealPux\":null}"),
+      std::string::npos);
   EXPECT_NE(text.find("\"StoredEtherealPux\":{\"etherealEvolutionIndex\":1,\"etherealEvolutionProgress\":7}"),
             std::string::npos);
   EXPECT_EQ(text.find(' '), std::string::npos);
@@ -60,8 +64,8 @@ TEST(SaveSystem, FloatsInExponentFormCarryADecimalPoint) {
     float value;
     const char* written;
   };
-  for (Case c : {Case{1e20f, "1.0e+20"}, Case{-1e20f, "-1.0e+20"}, Case{1e-7f, "1.0e-07"}, Case{1.5e20f, "1.5e+20"},
-                 Case{5.0f, "5.0"}}) {
+  for (Case c : {Case{1e20f, "1.0e+20"}, Case{-1e20f, "-1.0e+20"}, Case{1e-7f, "1.0e-07"},
+                 Case{1.5e20f, "1.5e+20"}, Case{5.0f, "5.0"}}) {
     GameData d;
     d.boxSpawnRate = c.value;
     const std::string text = SaveSystem::SerializeGameData(d);
@@ -115,7 +119,8 @@ TEST(SaveSystem, MissingFileIsCreatedWithTheNewRecord) {
   GameData d = SaveSystem::LoadPlayerData();
   EXPECT_TRUE(d.worldData.empty());
   EXPECT_EQ(SaveSystem::savePath, env.folder.path() + "/savedata.pux");
-  EXPECT_TRUE(log.Has("No se encuentra archivo de guardado, creando uno en " + env.folder.path() + "/savedata.pux"));
+  EXPECT_TRUE(
+      log.Has("No se encuentra archivo de guardado, creando uno en " + env.folder.path() + "/savedata.pux"));
   EXPECT_EQ(env.SaveText(), kNewRecord);
 }
 
@@ -163,15 +168,16 @@ TEST_P(CorruptSaveFile, IsKeptAsideAndANewRecordStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CorruptSaveFile,
                          testing::Values(CorruptCase{"empty", ""},
-                                         CorruptCase{"truncated", kNewRecord.substr(0, kNewRecord.size() / 2)},
+                                         CorruptCase{"truncated",
+                                                     kNewRecord.substr(0, kNewRecord.size() / 2)},
                                          CorruptCase{"notJson", "PUX\x01\x02 save"},
-                                         CorruptCase{"jsonArray", "[1,2,3]"},
-                                         CorruptCase{"jsonNumber", "5"}),
+                                         CorruptCase{"jsonArray", "[1,2,3]"}, CorruptCase{"jsonNumber", "5"}),
                          [](const testing::TestParamInfo<CorruptCase>& i) { return i.param.name; });
 
 TEST(SaveSystem, PartlyUnusableFileIsKeptAsideAndTheRestIsUsed) {
   test::GameEnv env;
-  const std::string text = R"({"worldData":[{"AreaData":[{"StoredPux":[{"evolutionIndex":"two"},{"evolutionIndex":2}]}]}]})";
+  const std::string text =
+      R"({"worldData":[{"AreaData":[{"StoredPux":[{"evolutionIndex":"two"},{"evolutionIndex":2}]}]}]})";
   env.WriteSave(text);
   host::LogCapture log;
   GameData d = SaveSystem::LoadPlayerData();
@@ -204,8 +210,9 @@ TEST_P(OneDamagedValue, IsRepairedAndTheRestOfTheBoardLoads) {
   EXPECT_FLOAT_EQ(d.magnetPowerDuration, 9.0f);
 }
 
-const std::string kBoard = R"("magnetPowerDuration":9.0,"worldData":[{"worldName":"W","AreaData":[{"StoredPux":[)"
-                           R"({"evolutionIndex":3},{"evolutionIndex":4}]}]}])";
+const std::string kBoard =
+    R"("magnetPowerDuration":9.0,"worldData":[{"worldName":"W","AreaData":[{"StoredPux":[)"
+    R"({"evolutionIndex":3},{"evolutionIndex":4}]}]}])";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OneDamagedValue,
@@ -215,9 +222,10 @@ INSTANTIATE_TEST_SUITE_P(
                                      "the number -1e400 is beyond float range"},
                     DamagedValueCase{"nameNotUtf8", "{" + kBoard + ",\"x\":\"caf\xC3(\xFF\"}",
                                      "a text that is not UTF-8"},
-                    DamagedValueCase{"worldNameNotUtf8",
-                                     "{" + std::string(kBoard).replace(kBoard.find("\"W\""), 3, "\"W\xED\xA0\x80\"") + "}",
-                                     "a text that is not UTF-8"}),
+                    DamagedValueCase{
+                        "worldNameNotUtf8",
+                        "{" + std::string(kBoard).replace(kBoard.find("\"W\""), 3, "\"W\xED\xA0\x80\"") + "}",
+                        "a text that is not UTF-8"}),
     [](const testing::TestParamInfo<DamagedValueCase>& i) { return i.param.name; });
 
 TEST(SaveSystem, ABadNameIsReplacedCharacterByCharacter) {

@@ -27,9 +27,15 @@ struct Stored {
     if (kind == Text) host::Prefs::SetString(key, s);
   }
 };
-Stored I(int v) { return {Stored::Int, v, 0, {}}; }
-Stored F(float v) { return {Stored::Float, 0, v, {}}; }
-Stored T(std::string v) { return {Stored::Text, 0, 0, std::move(v)}; }
+Stored I(int v) {
+  return {Stored::Int, v, 0, {}};
+}
+Stored F(float v) {
+  return {Stored::Float, 0, v, {}};
+}
+Stored T(std::string v) {
+  return {Stored::Text, 0, 0, std::move(v)};
+}
 
 struct IntCase {
   const char* name;
@@ -64,7 +70,8 @@ TEST_P(BadStoredInts, AreRepairedAndTheOriginalKeptAside) {
     EXPECT_EQ(std::get<int>(aside), c.stored.i);
   } else if (c.stored.kind == Stored::Float) {
     // NaN is kept as NaN.
-    EXPECT_TRUE(std::get<float>(aside) == c.stored.f || (std::isnan(c.stored.f) && std::isnan(std::get<float>(aside))));
+    EXPECT_TRUE(std::get<float>(aside) == c.stored.f ||
+                (std::isnan(c.stored.f) && std::isnan(std::get<float>(aside))));
   } else {
     EXPECT_EQ(std::get<std::string>(aside), c.stored.s);
   }
@@ -72,20 +79,21 @@ TEST_P(BadStoredInts, AreRepairedAndTheOriginalKeptAside) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadStoredInts,
-    testing::Values(IntCase{"inRange", I(7), 0, kMaxInt, 5, 7, Outcome::Used},
-                    IntCase{"negativeCount", I(-3), 0, kMaxInt, 5, 0, Outcome::Clamped},
-                    IntCase{"aboveTheTop", I(40), 1, 22, 1, 22, Outcome::Clamped},
-                    IntCase{"belowTheBottom", I(-9), -1, 15, -1, -1, Outcome::Clamped},
-                    IntCase{"boughtCountZero", I(0), 1, kMaxInt, 1, 1, Outcome::Clamped},
-                    IntCase{"floatWhole", F(12.0f), 0, kMaxInt, 5, 12, Outcome::Clamped},
-                    IntCase{"floatFraction", F(12.75f), 0, kMaxInt, 5, 12, Outcome::Clamped},
-                    IntCase{"floatHuge", F(1e30f), 0, kMaxInt, 5, kMaxInt, Outcome::Clamped},
-                    IntCase{"floatNaN", F(std::numeric_limits<float>::quiet_NaN()), 0, kMaxInt, 5, 5, Outcome::Refused},
-                    IntCase{"textNumber", T("42"), 0, kMaxInt, 5, 42, Outcome::Clamped},
-                    IntCase{"textHuge", T("99999999999999999999999"), 0, kMaxInt, 5, kMaxInt, Outcome::Clamped},
-                    IntCase{"textNegative", T("-4"), 0, kMaxInt, 5, 0, Outcome::Clamped},
-                    IntCase{"textWords", T("muchos"), 0, kMaxInt, 5, 5, Outcome::Refused},
-                    IntCase{"textEmpty", T(""), 0, kMaxInt, 5, 5, Outcome::Refused}),
+    testing::Values(
+        IntCase{"inRange", I(7), 0, kMaxInt, 5, 7, Outcome::Used},
+        IntCase{"negativeCount", I(-3), 0, kMaxInt, 5, 0, Outcome::Clamped},
+        IntCase{"aboveTheTop", I(40), 1, 22, 1, 22, Outcome::Clamped},
+        IntCase{"belowTheBottom", I(-9), -1, 15, -1, -1, Outcome::Clamped},
+        IntCase{"boughtCountZero", I(0), 1, kMaxInt, 1, 1, Outcome::Clamped},
+        IntCase{"floatWhole", F(12.0f), 0, kMaxInt, 5, 12, Outcome::Clamped},
+        IntCase{"floatFraction", F(12.75f), 0, kMaxInt, 5, 12, Outcome::Clamped},
+        IntCase{"floatHuge", F(1e30f), 0, kMaxInt, 5, kMaxInt, Outcome::Clamped},
+        IntCase{"floatNaN", F(std::numeric_limits<float>::quiet_NaN()), 0, kMaxInt, 5, 5, Outcome::Refused},
+        IntCase{"textNumber", T("42"), 0, kMaxInt, 5, 42, Outcome::Clamped},
+        IntCase{"textHuge", T("99999999999999999999999"), 0, kMaxInt, 5, kMaxInt, Outcome::Clamped},
+        IntCase{"textNegative", T("-4"), 0, kMaxInt, 5, 0, Outcome::Clamped},
+        IntCase{"textWords", T("muchos"), 0, kMaxInt, 5, 5, Outcome::Refused},
+        IntCase{"textEmpty", T(""), 0, kMaxInt, 5, 5, Outcome::Refused}),
     [](const testing::TestParamInfo<IntCase>& i) { return i.param.name; });
 
 struct CoinsCase {

@@ -31,8 +31,12 @@ struct CameraRig {
       c.worldPositions.push_back(world);
       c.moveSpeed = 5.0f;
     });
-    startToken = WorldCameraPosition::OnWorldStartedMoving.Add([this](int w2, int a) { started.push_back({w2, a}); });
-    endToken = WorldCameraPosition::OnWorldEndedMoving.Add([this](int w2, int a) { ended.push_back({w2, a}); });
+    startToken = WorldCameraPosition::OnWorldStartedMoving.Add([this](int w2, int a) {
+      started.push_back({w2, a});
+    });
+    endToken = WorldCameraPosition::OnWorldEndedMoving.Add([this](int w2, int a) {
+      ended.push_back({w2, a});
+    });
   }
   ~CameraRig() {
     WorldCameraPosition::OnWorldStartedMoving.Remove(startToken);

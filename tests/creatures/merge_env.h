@@ -10,7 +10,6 @@
 
 #include "../core/game_env.h"
 #include "core/generic_object.h"
-#include "ui/animation_pux_off_area.h"
 #include "creatures/combination_manager.h"
 #include "creatures/drag_pux.h"
 #include "creatures/ethereal_pux.h"
@@ -23,6 +22,7 @@
 #include "host/ui/image.h"
 #include "host/ui/rect_transform.h"
 #include "progression/achievement_manager.h"
+#include "ui/animation_pux_off_area.h"
 #include "ui/audio_manager_ui.h"
 #include "ui/complex_ui_anims_manager.h"
 

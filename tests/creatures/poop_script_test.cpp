@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/animation_pux_off_area.h"
 #include "merge_env.h"
+#include "ui/animation_pux_off_area.h"
 
 namespace {
 

@@ -20,22 +20,23 @@ PoolManager* MakePuxPools(TestWorld& w) {
   return w.Create("PoolManager")->AddComponentWith<PoolManager>([](PoolManager& m) {
     m.objectsToPool.resize(6);
     for (int s = 0; s < 6; ++s) {
-      m.objectsToPool[static_cast<size_t>(s)].objectToPool = {"Pux" + std::to_string(s), {0.0f, 0.0f, 0.0f},
-                                                              [s](host::GameObject& go) {
-                                                                go.transform()->localScale = host::Vector3(2.0f);
-                                                                auto* spr = go.AddComponent<host::SpriteRenderer>();
-                                                                go.AddComponentWith<Pux>([&](Pux& p) {
-                                                                  p.evolutionIndex = s;
-                                                                  p.newRenderer = spr;
-                                                                });
-                                                                go.AddComponentWith<PuxColorAndEffects>(
-                                                                    [&](PuxColorAndEffects& c) { c.spr = spr; });
-                                                              }};
+      m.objectsToPool[static_cast<size_t>(s)].objectToPool = {
+          "Pux" + std::to_string(s), {0.0f, 0.0f, 0.0f}, [s](host::GameObject& go) {
+            go.transform()->localScale = host::Vector3(2.0f);
+            auto* spr = go.AddComponent<host::SpriteRenderer>();
+            go.AddComponentWith<Pux>([&](Pux& p) {
+              p.evolutionIndex = s;
+              p.newRenderer = spr;
+            });
+            go.AddComponentWith<PuxColorAndEffects>([&](PuxColorAndEffects& c) { c.spr = spr; });
+          }};
     }
   });
 }
 
-Pux* Take(PoolManager* pools, int stage) { return pools->GetPooledObject(stage)->GetComponent<Pux>(); }
+Pux* Take(PoolManager* pools, int stage) {
+  return pools->GetPooledObject(stage)->GetComponent<Pux>();
+}
 
 class PuxTest : public testing::Test {
  protected:
@@ -177,7 +178,8 @@ TEST_F(PuxTest, ComparerOrdersAbsentThenInactiveThenByStage) {
 TEST(PuxDummyPrefs, ShowsOneModelAndASecondCopyRemovesItself) {
   TestWorld w;
   std::vector<host::GameObject*> models{w.Create("D0"), w.Create("D1"), w.Create("D2")};
-  auto* dummies = w.Create("Dummies")->AddComponentWith<PuxDummyPrefs>([&](PuxDummyPrefs& d) { d.dummies = models; });
+  auto* dummies =
+      w.Create("Dummies")->AddComponentWith<PuxDummyPrefs>([&](PuxDummyPrefs& d) { d.dummies = models; });
   dummies->SetActive(1);
   EXPECT_FALSE(models[0]->activeSelf());
   EXPECT_TRUE(models[1]->activeSelf());

@@ -21,15 +21,13 @@ TEST_P(WaitTexts, RoundUpToTheUnitThatReads) {
   EXPECT_EQ(PriceTag::WaitText(GetParam().missing, GetParam().perSecond), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WaitTexts,
-                         testing::Values(WaitCase{"seconds", 100, 3, "en 34 s"},
-                                         WaitCase{"minutes", 1000, 10, "en 2 min"},
-                                         WaitCase{"exactMinute", 600, 10, "en 1 min"},
-                                         WaitCase{"hours", 1e6, 100, "en 3 h"},
-                                         WaitCase{"noIncome", 100, 0, ""},
-                                         WaitCase{"nothingMissing", 0, 5, ""},
-                                         WaitCase{"tooFar", 1e12, 1, ""}),
-                         [](const testing::TestParamInfo<WaitCase>& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WaitTexts,
+    testing::Values(WaitCase{"seconds", 100, 3, "en 34 s"}, WaitCase{"minutes", 1000, 10, "en 2 min"},
+                    WaitCase{"exactMinute", 600, 10, "en 1 min"}, WaitCase{"hours", 1e6, 100, "en 3 h"},
+                    WaitCase{"noIncome", 100, 0, ""}, WaitCase{"nothingMissing", 0, 5, ""},
+                    WaitCase{"tooFar", 1e12, 1, ""}),
+    [](const testing::TestParamInfo<WaitCase>& i) { return i.param.name; });
 
 class PriceTags : public test::EconomyGame {};
 

@@ -119,7 +119,8 @@ TEST(ShopPrice, SquareOfTheCountTimesTheBase) {
   EXPECT_EQ(PuxBuyPrices::PriceFor(4, 50), 800u);
   EXPECT_EQ(PuxBuyPrices::PriceFor(10000, 2000000000), 100000000ull * 2000000000ull);
   // Beyond 64 bits the price stops at the largest balance instead of wrapping.
-  EXPECT_EQ(PuxBuyPrices::PriceFor(std::numeric_limits<int>::max(), 50), std::numeric_limits<uint64_t>::max());
+  EXPECT_EQ(PuxBuyPrices::PriceFor(std::numeric_limits<int>::max(), 50),
+            std::numeric_limits<uint64_t>::max());
   EXPECT_EQ(PuxBuyPrices::PriceFor(100000, 2000000000), std::numeric_limits<uint64_t>::max());
 }
 

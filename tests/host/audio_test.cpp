@@ -4,12 +4,12 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
-#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "host/backends/null/null_audio.h"
@@ -288,7 +288,6 @@ class OpenAlAudio : public ::testing::Test {
 }  // namespace
 
 TEST_F(OpenAlAudio, OpensTheNullDeviceAndPlays) {
-
   auto* src = scene.CreateObject("speaker")->AddComponent<AudioSource>();
   src->outputAudioMixerGroup = audio.mixer().FindGroup("music");
   src->clip = Tone("hum", 44100 * 5, 44100);
@@ -311,7 +310,8 @@ namespace {
 // OpenAL mixes on its own clock: steps frames, with real time passing, until done or a limit.
 void StepUntil(host::FrameLoop& loop, const std::function<bool()>& done, double seconds) {
   auto start = std::chrono::steady_clock::now();
-  while (!done() && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds) {
+  while (!done() &&
+         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds) {
     loop.RunFixed(1, 0.01f);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -338,10 +338,13 @@ TEST_F(OpenAlAudio, AnEffectDecodesOnItsFirstPlayAndMusicStreamsPastItsFirstQueu
   music->clip = song;
   music->Play();
   float furthest = 0.0f;
-  StepUntil(loop, [&] {
-    furthest = std::max(furthest, music->time());
-    return !effect->isPlaying() && !music->isPlaying();
-  }, 10.0);
+  StepUntil(
+      loop,
+      [&] {
+        furthest = std::max(furthest, music->time());
+        return !effect->isPlaying() && !music->isPlaying();
+      },
+      10.0);
   EXPECT_FALSE(effect->isPlaying());
   EXPECT_FALSE(music->isPlaying()) << "the stream ends by itself";
   EXPECT_TRUE(blip->decodeDone());
@@ -360,7 +363,8 @@ TEST_F(OpenAlAudio, ALoopingStreamGoesOnPastItsEndUntilStopped) {
   src->clip = clip;
   src->loop = true;
   src->Play();
-  StepUntil(loop, [] { return false; }, 0.6);
+  StepUntil(
+      loop, [] { return false; }, 0.6);
   EXPECT_TRUE(src->isPlaying());
   EXPECT_LT(src->time(), 0.1f + 1e-3f) << "time stays within the clip";
   src->Stop();
@@ -389,7 +393,8 @@ TEST_F(OpenAlAudio, AnEffectWhoseFileWentAwayEndsAndIsReportedOnce) {
   auto* src = scene.CreateObject("effect")->AddComponent<AudioSource>();
   for (int play = 0; play < 2; ++play) {
     src->PlayOneShot(clip);
-    StepUntil(loop, [&] { return !src->isPlaying(); }, 5.0);
+    StepUntil(
+        loop, [&] { return !src->isPlaying(); }, 5.0);
     EXPECT_FALSE(src->isPlaying());
   }
   EXPECT_EQ(log.ErrorCount(), 1);

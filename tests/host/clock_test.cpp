@@ -9,9 +9,9 @@ TEST(DateTime, TextRoundTripsAndRejectsGarbage) {
   EXPECT_EQ(t.ToString(), "2024-02-29 23:59:58");
   ASSERT_TRUE(DateTime::Parse(t.ToString()));
   EXPECT_EQ(*DateTime::Parse(t.ToString()), t);
-  for (const char* bad : {"", "yesterday", "2024-02-30 10:00:00", "2024-13-01 00:00:00", "2024-01-01",
-                          "2024-01-01 10:00:00x", "2024-01-01,10:00:00", "2026-12-22 21:05:-9",
-                          "2026-12-22 -1:00:00", "-123-01-01 00:00:00"})
+  for (const char* bad :
+       {"", "yesterday", "2024-02-30 10:00:00", "2024-13-01 00:00:00", "2024-01-01", "2024-01-01 10:00:00x",
+        "2024-01-01,10:00:00", "2026-12-22 21:05:-9", "2026-12-22 -1:00:00", "-123-01-01 00:00:00"})
     EXPECT_FALSE(DateTime::Parse(bad)) << bad;
 }
 

@@ -40,9 +40,12 @@ TEST(FrameLoop, PhasesRunInOrder) {
   gOrder = &order;
   {
     TestWorld w;
-    for (auto [phase, name] : {std::pair{FramePhase::Input, "Input"}, {FramePhase::Http, "Http"},
-                               {FramePhase::Tweens, "Tweens"}, {FramePhase::RenderWorld, "RenderWorld"},
-                               {FramePhase::RenderUi, "RenderUi"}, {FramePhase::Flush, "Flush"}}) {
+    for (auto [phase, name] : {std::pair{FramePhase::Input, "Input"},
+                               {FramePhase::Http, "Http"},
+                               {FramePhase::Tweens, "Tweens"},
+                               {FramePhase::RenderWorld, "RenderWorld"},
+                               {FramePhase::RenderUi, "RenderUi"},
+                               {FramePhase::Flush, "Flush"}}) {
       std::string label = name;
       w.loop().AddHook(phase, [&order, label] { order.push_back(label); });
     }
@@ -52,10 +55,9 @@ TEST(FrameLoop, PhasesRunInOrder) {
   }
   gOrder = nullptr;
   // Frame 1 starts the routine from Update; its zero wait resumes in frame 2's routine phase.
-  std::vector<std::string> expected = {"Input",  "Http",        "Start",    "Update",     "Tweens",
-                                       "RenderWorld", "RenderUi", "Flush",  "Input",      "Http",
-                                       "Update", "Routine",     "Tweens",   "RenderWorld", "RenderUi",
-                                       "EndOfFrame", "Destroy", "Flush"};
+  std::vector<std::string> expected = {
+      "Input", "Http",   "Start",   "Update", "Tweens",      "RenderWorld", "RenderUi",   "Flush",   "Input",
+      "Http",  "Update", "Routine", "Tweens", "RenderWorld", "RenderUi",    "EndOfFrame", "Destroy", "Flush"};
   EXPECT_EQ(order, expected);
 }
 
@@ -76,7 +78,8 @@ TEST(FrameHook, FollowsTheCurrentLoopAndHearsWhenItGoes) {
   host::Scene outerScene;
   host::FrameLoop outer(outerScene);
   int runs = 0, gone = 0;
-  host::FrameHook hook(host::FramePhase::Tweens, [&] { ++runs; }, [&] { ++gone; });
+  host::FrameHook hook(
+      host::FramePhase::Tweens, [&] { ++runs; }, [&] { ++gone; });
   ASSERT_TRUE(hook.Attach());
   outer.RunFixed(1, 0.1f);
   EXPECT_EQ(runs, 1);

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,12 +57,12 @@ TEST(RenderSoftware, ScreenshotHasTheFrameSizeAndColours) {
   const std::vector<uint8_t>& px = png->pixels();
   int w = png->width();
 
-  ExpectRgb(px, w, 45, 45, {255, 0, 0});   // red, not covered
-  ExpectRgb(px, w, 80, 30, {0, 255, 0});   // textured quad
-  ExpectRgb(px, w, 15, 15, {128, 0, 128}); // half blue over red
-  ExpectRgb(px, w, 5, 5, {0, 0, 0});       // clear colour
-  ExpectRgb(px, w, 20, 70, {255, 255, 0}); // inside the clip
-  ExpectRgb(px, w, 40, 70, {0, 0, 0});     // clipped away
+  ExpectRgb(px, w, 45, 45, {255, 0, 0});    // red, not covered
+  ExpectRgb(px, w, 80, 30, {0, 255, 0});    // textured quad
+  ExpectRgb(px, w, 15, 15, {128, 0, 128});  // half blue over red
+  ExpectRgb(px, w, 5, 5, {0, 0, 0});        // clear colour
+  ExpectRgb(px, w, 20, 70, {255, 255, 0});  // inside the clip
+  ExpectRgb(px, w, 40, 70, {0, 0, 0});      // clipped away
 }
 
 TEST(RenderSoftware, UprightAndTurnedQuadsMapTheTextureAlike) {
@@ -85,7 +85,8 @@ TEST(RenderSoftware, UprightAndTurnedQuadsMapTheTextureAlike) {
   r->DrawQuad(t, mirrored);
   r->DrawQuad(t, turned, {0, 0, 1, 1}, Color{1, 1, 1, 1});
   // Untextured triangles with a colour per vertex.
-  const host::Vertex tri[3] = {{{10, 60}, Color{1, 1, 1, 1}}, {{50, 60}, Color{1, 1, 1, 1}}, {{30, 95}, Color{1, 1, 1, 1}}};
+  const host::Vertex tri[3] = {
+      {{10, 60}, Color{1, 1, 1, 1}}, {{50, 60}, Color{1, 1, 1, 1}}, {{30, 95}, Color{1, 1, 1, 1}}};
   r->DrawTriangles(nullptr, tri, {});
   r->EndFrame();
   std::vector<uint8_t> px;
@@ -208,7 +209,8 @@ TEST(RenderAssets, PicturesAreDecodedWhenFirstUsed) {
 // The first frame's pictures are decoded side by side: the same pixels as one by one, a bad file the
 // placeholder with its one error, textures already decoded left alone.
 TEST(RenderAssets, PicturesDecodedTogetherMatchThoseDecodedOneByOne) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("pux_together_" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pux_together_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const char* names[] = {"sprites/ground_grass.png", "sprites/pux_00.png", "sprites/icon_coin.png",
                          "sprites/panel.png", "sprites/pux_05.png"};
@@ -220,7 +222,8 @@ TEST(RenderAssets, PicturesDecodedTogetherMatchThoseDecodedOneByOne) {
     std::ifstream in(host::AssetPath("sprites/crate_wood.png"), std::ios::binary);
     std::vector<char> head(200);
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    std::ofstream(dir / "cut.png", std::ios::binary).write(head.data(), static_cast<std::streamsize>(head.size()));
+    std::ofstream(dir / "cut.png", std::ios::binary)
+        .write(head.data(), static_cast<std::streamsize>(head.size()));
   }
   auto oneByOne = host::CreateNullRenderer();
   ::setenv("PUX_ASSETS_DIR", dir.c_str(), 1);
@@ -230,7 +233,7 @@ TEST(RenderAssets, PicturesDecodedTogetherMatchThoseDecodedOneByOne) {
   std::vector<const host::Texture*> textures;
   for (const char* n : names) textures.push_back(together->LoadTexture(n));
   textures.push_back(together->LoadTexture("cut.png"));
-  textures.push_back(textures[0]);  // twice in the list, decoded once
+  textures.push_back(textures[0]);                           // twice in the list, decoded once
   const std::vector<uint8_t> first = textures[0]->pixels();  // already decoded: left as it is
   host::DecodeTogether(textures);
   for (const host::Texture* t : textures) EXPECT_FALSE(t->pending()) << t->name();
@@ -250,13 +253,15 @@ TEST(RenderAssets, PicturesDecodedTogetherMatchThoseDecodedOneByOne) {
 }
 
 TEST(RenderAssets, APictureCutShortAfterItsHeaderBecomesThePlaceholderWhenUsed) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("pux_cut_" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pux_cut_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   {
     std::ifstream in(host::AssetPath("sprites/ground_grass.png"), std::ios::binary);
     std::vector<char> head(200);
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    std::ofstream(dir / "cut.png", std::ios::binary).write(head.data(), static_cast<std::streamsize>(head.size()));
+    std::ofstream(dir / "cut.png", std::ios::binary)
+        .write(head.data(), static_cast<std::streamsize>(head.size()));
   }
   ::setenv("PUX_ASSETS_DIR", dir.c_str(), 1);
   auto r = host::CreateNullRenderer();

@@ -60,7 +60,8 @@ TEST(RenderPlatform, HeadlessRunDrawsTheWorldAndTakesAScreenshot) {
   });
   cam->transform()->SetPosition({0, 0, -10});
   auto* sprite = world.Create("pux")->AddComponent<host::SpriteRenderer>();
-  sprite->sprite.texture = platform->renderer().CreateTexture("red", 2, 2, render_test::Solid(2, 2, 255, 0, 0));
+  sprite->sprite.texture =
+      platform->renderer().CreateTexture("red", 2, 2, render_test::Solid(2, 2, 255, 0, 0));
   sprite->size = {1, 1};
   platform->Attach(world.loop());
   platform->renderer().recordDrawNames = true;
@@ -91,7 +92,8 @@ TEST(RenderPlatform, WithoutDrawingEveryFrameOnlyTheAskedFrameIsDrawnAsTheSceneS
   });
   cam->transform()->SetPosition({0, 0, -10});
   auto* sprite = world.Create("pux")->AddComponent<host::SpriteRenderer>();
-  sprite->sprite.texture = platform->renderer().CreateTexture("red", 2, 2, render_test::Solid(2, 2, 255, 0, 0));
+  sprite->sprite.texture =
+      platform->renderer().CreateTexture("red", 2, 2, render_test::Solid(2, 2, 255, 0, 0));
   sprite->size = {1, 1};
   platform->Attach(world.loop());
   platform->SetDrawEveryFrame(false);
@@ -158,8 +160,8 @@ TEST(RenderPlatform, TextInputKeepsTheOrderOfEdits) {
   TextInput::InjectText("ñ");
   TextInput::InjectSubmit();
   using K = TextInput::Edit::Kind;
-  EXPECT_EQ(TextInput::Take(), (std::vector<TextInput::Edit>{{K::Text, "Año"}, {K::Backspace, ""}, {K::Text, "ñ"},
-                                                             {K::Submit, ""}}));
+  EXPECT_EQ(TextInput::Take(), (std::vector<TextInput::Edit>{
+                                   {K::Text, "Año"}, {K::Backspace, ""}, {K::Text, "ñ"}, {K::Submit, ""}}));
   EXPECT_TRUE(TextInput::Take().empty());
   TextInput::Stop();
   EXPECT_FALSE(TextInput::active());
@@ -171,8 +173,8 @@ TEST(RenderDevice, RegionComesFromTheLocaleName) {
     const char* locale;
     const char* region;
   };
-  for (Case c : {Case{"es_ES.UTF-8", "ES"}, Case{"pt_BR", "BR"}, Case{"de_AT.UTF-8@euro", "AT"}, Case{"C", ""},
-                 Case{"POSIX", ""}, Case{"en-GB", "GB"}, Case{"", ""}})
+  for (Case c : {Case{"es_ES.UTF-8", "ES"}, Case{"pt_BR", "BR"}, Case{"de_AT.UTF-8@euro", "AT"},
+                 Case{"C", ""}, Case{"POSIX", ""}, Case{"en-GB", "GB"}, Case{"", ""}})
     EXPECT_EQ(Device::RegionOf(c.locale), c.region) << c.locale;
   Device::SetRegionOverride("es");
   EXPECT_EQ(Device::LocaleRegion(), "es");
@@ -185,11 +187,12 @@ TEST(RenderDevice, OpensOnlyWebAndStoreLinks) {
   Device::ClearOpenedUrls();
   EXPECT_TRUE(Device::OpenURL("https://example.org/pux"));
   EXPECT_TRUE(Device::OpenURL("market://details?id=pux"));
-  for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https:/x", "ftp://host/x", "nothing",
-                          "https://a\nb"})
+  for (const char* bad :
+       {"file:///etc/passwd", "javascript:alert(1)", "https:/x", "ftp://host/x", "nothing", "https://a\nb"})
     EXPECT_FALSE(Device::OpenURL(bad)) << bad;
   host::Log::SetEcho(true);
-  EXPECT_EQ(Device::openedUrls(), (std::vector<std::string>{"https://example.org/pux", "market://details?id=pux"}));
+  EXPECT_EQ(Device::openedUrls(),
+            (std::vector<std::string>{"https://example.org/pux", "market://details?id=pux"}));
   EXPECT_TRUE(log.Has("open link: https://example.org/pux"));
   EXPECT_EQ(log.ErrorCount(), 6);
   Device::ClearOpenedUrls();

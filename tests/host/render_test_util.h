@@ -1,7 +1,6 @@
 #pragma once
 // Small textures made in code and pixel checks, for the rendering tests.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdint>
@@ -33,7 +32,8 @@ inline Rgb At(const std::vector<uint8_t>& rgba, int width, int x, int y) {
   return {p[0], p[1], p[2]};
 }
 
-inline void ExpectRgb(const std::vector<uint8_t>& rgba, int width, int x, int y, Rgb want, int tolerance = 2) {
+inline void ExpectRgb(const std::vector<uint8_t>& rgba, int width, int x, int y, Rgb want,
+                      int tolerance = 2) {
   Rgb got = At(rgba, width, x, y);
   EXPECT_NEAR(got.r, want.r, tolerance) << "red at " << x << "," << y;
   EXPECT_NEAR(got.g, want.g, tolerance) << "green at " << x << "," << y;

@@ -81,7 +81,9 @@ TEST_F(RenderWorldTest, CameraDrawsOnlyTheLayersOfItsMask) {
   MakeCamera({0, 0, -10}, (1 << 0) | (1 << 5));
   const host::Texture* t = r->CreateTexture("t", 1, 1, Solid(1, 1, 255, 255, 255));
   MakeSprite(t, {0, 0, 0}, 0, 0)->gameObject()->name = "default";
-  for (int layer : {3, 5, 8}) MakeSprite(r->CreateTexture("layer" + std::to_string(layer), 1, 1, Solid(1, 1, 0, 0, 0)), {0, 0, 1}, 0, layer);
+  for (int layer : {3, 5, 8})
+    MakeSprite(r->CreateTexture("layer" + std::to_string(layer), 1, 1, Solid(1, 1, 0, 0, 0)), {0, 0, 1}, 0,
+               layer);
   // Behind the camera, or disabled: not drawn either.
   MakeSprite(r->CreateTexture("behind", 1, 1, Solid(1, 1, 0, 0, 0)), {0, 0, -20});
   MakeSprite(r->CreateTexture("disabled", 1, 1, Solid(1, 1, 0, 0, 0)), {0, 0, 2})->SetEnabled(false);
@@ -100,8 +102,9 @@ TEST_F(RenderWorldTest, HueShiftAndGoldRecolourOncePerSetting) {
     Color expect;
   };
   // Shifts on whole hue steps land exactly; 0.33 rounds to the nearest step (21/64).
-  for (const Case& c : {Case{red, false, 0.25f, {0.5f, 1, 0, 1}}, Case{red, false, 0.5f, {0, 1, 1, 1}},
-                        Case{red, false, 0.75f, {0.5f, 0, 1, 1}}, Case{red, false, 0.33f, {0.03f, 1, 0, 1}}}) {
+  for (const Case& c :
+       {Case{red, false, 0.25f, {0.5f, 1, 0, 1}}, Case{red, false, 0.5f, {0, 1, 1, 1}},
+        Case{red, false, 0.75f, {0.5f, 0, 1, 1}}, Case{red, false, 0.33f, {0.03f, 1, 0, 1}}}) {
     const host::Texture* shifted = host::RecolouredTexture(*r, c.source, c.gold, c.hue);
     ASSERT_NE(shifted, c.source);
     Color px = shifted->PixelAt(1, 1);
@@ -147,7 +150,8 @@ TEST_F(RenderWorldTest, SoftwareFrameShowsTheProjectedSprites) {
   // At distance 10 with a 60° view, the screen's height covers 2·10·tan(30°) ≈ 11.55 units.
   SpriteRenderer* left = MakeSprite(r->CreateTexture("red", 4, 4, Solid(4, 4, 255, 0, 0)), {-2.5f, 0, 0});
   left->size = {2, 2};
-  SpriteRenderer* right = MakeSprite(r->CreateTexture("white", 4, 4, Solid(4, 4, 255, 255, 255)), {2.5f, 0, 0});
+  SpriteRenderer* right =
+      MakeSprite(r->CreateTexture("white", 4, 4, Solid(4, 4, 255, 255, 255)), {2.5f, 0, 0});
   right->size = {2, 2};
   right->material.SetFloat("_GoldSkin", 1);
   world.Step();
@@ -160,7 +164,7 @@ TEST_F(RenderWorldTest, SoftwareFrameShowsTheProjectedSprites) {
   float unitPx = 64.0f / 11.547f;
   int leftX = static_cast<int>(32 - 2.5f * unitPx), rightX = static_cast<int>(32 + 2.5f * unitPx);
   ExpectRgb(px, w, leftX, 32, {255, 0, 0});
-  ExpectRgb(px, w, 32, 32, {0, 0, 255});   // between them: background
+  ExpectRgb(px, w, 32, 32, {0, 0, 255});  // between them: background
   ExpectRgb(px, w, 32, 5, {0, 0, 255});
   ExpectRgb(px, w, rightX, 32, {255, 248, 199}, 3);  // white gilded to the pale highlight
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "host/expect_misuse.h"
 #include "host/scene.h"
 #include "host/time.h"
-#include "host/expect_misuse.h"
 #include "test_world.h"
 
 using namespace host;
@@ -133,7 +133,11 @@ TEST(Routine, DeactivationDestructionAndStopFreeTheFrames) {
   };
   const Case cases[] = {
       {"deactivate", [](TestWorld&, Owner* o, RoutineHandle&) { o->gameObject()->SetActive(false); }},
-      {"destroy", [](TestWorld& w, Owner* o, RoutineHandle&) { w.scene().Destroy(o->gameObject()); w.Step(); }},
+      {"destroy",
+       [](TestWorld& w, Owner* o, RoutineHandle&) {
+         w.scene().Destroy(o->gameObject());
+         w.Step();
+       }},
       {"stop", [](TestWorld&, Owner* o, RoutineHandle& h) { o->StopRoutine(h); }},
       {"stop all", [](TestWorld&, Owner* o, RoutineHandle&) { o->StopAllRoutines(); }},
   };

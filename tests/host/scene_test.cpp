@@ -66,8 +66,8 @@ TEST(Scene, LifecycleRunsInDocumentedOrder) {
   w.scene().Destroy(go);
   EXPECT_EQ(r->updates, 1);  // destroy waits for the end of the frame
   w.Step();
-  EXPECT_EQ(log.calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.OnDisable",
-                                                 "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update",
+                                                 "a.OnDisable", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
   EXPECT_EQ(w.scene().objectCount(), 0);
 }
 
@@ -99,8 +99,8 @@ TEST(Scene, ParentDeactivationReachesChildrenAndDestroyTakesThem) {
   EXPECT_TRUE(child->destroyed());
   w.Step();
   // A destroyed object still lives out its frame.
-  EXPECT_EQ(log.calls, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable", "c.Start",
-                                                 "c.Update", "c.OnDisable", "c.OnDestroy"}));
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable",
+                                                 "c.Start", "c.Update", "c.OnDisable", "c.OnDestroy"}));
   EXPECT_EQ(w.scene().objectCount(), 0);
 }
 
@@ -138,7 +138,8 @@ TEST(Scene, SwitchingATreeOffSurvivesCallbacksThatRearrangeIt) {
   rearranger->bornUnder = p->transform();
   log.calls.clear();
   p->SetActive(false);
-  EXPECT_EQ(log.calls, (std::vector<std::string>{"a.OnDisable", "a1.OnDisable", "a2.OnDisable", "b.OnDisable"}));
+  EXPECT_EQ(log.calls,
+            (std::vector<std::string>{"a.OnDisable", "a1.OnDisable", "a2.OnDisable", "b.OnDisable"}));
   for (GameObject* off : {a, a1, a2, b}) EXPECT_FALSE(off->activeInHierarchy()) << off->name;
   EXPECT_TRUE(c->activeInHierarchy());
   ASSERT_NE(rearranger->born, nullptr);

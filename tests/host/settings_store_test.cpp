@@ -18,10 +18,10 @@
 #include "host/backends/null/memory_store.h"
 #include "host/backends/sqlite/sqlite_store.h"
 #include "host/data_folder.h"
+#include "host/expect_misuse.h"
 #include "host/frame_loop.h"
 #include "host/log.h"
 #include "host/scene.h"
-#include "host/expect_misuse.h"
 #include "temp_folder.h"
 
 using host::MemoryPrefsData;

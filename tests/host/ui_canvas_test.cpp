@@ -27,7 +27,7 @@ INSTANTIATE_TEST_SUITE_P(Scaler, ScalerCases,
                                            ScalerCase{{1080, 1080}, {1080, 1920}, 1.0f, 0.5625f},
                                            ScalerCase{{1080, 1080}, {1080, 1920}, 0.5f, 0.75f},
                                            ScalerCase{{1080, 1080}, {1080, 1920}, 7.0f, 0.5625f},  // clamped
-                                           ScalerCase{{0, 1080}, {1080, 1920}, 0.0f, 1.0f}));     // no screen
+                                           ScalerCase{{0, 1080}, {1080, 1920}, 0.0f, 1.0f}));  // no screen
 
 TEST_F(UiTest, ConstantPixelSizeUsesItsFactor) {
   Canvas* c = MakeCanvas();
@@ -50,7 +50,7 @@ TEST_F(UiTest, OverlayCanvasesDrawAboveCameraCanvasesThenByLayerAndOrder) {
   uiLayer->sortingLayerName = "UI";
   Canvas* sameOrderLater = MakeCanvas("later", -5);
   EXPECT_TRUE(camera->DrawsBefore(*overlayLow));
-  EXPECT_TRUE(overlayLow->DrawsBefore(*uiLayer));       // layer above order
+  EXPECT_TRUE(overlayLow->DrawsBefore(*uiLayer));         // layer above order
   EXPECT_TRUE(overlayLow->DrawsBefore(*sameOrderLater));  // then creation
   EXPECT_FALSE(uiLayer->DrawsBefore(*overlayLow));
 }

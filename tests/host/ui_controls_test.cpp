@@ -1,11 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "host/platform.h"
 #include "host/ui/button.h"
 #include "host/ui/scroll_list.h"
 #include "host/ui/slider.h"
 #include "host/ui/text_field.h"
-#include "host/platform.h"
 #include "host/ui/toggle.h"
 #include "ui_fixture.h"
 

@@ -110,8 +110,8 @@ TEST_F(EventRouting, DragSequenceStartsPastTheThreshold) {
   Move(centre + Vector2(30, 0));
   Move(centre + Vector2(30, 0));  // no movement, no drag event
   Release(centre + Vector2(30, 0));
-  EXPECT_EQ(log, (std::vector<std::string>{"pad:enter", "pad:down", "pad:begin", "pad:drag20", "pad:drag10", "pad:up",
-                                           "pad:click", "pad:end"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"pad:enter", "pad:down", "pad:begin", "pad:drag20", "pad:drag10",
+                                           "pad:up", "pad:click", "pad:end"}));
 }
 
 TEST_F(EventRouting, ADragTakenByTheListCancelsTheButtonsClick) {

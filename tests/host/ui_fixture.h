@@ -31,8 +31,8 @@ class UiTest : public ::testing::Test {
     return c;
   }
 
-  host::ui::RectTransform* MakeRect(host::Transform* parent, host::Vector2 anchoredPosition, host::Vector2 size,
-                                    const std::string& name = "rect") {
+  host::ui::RectTransform* MakeRect(host::Transform* parent, host::Vector2 anchoredPosition,
+                                    host::Vector2 size, const std::string& name = "rect") {
     host::GameObject* o = world.Create(name, parent);
     auto* rt = o->AddComponent<host::ui::RectTransform>();
     rt->anchoredPosition = anchoredPosition;
@@ -47,8 +47,10 @@ class UiTest : public ::testing::Test {
 
   host::ui::EventSystem* Events() {
     if (!events_) {
-      events_ = world.Create("EventSystem")->AddComponentWith<host::ui::EventSystem>(
-          [](host::ui::EventSystem& e) { e.readPlatformInput = false; });
+      events_ =
+          world.Create("EventSystem")->AddComponentWith<host::ui::EventSystem>([](host::ui::EventSystem& e) {
+            e.readPlatformInput = false;
+          });
     }
     return events_;
   }

@@ -62,21 +62,32 @@ TEST_P(FillCases, CoversTheFilledShare) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fill, FillCases,
-    ::testing::Values(FillCase{"none_ignores_amount", FillMethod::None, 0.2f, 0, true, 1.0f, {0, 0}},
-                      FillCase{"horizontal_left", FillMethod::Horizontal, 0.3f, 0, true, 0.3f, {-35, 0}},
-                      FillCase{"horizontal_right", FillMethod::Horizontal, 0.3f, 1, true, 0.3f, {35, 0}},
-                      FillCase{"vertical_bottom", FillMethod::Vertical, 0.5f, 0, true, 0.5f, {0, -25}},
-                      FillCase{"empty", FillMethod::Horizontal, 0.0f, 0, true, 0.0f, {0, 0}},
-                      FillCase{"over_full_is_clamped", FillMethod::Horizontal, 3.0f, 0, true, 1.0f, {0, 0}},
-                      // From the top, clockwise, a quarter is the top-right quadrant.
-                      FillCase{"radial_quarter_top_cw", FillMethod::Radial360, 0.25f, 2, true, 0.25f, {25, 25}},
-                      FillCase{"radial_quarter_top_ccw", FillMethod::Radial360, 0.25f, 2, false, 0.25f, {-25, 25}},
-                      FillCase{"radial_half_bottom_cw", FillMethod::Radial360, 0.5f, 0, true, 0.5f, {-25, 0}},
-                      FillCase{"radial_eighth_right_ccw", FillMethod::Radial360, 0.125f, 1, false, 0.125f,
-                               {100.0f / 3.0f, 50.0f / 3.0f}},
-                      FillCase{"radial_three_quarters", FillMethod::Radial360, 0.75f, 2, true, 0.75f,
-                               {25.0f / 3.0f, -25.0f / 3.0f}},  // all but the top-left quadrant
-                      FillCase{"radial_full", FillMethod::Radial360, 1.0f, 0, true, 1.0f, {0, 0}}),
+    ::testing::Values(
+        FillCase{"none_ignores_amount", FillMethod::None, 0.2f, 0, true, 1.0f, {0, 0}},
+        FillCase{"horizontal_left", FillMethod::Horizontal, 0.3f, 0, true, 0.3f, {-35, 0}},
+        FillCase{"horizontal_right", FillMethod::Horizontal, 0.3f, 1, true, 0.3f, {35, 0}},
+        FillCase{"vertical_bottom", FillMethod::Vertical, 0.5f, 0, true, 0.5f, {0, -25}},
+        FillCase{"empty", FillMethod::Horizontal, 0.0f, 0, true, 0.0f, {0, 0}},
+        FillCase{"over_full_is_clamped", FillMethod::Horizontal, 3.0f, 0, true, 1.0f, {0, 0}},
+        // From the top, clockwise, a quarter is the top-right quadrant.
+        FillCase{"radial_quarter_top_cw", FillMethod::Radial360, 0.25f, 2, true, 0.25f, {25, 25}},
+        FillCase{"radial_quarter_top_ccw", FillMethod::Radial360, 0.25f, 2, false, 0.25f, {-25, 25}},
+        FillCase{"radial_half_bottom_cw", FillMethod::Radial360, 0.5f, 0, true, 0.5f, {-25, 0}},
+        FillCase{"radial_eighth_right_ccw",
+                 FillMethod::Radial360,
+                 0.125f,
+                 1,
+                 false,
+                 0.125f,
+                 {100.0f / 3.0f, 50.0f / 3.0f}},
+        FillCase{"radial_three_quarters",
+                 FillMethod::Radial360,
+                 0.75f,
+                 2,
+                 true,
+                 0.75f,
+                 {25.0f / 3.0f, -25.0f / 3.0f}},  // all but the top-left quadrant
+        FillCase{"radial_full", FillMethod::Radial360, 1.0f, 0, true, 1.0f, {0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImageFill, TextureCoordinatesFollowThePictureTopDown) {

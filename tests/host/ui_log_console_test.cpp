@@ -5,7 +5,8 @@
 using host::ui::LogConsole;
 
 TEST_F(UiTest, LogConsoleListsLinesWithErrorsInRed) {
-  auto* console = world.Create("Console")->AddComponentWith<LogConsole>([](LogConsole& c) { c.maxLines = 3; });
+  auto* console =
+      world.Create("Console")->AddComponentWith<LogConsole>([](LogConsole& c) { c.maxLines = 3; });
   EXPECT_EQ(LogConsole::Instance, console);
   host::Log::Info("uno");
   host::Log::Error("dos falló");

@@ -39,7 +39,8 @@ TEST_P(RectCases, PlacesTheRectangleOnTheScreen) {
 INSTANTIATE_TEST_SUITE_P(
     Anchors, RectCases,
     ::testing::Values(
-        RectCase{"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}, {230, 435, 100, 50}},
+        RectCase{
+            "centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}, {230, 435, 100, 50}},
         RectCase{"bottom_left_pivot", {0, 0}, {0, 0}, {0, 0}, {5, 5}, {40, 30}, {5, 925, 40, 30}},
         RectCase{"top_right_corner", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {60, 80}, {480, 0, 60, 80}},
         RectCase{"stretched_inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {10, 20, 520, 920}},
@@ -95,7 +96,7 @@ TEST_F(UiTest, ScreenPointsMapIntoLocalSpaceAndHitTests) {
   rt->transform()->localRotation = host::AngleAxis(90.0f, {0, 0, 1});
   Vector2 local;
   ASSERT_TRUE(rt->ScreenPointToLocal({270, 480 - 40}, local));  // 40 px above the centre
-  EXPECT_NEAR(local.x, 40.0f, 1e-3f);  // the rotated x axis points up
+  EXPECT_NEAR(local.x, 40.0f, 1e-3f);                           // the rotated x axis points up
   EXPECT_NEAR(local.y, 0.0f, 1e-3f);
   EXPECT_TRUE(rt->ContainsScreenPoint({270, 440}));
   EXPECT_FALSE(rt->ContainsScreenPoint({310, 480}));  // inside the unrotated box only

@@ -1,10 +1,11 @@
+#include "host/ui/ui_render.h"
+
 #include <memory>
 
 #include "host/render.h"
 #include "host/ui/button.h"
 #include "host/ui/scroll_list.h"
 #include "host/ui/text.h"
-#include "host/ui/ui_render.h"
 #include "ui_fixture.h"
 
 using host::Color;
@@ -18,9 +19,12 @@ class RecordingPainter : public UiPainter {
   float Width(std::string_view s, const TextStyle& st) override { return em.Width(s, st); }
   float LineHeight(const TextStyle& st) override { return em.LineHeight(st); }
   void DrawTriangles(const host::Texture*, std::span<const UiVertex> v) override {
-    calls.push_back("tris" + std::to_string(v.size() / 3) + "@" + std::to_string(v.empty() ? 0.0f : v[0].color.a).substr(0, 4));
+    calls.push_back("tris" + std::to_string(v.size() / 3) + "@" +
+                    std::to_string(v.empty() ? 0.0f : v[0].color.a).substr(0, 4));
   }
-  void DrawText(std::string_view s, const TextStyle&, host::Vector2, Color) override { calls.push_back("text:" + std::string(s)); }
+  void DrawText(std::string_view s, const TextStyle&, host::Vector2, Color) override {
+    calls.push_back("text:" + std::string(s));
+  }
   void PushClip(const host::Rect&) override { calls.push_back("clip"); }
   void PopClip() override { calls.push_back("unclip"); }
   std::vector<std::string> calls;
@@ -43,7 +47,8 @@ TEST_F(UiTest, DrawsCanvasesInSortOrderWithGroupAlphaAndClips) {
   BuildUiFrame(frame);
   RecordingPainter p;
   DrawUiFrame(frame, p);
-  EXPECT_EQ(p.calls, (std::vector<std::string>{"tris2@1.00", "clip", "text:¡Año nuevo!", "unclip", "tris2@0.50"}));
+  EXPECT_EQ(p.calls,
+            (std::vector<std::string>{"tris2@1.00", "clip", "text:¡Año nuevo!", "unclip", "tris2@0.50"}));
 }
 
 TEST_F(UiTest, FullyTransparentGroupsDrawNothing) {
@@ -77,7 +82,7 @@ TEST_F(UiTest, SoftwareRendererShowsImagesAndSpanishText) {
   auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * w + x) * 4]; };
   EXPECT_EQ(at(270, 480)[0], 255);  // inside the red square
   EXPECT_EQ(at(270, 480)[1], 0);
-  EXPECT_EQ(at(100, 100)[0], 0);    // outside
+  EXPECT_EQ(at(100, 100)[0], 0);  // outside
   // Some yellow text pixels in the text's box (y 640..720).
   int yellow = 0;
   for (int y = 640; y < 720; ++y)

@@ -13,7 +13,9 @@ namespace {
 // Every code point is 10 px wide (bold 12 px); lines are 20 px.
 class FixedMeasurer : public TextMeasurer {
  public:
-  float Width(std::string_view s, const TextStyle& st) override { return Utf8Length(s) * (st.bold ? 12.0f : 10.0f); }
+  float Width(std::string_view s, const TextStyle& st) override {
+    return Utf8Length(s) * (st.bold ? 12.0f : 10.0f);
+  }
   float LineHeight(const TextStyle&) override { return 20.0f; }
 };
 
@@ -45,18 +47,18 @@ TEST_P(TagCases, ParsesColourAndBoldTags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tags, TagCases,
-    ::testing::Values(
-        TagCase{"plain", {{"plain", kWhite, false}}},
-        TagCase{"a<color=#FF0000>b</color>c", {{"a", kWhite, false}, {"b", kRed, false}, {"c", kWhite, false}}},
-        TagCase{"<color=red>x</color>", {{"x", kRed, false}}},
-        TagCase{"<color=#00ff0080>x</color>", {{"x", {0, 1, 0, 128 / 255.0f}, false}}},
-        TagCase{"<color=red>a<color=blue>b</color>c</color>",
-                {{"a", kRed, false}, {"b", {0, 0, 1, 1}, false}, {"c", kRed, false}}},
-        TagCase{"<b>¡Sí!</b> no", {{"¡Sí!", kWhite, true}, {" no", kWhite, false}}},
-        // Malformed or unknown: kept as text. An unmatched close tag is dropped.
-        TagCase{"<color=nope>x</color>", {{"<color=nope>x", kWhite, false}}},
-        TagCase{"1 < 2 <i>", {{"1 < 2 <i>", kWhite, false}}},
-        TagCase{"<color=#12345>x", {{"<color=#12345>x", kWhite, false}}}));
+    ::testing::Values(TagCase{"plain", {{"plain", kWhite, false}}},
+                      TagCase{"a<color=#FF0000>b</color>c",
+                              {{"a", kWhite, false}, {"b", kRed, false}, {"c", kWhite, false}}},
+                      TagCase{"<color=red>x</color>", {{"x", kRed, false}}},
+                      TagCase{"<color=#00ff0080>x</color>", {{"x", {0, 1, 0, 128 / 255.0f}, false}}},
+                      TagCase{"<color=red>a<color=blue>b</color>c</color>",
+                              {{"a", kRed, false}, {"b", {0, 0, 1, 1}, false}, {"c", kRed, false}}},
+                      TagCase{"<b>¡Sí!</b> no", {{"¡Sí!", kWhite, true}, {" no", kWhite, false}}},
+                      // Malformed or unknown: kept as text. An unmatched close tag is dropped.
+                      TagCase{"<color=nope>x</color>", {{"<color=nope>x", kWhite, false}}},
+                      TagCase{"1 < 2 <i>", {{"1 < 2 <i>", kWhite, false}}},
+                      TagCase{"<color=#12345>x", {{"<color=#12345>x", kWhite, false}}}));
 
 TEST(RichText, WithoutRichTextTagsStayLiteral) {
   auto spans = ParseRichText("<color=red>x</color>", kWhite, false, false);
@@ -118,8 +120,11 @@ TEST(TextLayout, ALayoutReusedForOtherTextsMatchesAFreshOne) {
   bold.style.bold = true;
   bold.lineSpacing = 1.5f;
   const std::pair<const char*, LayoutOptions> texts[] = {
-      {"abc de<color=red>fg</color>h una línea\nmás", wrapped}, {"12", bold}, {"", wrapped},
-      {"¡Hola señor! ¿Qué tal están?", wrapped},            {"<b>x</b> y", LayoutOptions{}}};
+      {"abc de<color=red>fg</color>h una línea\nmás", wrapped},
+      {"12", bold},
+      {"", wrapped},
+      {"¡Hola señor! ¿Qué tal están?", wrapped},
+      {"<b>x</b> y", LayoutOptions{}}};
   TextLayout reused;
   for (int pass = 0; pass < 2; ++pass)
     for (const auto& [text, options] : texts) {

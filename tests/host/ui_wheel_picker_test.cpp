@@ -23,8 +23,8 @@ INSTANTIATE_TEST_SUITE_P(Weights, PickCases,
                          ::testing::Values(PickCase{{1, 1, 2}, 0.0f, 0}, PickCase{{1, 1, 2}, 0.24f, 0},
                                            PickCase{{1, 1, 2}, 0.26f, 1}, PickCase{{1, 1, 2}, 0.5f, 2},
                                            PickCase{{1, 1, 2}, 1.0f, 2},
-                                           PickCase{{0, 3, 0, 1}, 0.0f, 1},   // zero weights never win
-                                           PickCase{{2, 0, -1}, 1.0f, 0},     // nor do negative ones
+                                           PickCase{{0, 3, 0, 1}, 0.0f, 1},  // zero weights never win
+                                           PickCase{{2, 0, -1}, 1.0f, 0},    // nor do negative ones
                                            PickCase{{0, 0}, 0.5f, -1}, PickCase{{}, 0.5f, -1}));
 
 class Wheel : public UiTest {
@@ -33,7 +33,8 @@ class Wheel : public UiTest {
     Canvas* c = MakeCanvas();
     auto* rt = MakeRect(c->transform(), {0, 0}, {300, 300}, "wheel");
     auto* w = rt->gameObject()->AddComponent<WheelPicker>();
-    for (size_t i = 0; i < weights.size(); ++i) w->pieces.push_back({"p" + std::to_string(i), nullptr, "", weights[i]});
+    for (size_t i = 0; i < weights.size(); ++i)
+      w->pieces.push_back({"p" + std::to_string(i), nullptr, "", weights[i]});
     return w;
   }
 };

@@ -12,7 +12,9 @@ using namespace host::ui;
 // The showcase panel works by hand: its controls answer the pointer where they are drawn.
 TEST_F(UiTest, WidgetGalleryControlsAnswerThePointer) {
   Canvas* c = MakeCanvas();
-  c->gameObject()->AddComponentWith<CanvasScaler>([](CanvasScaler& s) { s.referenceResolution = {1080, 1920}; });
+  c->gameObject()->AddComponentWith<CanvasScaler>([](CanvasScaler& s) {
+    s.referenceResolution = {1080, 1920};
+  });
   WidgetGallery g = BuildWidgetGallery(world.scene(), c->transform());
   world.Step();
   auto centreOf = [](host::Component* comp) {

@@ -60,9 +60,10 @@ TEST(FfmpegVideo, MissingTruncatedAndNonVideoFilesFailCleanly) {
   std::ofstream(dir / "truncated.mp4", std::ios::binary) << whole.substr(0, whole.size() / 3);
   std::ofstream(dir / "text.mp4") << "not a video at all";
   std::ofstream(dir / "empty.mp4");
-  std::ofstream(dir / "picture.mp4", std::ios::binary) << Bytes(PUX_SOURCE_DIR "/services/houseads/pux-meadow.png");
-  for (const std::string& path : {dir / "missing.mp4", dir / "truncated.mp4", dir / "text.mp4", dir / "empty.mp4",
-                                  dir / "picture.mp4", std::string()}) {
+  std::ofstream(dir / "picture.mp4", std::ios::binary)
+      << Bytes(PUX_SOURCE_DIR "/services/houseads/pux-meadow.png");
+  for (const std::string& path : {dir / "missing.mp4", dir / "truncated.mp4", dir / "text.mp4",
+                                  dir / "empty.mp4", dir / "picture.mp4", std::string()}) {
     auto player = host::CreateFfmpegVideoPlayer();
     host::Texture target = Target();
     player->SetTargetTexture(&target);

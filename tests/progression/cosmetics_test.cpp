@@ -20,7 +20,8 @@ constexpr int kItems = 3;  // cosmetic objects per place on each model
 
 void AddHolders(host::GameObject& go, Pux* pux) {
   for (CosmeticPlace place : {CosmeticPlace::Head, CosmeticPlace::Hand}) {
-    host::GameObject* point = go.scene()->CreateObject(place == CosmeticPlace::Head ? "Head" : "Hand", go.transform());
+    host::GameObject* point =
+        go.scene()->CreateObject(place == CosmeticPlace::Head ? "Head" : "Hand", go.transform());
     go.AddComponentWith<CosmeticHolder>([&](CosmeticHolder& h) {
       h.cosmeticPlace = place;
       h.puxScript = pux;
@@ -93,7 +94,8 @@ class CosmeticsTest : public testing::Test {
         s.priceText = w->Create("Price", go->transform())->AddComponent<host::ui::Text>();
         s.priceText->SetText(price);
         s.coinType = currency;
-        s.spriteToUseMoney = {w->Create("CoinIcon", go->transform()), w->Create("DiamondIcon", go->transform())};
+        s.spriteToUseMoney = {w->Create("CoinIcon", go->transform()),
+                              w->Create("DiamondIcon", go->transform())};
         s.buttonBuy = w->Create("Buy", go->transform())->AddComponent<host::ui::Button>();
         s.buttonApply = w->Create("Apply", go->transform())->AddComponent<host::ui::Button>();
         s.buttonRemove = w->Create("Remove", go->transform())->AddComponent<host::ui::Button>();
@@ -140,7 +142,8 @@ class CosmeticsTest : public testing::Test {
   bool SavedUnlocked(CosmeticPlace place, int index) {
     w->Step();
     GameData saved = SaveSystem::LoadPlayerData();
-    const auto& row = (place == CosmeticPlace::Head ? saved.headCosmetickUnlocked : saved.handCosmetickUnlocked)[kStage];
+    const auto& row =
+        (place == CosmeticPlace::Head ? saved.headCosmetickUnlocked : saved.handCosmetickUnlocked)[kStage];
     return row && (*row)[static_cast<size_t>(index)];
   }
   static int ButtonShown(BuyPersonalizationSlot* s) {
@@ -303,7 +306,8 @@ TEST(CosmeticExtras, SlotRowsSortCheapestFirstAndExclusiveItemsReplaceTheirPlace
   }
   OrderPersonalSlotByPrice::Order(list);
   std::vector<std::string> order;
-  for (int i = 0; i < list->transform()->childCount(); ++i) order.push_back(list->transform()->GetChild(i)->gameObject()->name);
+  for (int i = 0; i < list->transform()->childCount(); ++i)
+    order.push_back(list->transform()->GetChild(i)->gameObject()->name);
   EXPECT_EQ(order, (std::vector<std::string>{"Row5", "Row15", "Row800", "Row2500"}));
 
   host::GameObject* holder = w.Create("Exclusive");
@@ -311,7 +315,9 @@ TEST(CosmeticExtras, SlotRowsSortCheapestFirstAndExclusiveItemsReplaceTheirPlace
   host::GameObject* item = w.Create("Item");
   host::GameObject* placeholder = w.Create("Placeholder");
   item->SetActive(false);
-  holder->AddComponentWith<ExclusiveItems>([&](ExclusiveItems& e) { e.items.push_back({item, placeholder}); });
+  holder->AddComponentWith<ExclusiveItems>([&](ExclusiveItems& e) {
+    e.items.push_back({item, placeholder});
+  });
   holder->SetActive(true);
   EXPECT_TRUE(item->activeSelf());
   EXPECT_FALSE(placeholder->activeSelf());

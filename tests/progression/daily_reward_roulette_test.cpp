@@ -21,8 +21,9 @@ const DateTime kDay1 = DateTime::FromCivil(2026, 3, 10, 12, 0, 0);
 
 // Twelve pieces and two more: diamonds, cookies, skippers, and one that names no currency.
 std::vector<host::ui::WheelPiece> Pool() {
-  const char* names[] = {"5DIAMONDS", "10COOKIES", "1SKIPPERS", "50COOKIES", "25DIAMONDS", "2SKIPPERS", "20COOKIES",
-                         "3DIAMONDS", "100COOKIES", "3SKIPPERS", "15DIAMONDS", "40COOKIES", "7DIAMONDS", "NOTHING"};
+  const char* names[] = {"5DIAMONDS",  "10COOKIES", "1SKIPPERS", "50COOKIES",  "25DIAMONDS",
+                         "2SKIPPERS",  "20COOKIES", "3DIAMONDS", "100COOKIES", "3SKIPPERS",
+                         "15DIAMONDS", "40COOKIES", "7DIAMONDS", "NOTHING"};
   std::vector<host::ui::WheelPiece> pool;
   for (const char* n : names) pool.push_back({n, nullptr, n, 10.0f});
   return pool;
@@ -51,7 +52,9 @@ struct GameRun {
     wheel->spinDuration = 1.0f;
     host::GameObject* reveal = w.Create("Reveal", panel->transform());
     image = w.Create("PrizeImage", reveal->transform())->AddComponent<host::ui::Image>();
-    auto button = [&](const char* name) { return w.Create(name, panel->transform())->AddComponent<host::ui::Button>(); };
+    auto button = [&](const char* name) {
+      return w.Create(name, panel->transform())->AddComponent<host::ui::Button>();
+    };
     roulette = root->AddComponentWith<DailyRewardRoulette>([&](DailyRewardRoulette& r) {
       r.rewardWheel = wheel;
       r.prizeReveal = image;
@@ -68,7 +71,9 @@ struct GameRun {
   }
   bool Shown(host::GameObject* go) const { return go->activeSelf(); }
   bool Ready() const { return Shown(roulette->spinButton->gameObject()) && !Shown(roulette->lockRoulette); }
-  bool Won() const { return Shown(roulette->lockRoulette) && Shown(roulette->claimPrizeButton->gameObject()); }
+  bool Won() const {
+    return Shown(roulette->lockRoulette) && Shown(roulette->claimPrizeButton->gameObject());
+  }
   bool Locked() const {
     return Shown(roulette->definitiveLockedRoulette) && !Shown(roulette->spinButton->gameObject());
   }
@@ -110,7 +115,8 @@ TEST_F(RouletteTest, TodaysWheelHasPieces3711ThenFiveDistinctDrawsTheSameAllDay)
     std::vector<host::ui::WheelPiece> pieces = run.roulette->GetRandomPieces();
     At(kDay1.AddDays(day).AddSeconds(10 * 3600));
     std::vector<host::ui::WheelPiece> later = run.roulette->GetRandomPieces();
-    for (size_t i = 0; i < pieces.size(); ++i) EXPECT_EQ(later[i].iconName, pieces[i].iconName) << "day " << day;
+    for (size_t i = 0; i < pieces.size(); ++i)
+      EXPECT_EQ(later[i].iconName, pieces[i].iconName) << "day " << day;
     for (size_t i = 3; i < pieces.size(); ++i) seenDrawn.insert(pieces[i].iconName);
     ASSERT_EQ(pieces.size(), 8u);
     EXPECT_EQ(pieces[0].iconName, pool[3].iconName);
@@ -225,8 +231,9 @@ TEST_F(RouletteTest, EachCurrencyWordGrantsItsCurrencyAndANameWithoutOneGrantsNo
     const char* quantity;
     bool grants;
   };
-  for (const Case& c : {Case{"25DIAMONDS", coinType::Diamond, "25", true}, Case{"50COOKIES", coinType::Cookie, "50", true},
-                        Case{"3SKIPPERS", coinType::Skipper, "3", true}, Case{"NOTHING", coinType::Coin, "", false}}) {
+  for (const Case& c :
+       {Case{"25DIAMONDS", coinType::Diamond, "25", true}, Case{"50COOKIES", coinType::Cookie, "50", true},
+        Case{"3SKIPPERS", coinType::Skipper, "3", true}, Case{"NOTHING", coinType::Coin, "", false}}) {
     int currency = -1;
     std::string quantity;
     EXPECT_EQ(DailyRewardRoulette::ReadReward(c.icon, currency, quantity), c.grants) << c.icon;

@@ -137,9 +137,10 @@ TEST_F(EconomySceneTest, TheTutorialsUpgradeStepAdvancesOnlyOnceTheLevelIsBought
   w.Step();
   EXPECT_EQ(tutorial->tutorialStepIndex, upgradeStep + 1);
   EXPECT_EQ(host::Prefs::GetInt("boxWaitTime", 0), 1);
-  EXPECT_EQ(game.gameManager->Coins(),
-            1000u - std::stoull(content.economy->upgrades[static_cast<size_t>(Upgrade::boxWaitTime)]
-                                    .costInCoins.front()));
+  EXPECT_EQ(
+      game.gameManager->Coins(),
+      1000u - std::stoull(
+                  content.economy->upgrades[static_cast<size_t>(Upgrade::boxWaitTime)].costInCoins.front()));
 }
 
 }  // namespace

@@ -81,8 +81,8 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
 class ContentErrors : public testing::TestWithParam<BadContent> {};
 
 TEST_P(ContentErrors, NameTheFileAndTheField) {
-  std::string files[4] = {ReadContentFile("stages.json"), ReadContentFile("world.json"), ReadContentFile("limits.json"),
-                          ReadContentFile("pools.json")};
+  std::string files[4] = {ReadContentFile("stages.json"), ReadContentFile("world.json"),
+                          ReadContentFile("limits.json"), ReadContentFile("pools.json")};
   const char* names[4] = {"stages.json", "world.json", "limits.json", "pools.json"};
   for (int i = 0; i < 4; ++i)
     if (std::string(names[i]) == GetParam().file) GetParam().spoil(files[i]);
@@ -98,8 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"notJson", "stages.json", [](std::string& t) { t = "{\"stages\": ["; },
                    "content/stages.json: not valid JSON"},
         BadContent{"wrongArea", "stages.json",
-                   [](std::string& t) { Replace(t, "\"sprite\": \"sprites/pux_07.png\", \"world\": 0, \"area\": 1",
-                                                "\"sprite\": \"sprites/pux_07.png\", \"world\": 0, \"area\": 2"); },
+                   [](std::string& t) {
+                     Replace(t, "\"sprite\": \"sprites/pux_07.png\", \"world\": 0, \"area\": 1",
+                             "\"sprite\": \"sprites/pux_07.png\", \"world\": 0, \"area\": 2");
+                   },
                    "content/stages.json: stages[7].area: stage 7 lives in area 1"},
         BadContent{"emptyName", "stages.json", [](std::string& t) { Replace(t, "\"Brotín\"", "\"\""); },
                    "content/stages.json: stages[0].name"},
@@ -108,29 +110,37 @@ INSTANTIATE_TEST_SUITE_P(
                    "content/stages.json: etherealStages[1].sprite"},
         BadContent{"missingFov", "world.json", [](std::string& t) { Replace(t, ", \"fov\": 48.0", ""); },
                    "content/world.json: worlds[0].cameraTargets[3].fov: missing"},
-        BadContent{"shortVector", "world.json", [](std::string& t) { Replace(t, "[30.0, 0.0, 0.0]", "[30.0, 0.0]"); },
+        BadContent{"shortVector", "world.json",
+                   [](std::string& t) { Replace(t, "[30.0, 0.0, 0.0]", "[30.0, 0.0]"); },
                    "content/world.json: worlds[0].areas[1].center"},
         BadContent{"tintAboveOne", "world.json",
-                   [](std::string& t) { Replace(t, "\"edgeTint\": [0.78, 0.66, 0.50]", "\"edgeTint\": [1.78, 0.66, 0.50]"); },
+                   [](std::string& t) {
+                     Replace(t, "\"edgeTint\": [0.78, 0.66, 0.50]", "\"edgeTint\": [1.78, 0.66, 0.50]");
+                   },
                    "content/world.json: worlds[0].areas[1].edgeTint: expected three numbers from 0 to 1"},
         BadContent{"skyBelowZero", "world.json",
                    [](std::string& t) { Replace(t, "\"skyTop\": [0.42", "\"skyTop\": [-0.42"); },
                    "content/world.json: worlds[0].areas[1].skyTop: expected three numbers from 0 to 1"},
         BadContent{"edgeOutside", "world.json",
-                   [](std::string& t) { Replace(t, "\"edgeTint\": [0.78", "\"edge\": \"../x.png\", \"edgeTint\": [0.78"); },
+                   [](std::string& t) {
+                     Replace(t, "\"edgeTint\": [0.78", "\"edge\": \"../x.png\", \"edgeTint\": [0.78");
+                   },
                    "content/world.json: worlds[0].areas[1].edge"},
         BadContent{"limitText", "limits.json", [](std::string& t) { Replace(t, "12", "\"12\""); },
                    "content/limits.json: puxLimitPerArea"},
         // A bound taken from limits.json names it, whichever file the check fails in.
         BadContent{"moreAreasThanTheWorldHas", "limits.json",
                    [](std::string& t) { Replace(t, "\"numberOfAreas\": 3", "\"numberOfAreas\": 4"); },
-                   "content/world.json: worlds[0].areas: expected from 4 to 4 entries, found 3 (numberOfAreas is 4 in "
+                   "content/world.json: worlds[0].areas: expected from 4 to 4 entries, found 3 "
+                   "(numberOfAreas is 4 in "
                    "content/limits.json)"},
         BadContent{"fewerAreasThanTheStagesUse", "limits.json",
                    [](std::string& t) { Replace(t, "\"numberOfAreas\": 3", "\"numberOfAreas\": 2"); },
-                   "content/stages.json: stages[12].area: expected a whole number from 0 to 1 (numberOfAreas is 2 in "
+                   "content/stages.json: stages[12].area: expected a whole number from 0 to 1 (numberOfAreas "
+                   "is 2 in "
                    "content/limits.json)"},
-        BadContent{"poolNegative", "pools.json", [](std::string& t) { Replace(t, "\"stagePoolSize\": 12", "\"stagePoolSize\": -1"); },
+        BadContent{"poolNegative", "pools.json",
+                   [](std::string& t) { Replace(t, "\"stagePoolSize\": 12", "\"stagePoolSize\": -1"); },
                    "content/pools.json: stagePoolSize"}),
     [](const testing::TestParamInfo<BadContent>& i) { return i.param.name; });
 

@@ -1,5 +1,3 @@
-#include "scene/screens.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,12 +13,14 @@
 #include "scene/content.h"
 #include "scene/game_scene.h"
 #include "scene/kit.h"
+#include "scene/screens.h"
 
 namespace {
 
 bool Inside(const host::Rect& inner, const host::Rect& outer) {
   const float e = 0.01f;
-  return inner.x >= outer.x - e && inner.y >= outer.y - e && inner.x + inner.width <= outer.x + outer.width + e &&
+  return inner.x >= outer.x - e && inner.y >= outer.y - e &&
+         inner.x + inner.width <= outer.x + outer.width + e &&
          inner.y + inner.height <= outer.y + outer.height + e;
 }
 
@@ -115,7 +115,10 @@ TEST_P(InterfaceBehaviour, TheAreaRowClosesUpAndMarksTheWatchedView) {
   EXPECT_NEAR(middle("Area0Button") + middle("Area1Button"), 2 * centre, 0.5f);
 
   auto picture = [&](int view) {
-    return game.areaButtons[static_cast<size_t>(view)]->gameObject()->GetComponent<host::ui::Image>()->sprite->name();
+    return game.areaButtons[static_cast<size_t>(view)]
+        ->gameObject()
+        ->GetComponent<host::ui::Image>()
+        ->sprite->name();
   };
   EXPECT_EQ(picture(0), "sprites/button_orange.png");
   EXPECT_EQ(picture(1), "sprites/button_green.png");

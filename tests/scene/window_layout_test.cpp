@@ -34,9 +34,9 @@ struct Shape {
 // The three phone sizes, each plain and with a notch and rounded corners (a band at the top, a
 // smaller one at the bottom).
 const Shape kShapes[] = {
-    {"small", 540, 960, {0, 0, 540, 960}},          {"smallNotch", 540, 960, {0, 40, 540, 900}},
-    {"tall", 720, 1600, {0, 0, 720, 1600}},         {"tallNotch", 720, 1600, {0, 80, 720, 1480}},
-    {"large", 1080, 2400, {0, 0, 1080, 2400}},      {"largeNotch", 1080, 2400, {0, 120, 1080, 2220}},
+    {"small", 540, 960, {0, 0, 540, 960}},     {"smallNotch", 540, 960, {0, 40, 540, 900}},
+    {"tall", 720, 1600, {0, 0, 720, 1600}},    {"tallNotch", 720, 1600, {0, 80, 720, 1480}},
+    {"large", 1080, 2400, {0, 0, 1080, 2400}}, {"largeNotch", 1080, 2400, {0, 120, 1080, 2220}},
 };
 
 // A window: the object that opens, and how to open it with something to show when it needs that.
@@ -62,14 +62,14 @@ const WindowCase kWindows[] = {
     {scene::kPopUpName, [](host::Scene&) { PopUpManager::ShowNotEnoughMoneyPopUp(coinType::Diamond); }},
     {"PopUpAreaFull",
      [](host::Scene&) {
-       PopUpManager::Instance->ShowSimplePopUp(BuyPux_Slot::kAreaFullTitle, BuyPux_Slot::AreaFullMessage(0, 12),
-                                               "OK", "error");
+       PopUpManager::Instance->ShowSimplePopUp(BuyPux_Slot::kAreaFullTitle,
+                                               BuyPux_Slot::AreaFullMessage(0, 12), "OK", "error");
      }},
     {"PopUpCollector",
      [](host::Scene&) {
-       PopUpManager::Instance->ShowSimplePopUp("RECOLECTOR DE MONEDAS",
-                                               "¡El recolector te trajo <color=yellow>123456789</color> monedas!",
-                                               "ok", "newevolutionshow");
+       PopUpManager::Instance->ShowSimplePopUp(
+           "RECOLECTOR DE MONEDAS", "¡El recolector te trajo <color=yellow>123456789</color> monedas!", "ok",
+           "newevolutionshow");
      }},
 };
 
@@ -82,11 +82,13 @@ bool IsLayered(const std::string& name) {
 
 bool Overlap(const host::Rect& a, const host::Rect& b) {
   const float e = 0.5f;  // shared edges are fine
-  return a.x + e < b.x + b.width && b.x + e < a.x + a.width && a.y + e < b.y + b.height && b.y + e < a.y + a.height;
+  return a.x + e < b.x + b.width && b.x + e < a.x + a.width && a.y + e < b.y + b.height &&
+         b.y + e < a.y + a.height;
 }
 bool Inside(const host::Rect& inner, const host::Rect& outer) {
   const float e = 0.5f;
-  return inner.x >= outer.x - e && inner.y >= outer.y - e && inner.x + inner.width <= outer.x + outer.width + e &&
+  return inner.x >= outer.x - e && inner.y >= outer.y - e &&
+         inner.x + inner.width <= outer.x + outer.width + e &&
          inner.y + inner.height <= outer.y + outer.height + e;
 }
 
@@ -147,7 +149,8 @@ class WindowLayout : public testing::TestWithParam<Shape> {
                          child->GetComponent<host::ui::Image>();
       if (!rt || !drawn || IsLayered(child->name)) continue;
       host::Rect r = rt->ScreenRect();
-      if (auto* t = child->GetComponent<host::ui::Text>(); t && !child->GetComponent<host::ui::Button>()) r = Ink(*t);
+      if (auto* t = child->GetComponent<host::ui::Text>(); t && !child->GetComponent<host::ui::Button>())
+        r = Ink(*t);
       if (r.width <= 0 || r.height <= 0) continue;
       if (own && Overlap(r, mine) && r.width >= mine.width - 1 && r.height >= mine.height - 1) continue;
       if (auto* t = child->GetComponent<host::ui::Text>(); t && t->text().empty()) continue;

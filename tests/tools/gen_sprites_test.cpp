@@ -62,16 +62,47 @@ TEST(GenSprites, ListNamesEveryFileTheGameUses) {
     wanted.push_back(name);
   }
   for (int k = 0; k < 3; ++k) wanted.push_back("ethereal_" + std::to_string(k) + ".png");
-  for (const char* name :
-       {"crate_wood.png", "crate_metal.png", "coin.png", "dropping.png", "cookie.png", "magnet.png", "god_rays.png",
-        "ground_grass.png", "ground_sand.png", "ground_snow.png", "shadow.png", "sparkle.png", "puff.png", "particle_dot.png", "particle_star.png",
-        "icon_coin.png", "icon_diamond.png", "icon_ticket.png", "icon_cookie.png", "icon_skipper.png", "icon_shop.png",
-        "icon_upgrades.png", "icon_achievements.png", "icon_settings.png", "icon_roulette.png",
-        "icon_customization.png", "icon_close.png", "icon_arrow_left.png", "icon_arrow_right.png",
-        "icon_video_ad.png", "icon_lock.png", "icon_check.png", "panel.png", "button_green.png",
-        "progress_bar_bg.png", "progress_bar_fill.png", "card_frame.png", "card_back.png"})
+  for (const char* name : {"crate_wood.png",
+                           "crate_metal.png",
+                           "coin.png",
+                           "dropping.png",
+                           "cookie.png",
+                           "magnet.png",
+                           "god_rays.png",
+                           "ground_grass.png",
+                           "ground_sand.png",
+                           "ground_snow.png",
+                           "shadow.png",
+                           "sparkle.png",
+                           "puff.png",
+                           "particle_dot.png",
+                           "particle_star.png",
+                           "icon_coin.png",
+                           "icon_diamond.png",
+                           "icon_ticket.png",
+                           "icon_cookie.png",
+                           "icon_skipper.png",
+                           "icon_shop.png",
+                           "icon_upgrades.png",
+                           "icon_achievements.png",
+                           "icon_settings.png",
+                           "icon_roulette.png",
+                           "icon_customization.png",
+                           "icon_close.png",
+                           "icon_arrow_left.png",
+                           "icon_arrow_right.png",
+                           "icon_video_ad.png",
+                           "icon_lock.png",
+                           "icon_check.png",
+                           "panel.png",
+                           "button_green.png",
+                           "progress_bar_bg.png",
+                           "progress_bar_fill.png",
+                           "card_frame.png",
+                           "card_back.png"})
     wanted.push_back(name);
-  for (const std::string& name : wanted) EXPECT_TRUE(list.count(name)) << name << " is missing from the sprite list";
+  for (const std::string& name : wanted)
+    EXPECT_TRUE(list.count(name)) << name << " is missing from the sprite list";
 }
 
 TEST(GenSprites, EveryListedFileLoadsWithItsListedSize) {
@@ -94,8 +125,7 @@ TEST(GenSprites, CreaturesStandOnClearCanvasesAndGrowWithTheStage) {
     ASSERT_TRUE(t) << name;
     const int r = t->width() - 1, b = t->height() - 1;
     const std::pair<int, int> corners[] = {{0, 0}, {r, 0}, {0, b}, {r, b}};
-    for (auto [x, y] : corners)
-      EXPECT_EQ(t->PixelAt(x, y).a, 0.0f) << name << " corner " << x << "," << y;
+    for (auto [x, y] : corners) EXPECT_EQ(t->PixelAt(x, y).a, 0.0f) << name << " corner " << x << "," << y;
     (k < 9 ? previousHalf : laterHalf) += DrawnHeight(*t);
   }
   EXPECT_GT(laterHalf, previousHalf * 5 / 4) << "later stages should be drawn clearly bigger";

@@ -344,7 +344,8 @@ TEST(SoundTable, AMissingSoundIsLoggedAndPlaysSilence) {
   ScriptableSoundFont font;
   host::LogCapture log;
   ASSERT_TRUE(ScriptableSoundFont::Load(path, font));
-  EXPECT_TRUE(log.HasError(path + ": musicSounds[0].audioClip: cannot load sounds/none.ogg; it plays silence"));
+  EXPECT_TRUE(
+      log.HasError(path + ": musicSounds[0].audioClip: cannot load sounds/none.ogg; it plays silence"));
   ASSERT_EQ(font.musicSounds.size(), 1u);
   ASSERT_NE(font.musicSounds[0].audioClip, nullptr);
   EXPECT_EQ(font.musicSounds[0].audioClip->name(), "none");
@@ -362,7 +363,8 @@ TEST(SoundTable, BadFilesNameTheFileAndTheField) {
       {"[1, 2]", "(file)"},
       {"{\"gameSounds\": []}", "musicSounds"},
       {"{\"gameSounds\": [{\"audioClip\": \"sounds/coin.wav\"}], \"musicSounds\": []}", "gameSounds[0].name"},
-      {"{\"gameSounds\": [], \"musicSounds\": [{\"name\": \"m\", \"audioClip\": 5}]}", "musicSounds[0].audioClip"},
+      {"{\"gameSounds\": [], \"musicSounds\": [{\"name\": \"m\", \"audioClip\": 5}]}",
+       "musicSounds[0].audioClip"},
       {"{\"gameSounds\": [{\"name\": \"a\", \"audioClip\": \"sounds/coin.wav\", \"volume\": 2}], "
        "\"musicSounds\": []}",
        "gameSounds[0].volume"},

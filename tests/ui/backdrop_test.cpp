@@ -43,7 +43,8 @@ TEST_F(BackdropTest, TheHorizonIsWhereLevelGroundVanishes) {
     float pitch, fov, horizon;
   };
   // Level: the middle. Looking 15° down with a 60° view: tan 15° / tan 30° of the half height above it.
-  for (Case c : {Case{0, 60, 32}, Case{15, 60, 32 - 32 * 0.26795f / 0.57735f}, Case{-10, 40, 32 + 32 * 0.17633f / 0.36397f}}) {
+  for (Case c : {Case{0, 60, 32}, Case{15, 60, 32 - 32 * 0.26795f / 0.57735f},
+                 Case{-10, 40, 32 + 32 * 0.17633f / 0.36397f}}) {
     host::Camera* camera = MakeCamera(c.pitch, c.fov);
     EXPECT_NEAR(Backdrop::HorizonY(*camera), c.horizon, 0.01f) << c.pitch;
     host::Destroy(camera->gameObject());
@@ -78,14 +79,17 @@ TEST_F(BackdropTest, LookingDownFillsTheScreenWithFarGround) {
 // Two areas' looks 30 units apart: each area's own at its place, a blend on the way, the ends held.
 TEST(BackdropLookAt, EachAreaHasItsOwnLookAndTheWayBetweenBlends) {
   Backdrop b;
-  BackdropLook grass{0.0f, {0, 0, 1, 1}, {0, 1, 1, 1}, {0, 1, 0, 1}, {0, 0.5f, 0, 1}, {0, 0.8f, 0, 1}, {0, 0.4f, 0, 1}};
-  BackdropLook sand{30.0f, {1, 0, 0, 1}, {1, 1, 0, 1}, {1, 0.5f, 0, 1}, {1, 0, 1, 1}, {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}};
+  BackdropLook grass{
+      0.0f, {0, 0, 1, 1}, {0, 1, 1, 1}, {0, 1, 0, 1}, {0, 0.5f, 0, 1}, {0, 0.8f, 0, 1}, {0, 0.4f, 0, 1}};
+  BackdropLook sand{30.0f,        {1, 0, 0, 1}, {1, 1, 0, 1},         {1, 0.5f, 0, 1},
+                    {1, 0, 1, 1}, {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}};
   b.looks = {grass, sand};
   struct Case {
     float x;
     float t;  // 0: grass, 1: sand
   };
-  for (Case c : {Case{-10.0f, 0.0f}, {0.0f, 0.0f}, {7.5f, 0.25f}, {15.0f, 0.5f}, {30.0f, 1.0f}, {90.0f, 1.0f}}) {
+  for (Case c :
+       {Case{-10.0f, 0.0f}, {0.0f, 0.0f}, {7.5f, 0.25f}, {15.0f, 0.5f}, {30.0f, 1.0f}, {90.0f, 1.0f}}) {
     const BackdropLook l = b.LookAt(c.x);
     const auto mix = [&](host::Color a, host::Color z) { return host::Lerp(a, z, c.t); };
     for (auto [got, want] : {std::pair{l.skyTop, mix(grass.skyTop, sand.skyTop)},

@@ -112,7 +112,8 @@ TEST_F(MotionHelpers, RandomDelayedStartWaitsATenthToHalfASecond) {
 
 TEST_F(MotionHelpers, BreathingLoopsAndRestartsFromTheStartScale) {
   host::GameObject* o = world.Create("Breather");
-  auto* loop = o->AddComponentWith<Tween_LoopSize>([](Tween_LoopSize& l) { l.transitionType = host::Ease::Linear; });
+  auto* loop =
+      o->AddComponentWith<Tween_LoopSize>([](Tween_LoopSize& l) { l.transitionType = host::Ease::Linear; });
   world.Step(31, dt);  // half a second: at the small end
   EXPECT_NEAR(o->transform()->localScale.x, 0.8f, 0.01f);
   world.Step(30, dt);  // and back

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "../creatures/merge_env.h"
-#include "pop_up_env.h"
 #include "ads/ads_management.h"
 #include "host/ui/button.h"
 #include "host/ui/text.h"
 #include "online/internet_checker.h"
+#include "pop_up_env.h"
 #include "ui/window_ui_pop_up.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <cmath>
 
+#include "../host/ui_fixture.h"
 #include "host/camera.h"
 #include "host/log.h"
 #include "host/ui/canvas.h"
 #include "host/ui/image.h"
-#include "../host/ui_fixture.h"
 #include "ui/anchor_to_ui_transform.h"
 #include "ui/camera_safe_area_corrector.h"
 #include "ui/canvas_helper.h"
@@ -54,7 +54,8 @@ TEST_F(ScreenAdaptation, PanelIsAnchoredToTheSafeArea) {
   EXPECT_NEAR(h->Panel->anchorMax.y, 1820.0f / 1920, 1e-6f);
   EXPECT_FLOAT_EQ(h->GetSafeAreaHeight(), 1720.0f);
   EXPECT_FLOAT_EQ(h->GetSafeAreaWidth(), 1000.0f);
-  EXPECT_TRUE(log.Has("New safe area applied to SafePanel: x=40, y=100, w=1000, h=1720 on full extents w=1080, h=1920"));
+  EXPECT_TRUE(log.Has(
+      "New safe area applied to SafePanel: x=40, y=100, w=1000, h=1720 on full extents w=1080, h=1920"));
   EXPECT_FALSE(h->NeedsToRefresh());
 }
 
@@ -104,13 +105,14 @@ TEST_F(ScreenAdaptation, CameraCorrectorRecentresTheWorldAtTheEndOfTheFrame) {
   camObject->AddComponent<host::Camera>()->fieldOfView = 60.0f;
   host::GameObject* worldRoot = world.Create("WorldRoot");
   worldRoot->transform()->localPosition = {0, 0, 3};
-  auto* corrector = world.Create("Corrector")->AddComponentWith<CameraSafeAreaCorrector>([&](CameraSafeAreaCorrector& c) {
-    c.safeCenter = safeCenter;
-    c.realCenter = realCenter;
-    c.canvasHelper = h;
-    c.cameraPivot = pivot->transform();
-    c.safeAreaPivot = worldRoot->transform();
-  });
+  auto* corrector =
+      world.Create("Corrector")->AddComponentWith<CameraSafeAreaCorrector>([&](CameraSafeAreaCorrector& c) {
+        c.safeCenter = safeCenter;
+        c.realCenter = realCenter;
+        c.canvasHelper = h;
+        c.cameraPivot = pivot->transform();
+        c.safeAreaPivot = worldRoot->transform();
+      });
   world.Step();
   EXPECT_EQ(corrector->cam, host::Camera::main);
   EXPECT_NEAR(worldRoot->transform()->localPosition.y, 0.0f, 1e-5f);
@@ -136,16 +138,19 @@ TEST_P(ScaleAdjusterCases, FollowsWidthOnTallScreensAndHeightOnWideOnes) {
   const ScaleCase& c = GetParam();
   Screen::SetSize(c.width, c.height);
   canvas->gameObject()->AddComponent<host::ui::CanvasScaler>()->matchWidthOrHeight = 0.5f;
-  auto* adjuster = canvas->gameObject()->AddComponentWith<CanvasScaleAdjuster>([&](CanvasScaleAdjuster& a) { a.invert = c.invert; });
+  auto* adjuster = canvas->gameObject()->AddComponentWith<CanvasScaleAdjuster>(
+      [&](CanvasScaleAdjuster& a) { a.invert = c.invert; });
   world.Step();
   EXPECT_FLOAT_EQ(adjuster->scaler->matchWidthOrHeight, c.match);
   EXPECT_EQ(adjuster->lastRes, Vector2(c.width, c.height));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScaleAdjusterCases,
-                         ::testing::Values(ScaleCase{1080, 1920, false, 0.0f}, ScaleCase{1920, 1080, false, 1.0f},
+                         ::testing::Values(ScaleCase{1080, 1920, false, 0.0f},
+                                           ScaleCase{1920, 1080, false, 1.0f},
                                            ScaleCase{1000, 563, false, 0.0f},  // a hair taller than 16:9
-                                           ScaleCase{1080, 1920, true, 1.0f}, ScaleCase{1920, 1080, true, 0.0f}));
+                                           ScaleCase{1080, 1920, true, 1.0f},
+                                           ScaleCase{1920, 1080, true, 0.0f}));
 
 TEST_F(ScreenAdaptation, ScaleAdjusterFollowsAResize) {
   auto* scaler = canvas->gameObject()->AddComponent<host::ui::CanvasScaler>();
@@ -165,7 +170,8 @@ TEST_F(ScreenAdaptation, CameraModeMovesTheMainCanvasAndItsNestedCanvases) {
   EXPECT_FALSE(CanvasScreenSpaceAdapter::isCurrentCameraSpace);
   host::GameObject* child = world.Create("Popups", canvas->transform());
   auto* childCanvas = child->AddComponent<Canvas>();
-  auto* nested = child->AddComponentWith<NestedCanvasAdapter>([](NestedCanvasAdapter& n) { n.desiredOrder = 12; });
+  auto* nested =
+      child->AddComponentWith<NestedCanvasAdapter>([](NestedCanvasAdapter& n) { n.desiredOrder = 12; });
   ASSERT_EQ(CanvasScreenSpaceAdapter::nested.size(), 1u);
   adapter->CameraSpace(true);
   EXPECT_EQ(canvas->renderMode, RenderMode::ScreenSpaceCamera);

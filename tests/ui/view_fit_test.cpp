@@ -46,7 +46,8 @@ TEST(ViewFitFov, KeepsTheWidthOnNarrowerScreensOnly) {
     float aspect;
     float fov;
   };
-  for (Case c : {Case{9.0f / 16.0f, 32.0f}, Case{0.75f, 32.0f}, Case{480.0f / 1040.0f, 32.0f}, Case{0.4f, 60.0f}}) {
+  for (Case c :
+       {Case{9.0f / 16.0f, 32.0f}, Case{0.75f, 32.0f}, Case{480.0f / 1040.0f, 32.0f}, Case{0.4f, 60.0f}}) {
     const float fit = ViewFit::FitFov(c.fov, c.aspect);
     const float shown = std::tan(glm::radians(fit) / 2) * std::min(c.aspect, ViewFit::kReferenceAspect);
     EXPECT_NEAR(shown, std::tan(glm::radians(c.fov) / 2) * ViewFit::kReferenceAspect, 1e-5f) << c.aspect;

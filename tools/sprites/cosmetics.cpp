@@ -128,8 +128,8 @@ void AddCosmetics(Assets& a) {
   AddFlat(a, "cosmetic_hand_sword.png", 128, 128, "hand cosmetic: wooden sword", WoodenSword);
   AddFlat(a, "cosmetic_hand_balloon.png", 128, 128, "hand cosmetic: balloon", Balloon);
   AddFlat(a, "cosmetic_hand_lollipop.png", 128, 128, "hand cosmetic: lollipop", Lollipop);
-  AddFlat(a, "wheel_pointer.png", 128, 128, "daily wheel: the pointer over the winning piece (tip at the bottom)",
-          WheelPointer);
+  AddFlat(a, "wheel_pointer.png", 128, 128,
+          "daily wheel: the pointer over the winning piece (tip at the bottom)", WheelPointer);
 }
 
 }  // namespace sprites

@@ -110,7 +110,8 @@ bool WriteReadme(const std::vector<Asset>& assets, const std::string& path) {
       "- Particles and effects that the particle system tints are white.\n"
       "- 9-slice pictures name their border in the table: the corners of that size stay unscaled.\n"
       "- `docs/_contact_sheet.png` (all creatures) and `docs/_contact_sheet_props.png` (everything\n"
-      "  else) are only for reviewing and are not shipped with the game. `gen_sprites --review DIR` also writes\n"
+      "  else) are only for reviewing and are not shipped with the game. `gen_sprites --review DIR` also "
+      "writes\n"
       "  DIR/variants.png: every creature hue-shifted and in a gold look, to check new palettes.\n\n"
       "| File | Size | Use |\n|---|---|---|\n",
       f);
@@ -183,7 +184,8 @@ int Run(int argc, char** argv) {
   }
   std::vector<const Img*> tiles;
   for (const Img& c : creatures) tiles.push_back(&c);
-  if (!sheets.empty() && !tiles.empty() && !SavePng(ContactSheet(tiles, 6), sheets + "/_contact_sheet.png")) ++failures;
+  if (!sheets.empty() && !tiles.empty() && !SavePng(ContactSheet(tiles, 6), sheets + "/_contact_sheet.png"))
+    ++failures;
   if (!review.empty()) {
     std::vector<Img> variants;
     for (const Img& c : creatures) variants.push_back(Recoloured(c, 0.33f, false));
@@ -194,7 +196,8 @@ int Run(int argc, char** argv) {
   }
   std::vector<const Img*> rest;
   for (const Img& o : others) rest.push_back(&o);
-  if (!sheets.empty() && !rest.empty() && !SavePng(FitSheet(rest, 8), sheets + "/_contact_sheet_props.png")) ++failures;
+  if (!sheets.empty() && !rest.empty() && !SavePng(FitSheet(rest, 8), sheets + "/_contact_sheet_props.png"))
+    ++failures;
   if (!WriteReadme(assets, out + "/README.md")) {
     std::fprintf(stderr, "gen_sprites: cannot write %s/README.md\n", out.c_str());
     ++failures;

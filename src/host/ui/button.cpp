@@ -2,7 +2,9 @@
 
 namespace host::ui {
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData&) {
+  Press();
+}
 
 void Button::Press() {
   if (isActiveAndEnabled() && IsInteractable()) onClick.Invoke();

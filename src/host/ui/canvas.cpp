@@ -35,7 +35,9 @@ void SortingLayers::Add(std::string_view name) {
   if (std::find(n.begin(), n.end(), name) == n.end()) n.emplace_back(name);
 }
 
-void SortingLayers::Reset() { LayerNames() = {"Default", "UI"}; }
+void SortingLayers::Reset() {
+  LayerNames() = {"Default", "UI"};
+}
 
 void Canvas::Awake() {
   sequence_ = nextSequence++;
@@ -47,9 +49,13 @@ void Canvas::OnEnable() {
   EnsureUiRenderHook();
 }
 
-void Canvas::OnDisable() { std::erase(Registry(), this); }
+void Canvas::OnDisable() {
+  std::erase(Registry(), this);
+}
 
-const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+const std::vector<Canvas*>& Canvas::All() {
+  return Registry();
+}
 
 bool Canvas::isRootCanvas() const {
   Transform* p = transform()->parent();
@@ -75,7 +81,9 @@ float Canvas::ScaleFactorOf(const CanvasScaler* s) {
   return 1.0f;
 }
 
-RenderMode Canvas::effectiveRenderMode() const { return rootCanvas()->renderMode; }
+RenderMode Canvas::effectiveRenderMode() const {
+  return rootCanvas()->renderMode;
+}
 
 bool Canvas::DrawsBefore(const Canvas& o) const {
   bool overlayA = effectiveRenderMode() == RenderMode::ScreenSpaceOverlay;

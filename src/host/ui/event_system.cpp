@@ -27,7 +27,9 @@ void EventSystem::Awake() {
 }
 
 // Also hooks in when the loop was made after this object.
-void EventSystem::Update() { inputHook_.Attach(); }
+void EventSystem::Update() {
+  inputHook_.Attach();
+}
 
 void EventSystem::OnDestroy() {
   inputHook_.Detach();
@@ -46,7 +48,9 @@ void EventSystem::ProcessPlatformInput() {
   Process(s);
 }
 
-bool EventSystem::IsPointerOverUI() { return Instance && Instance->overUi_; }
+bool EventSystem::IsPointerOverUI() {
+  return Instance && Instance->overUi_;
+}
 
 GameObject* EventSystem::RaycastTop(Vector2 p) {
   BuildUiFrame(frame_);  // the interface as it is now, not as the last Process saw it
@@ -111,7 +115,8 @@ void EventSystem::Process(const PointerSample& s) {
     data_.eligibleForClick = true;
     data_.dragging = false;
     data_.delta = Vector2(0.0f);
-    GameObject* down = ExecuteHierarchy<IPointerDownHandler>(top, [this](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+    GameObject* down = ExecuteHierarchy<IPointerDownHandler>(
+        top, [this](IPointerDownHandler& h) { h.OnPointerDown(data_); });
     data_.pointerPress = down ? down : FindHandler<IPointerClickHandler>(top);
     data_.pointerDrag = FindHandler<IDragHandler>(top);
     SetSelected(FindHandler<ISelectHandler>(top));
@@ -123,7 +128,8 @@ void EventSystem::Process(const PointerSample& s) {
       data_.dragging = true;
       Execute<IBeginDragHandler>(data_.pointerDrag, [this](IBeginDragHandler& h) { h.OnBeginDrag(data_); });
       if (data_.pointerPress && data_.pointerPress != data_.pointerDrag) {
-        Execute<IPointerUpHandler>(data_.pointerPress, [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+        Execute<IPointerUpHandler>(data_.pointerPress,
+                                   [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
         data_.pointerPress = nullptr;
       }
       data_.eligibleForClick = data_.eligibleForClick && data_.pointerPress != nullptr;

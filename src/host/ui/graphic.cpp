@@ -16,7 +16,9 @@ void Graphic::Awake() {
   if (!rectTransform_) rectTransform_ = gameObject()->AddComponent<RectTransform>();
 }
 
-bool Graphic::Raycast(Vector2 screenPoint) const { return rectTransform_->ContainsScreenPoint(screenPoint); }
+bool Graphic::Raycast(Vector2 screenPoint) const {
+  return rectTransform_->ContainsScreenPoint(screenPoint);
+}
 
 void AppendQuad(std::vector<UiVertex>& out, const std::array<Vector2, 4>& c, Color color, Vector2 uvMin,
                 Vector2 uvMax) {

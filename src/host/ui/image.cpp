@@ -69,18 +69,24 @@ void Image::BuildFill(const Rect& r, FillMethod method, float amount, int origin
       Quad(r, x0, y0, x1, y1, out);
       break;
     case FillMethod::Horizontal:
-      if (origin == OriginRight) x0 = x1 - r.width * amount;
-      else x1 = x0 + r.width * amount;
+      if (origin == OriginRight)
+        x0 = x1 - r.width * amount;
+      else
+        x1 = x0 + r.width * amount;
       Quad(r, x0, y0, x1, y1, out);
       break;
     case FillMethod::Vertical:
-      if (origin == OriginTop) y0 = y1 - r.height * amount;
-      else y1 = y0 + r.height * amount;
+      if (origin == OriginTop)
+        y0 = y1 - r.height * amount;
+      else
+        y1 = y0 + r.height * amount;
       Quad(r, x0, y0, x1, y1, out);
       break;
     case FillMethod::Radial360:
-      if (amount >= 1.0f) Quad(r, x0, y0, x1, y1, out);
-      else Radial(r, amount, origin, clockwise, out);
+      if (amount >= 1.0f)
+        Quad(r, x0, y0, x1, y1, out);
+      else
+        Radial(r, amount, origin, clockwise, out);
       break;
   }
 }
@@ -111,7 +117,8 @@ void Image::BuildSliced(const Rect& r, Vector4 b, Vector2 tex, std::vector<FillV
     for (int i = 0; i < 3; ++i) {
       if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
       FillVertex bl{{xs[i], ys[j]}, {us[i], vs[j]}}, tl{{xs[i], ys[j + 1]}, {us[i], vs[j + 1]}};
-      FillVertex tr{{xs[i + 1], ys[j + 1]}, {us[i + 1], vs[j + 1]}}, br{{xs[i + 1], ys[j]}, {us[i + 1], vs[j]}};
+      FillVertex tr{{xs[i + 1], ys[j + 1]}, {us[i + 1], vs[j + 1]}},
+          br{{xs[i + 1], ys[j]}, {us[i + 1], vs[j]}};
       out.insert(out.end(), {bl, tl, tr, bl, tr, br});
     }
 }

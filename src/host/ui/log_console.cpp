@@ -53,8 +53,10 @@ std::string LogConsole::Markup() const {
   std::string out;
   for (const LogLine& l : lines_) {
     if (!out.empty()) out += '\n';
-    if (l.error) out += "<color=red>" + l.text + "</color>";
-    else out += l.text;
+    if (l.error)
+      out += "<color=red>" + l.text + "</color>";
+    else
+      out += l.text;
   }
   return out;
 }

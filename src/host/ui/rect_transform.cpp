@@ -9,8 +9,8 @@
 namespace host::ui {
 
 Affine2 Affine2::operator*(const Affine2& o) const {
-  return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-          a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+  return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+          b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 bool Affine2::Invert(Affine2& out) const {
@@ -55,18 +55,26 @@ const RectTransform::Links& RectTransform::links() const {
   return links_;
 }
 
-RectTransform* RectTransform::parentRect() const { return links().parentRect; }
+RectTransform* RectTransform::parentRect() const {
+  return links().parentRect;
+}
 
-Canvas* RectTransform::canvas() const { return links().canvas; }
+Canvas* RectTransform::canvas() const {
+  return links().canvas;
+}
 
-Canvas* RectTransform::rootCanvas() const { return links().rootCanvas; }
+Canvas* RectTransform::rootCanvas() const {
+  return links().rootCanvas;
+}
 
 float RectTransform::scaleFactor() const {
   const Links& l = links();
   return l.rootCanvas ? Canvas::ScaleFactorOf(l.scaler) : 1.0f;
 }
 
-bool IsScreenRoot(const RectTransform* rt) { return rt->links().screenRoot; }
+bool IsScreenRoot(const RectTransform* rt) {
+  return rt->links().screenRoot;
+}
 
 void RectTransform::ParentSize(Vector2& parentSize, Vector2& parentPivot) const {
   RectTransform* p = parentRect();
@@ -181,6 +189,8 @@ Vector3 RectTransform::WorldPosition() const {
   return {px.x, static_cast<float>(Screen::height) - px.y, 0.0f};
 }
 
-Vector2 RectTransform::ScreenPivot() const { return FlipY(LocalToPixels().Apply({0, 0})); }
+Vector2 RectTransform::ScreenPivot() const {
+  return FlipY(LocalToPixels().Apply({0, 0}));
+}
 
 }  // namespace host::ui

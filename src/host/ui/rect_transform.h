@@ -87,6 +87,8 @@ class RectTransform : public Component {
 };
 
 // Bottom-left pixels ↔ top-left pixels.
-inline Vector2 FlipY(Vector2 p) { return {p.x, static_cast<float>(Screen::height) - p.y}; }
+inline Vector2 FlipY(Vector2 p) {
+  return {p.x, static_cast<float>(Screen::height) - p.y};
+}
 
 }  // namespace host::ui

@@ -11,22 +11,24 @@ struct NamedColor {
   unsigned rgba;
 };
 constexpr NamedColor kNames[] = {
-    {"aqua", 0x00ffffff},      {"black", 0x000000ff},   {"blue", 0x0000ffff},   {"brown", 0xa52a2aff},
-    {"cyan", 0x00ffffff},      {"darkblue", 0x0000a0ff}, {"fuchsia", 0xff00ffff}, {"green", 0x008000ff},
-    {"grey", 0x808080ff},      {"gray", 0x808080ff},    {"lightblue", 0xadd8e6ff}, {"lime", 0x00ff00ff},
-    {"magenta", 0xff00ffff},   {"maroon", 0x800000ff},  {"navy", 0x000080ff},   {"olive", 0x808000ff},
-    {"orange", 0xffa500ff},    {"purple", 0x800080ff},  {"red", 0xff0000ff},    {"silver", 0xc0c0c0ff},
-    {"teal", 0x008080ff},      {"white", 0xffffffff},   {"yellow", 0xffff00ff},
+    {"aqua", 0x00ffffff},    {"black", 0x000000ff},    {"blue", 0x0000ffff},      {"brown", 0xa52a2aff},
+    {"cyan", 0x00ffffff},    {"darkblue", 0x0000a0ff}, {"fuchsia", 0xff00ffff},   {"green", 0x008000ff},
+    {"grey", 0x808080ff},    {"gray", 0x808080ff},     {"lightblue", 0xadd8e6ff}, {"lime", 0x00ff00ff},
+    {"magenta", 0xff00ffff}, {"maroon", 0x800000ff},   {"navy", 0x000080ff},      {"olive", 0x808000ff},
+    {"orange", 0xffa500ff},  {"purple", 0x800080ff},   {"red", 0xff0000ff},       {"silver", 0xc0c0c0ff},
+    {"teal", 0x008080ff},    {"white", 0xffffffff},    {"yellow", 0xffff00ff},
 };
 
 Color FromRgba(unsigned v) {
-  return {((v >> 24) & 0xff) / 255.0f, ((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f, (v & 0xff) / 255.0f};
+  return {((v >> 24) & 0xff) / 255.0f, ((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f,
+          (v & 0xff) / 255.0f};
 }
 
 bool IEquals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
   return true;
 }
 
@@ -59,8 +61,10 @@ bool MatchTag(std::string_view s, Tag& tag) {
 
 void Push(std::vector<StyledSpan>& out, std::string_view text, Color c, bool bold) {
   if (text.empty()) return;
-  if (!out.empty() && out.back().color == c && out.back().bold == bold) out.back().text.append(text);
-  else out.push_back({std::string(text), c, bold});
+  if (!out.empty() && out.back().color == c && out.back().bold == bold)
+    out.back().text.append(text);
+  else
+    out.push_back({std::string(text), c, bold});
 }
 
 }  // namespace
@@ -86,7 +90,8 @@ bool ParseColor(std::string_view text, Color& out) {
     unsigned v = 0;
     for (char ch : hex) {
       if (!std::isxdigit(static_cast<unsigned char>(ch))) return false;
-      v = v * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0' : std::tolower(ch) - 'a' + 10);
+      v = v * 16 + static_cast<unsigned>(
+                       std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0' : std::tolower(ch) - 'a' + 10);
     }
     out = FromRgba(hex.size() == 6 ? (v << 8) | 0xffu : v);
     return true;
@@ -114,10 +119,18 @@ void ParseRichTextInto(std::string_view s, Color base, bool bold, bool rich, std
     if (s[i] == '<' && MatchTag(s.substr(i), tag)) {
       Push(out, s.substr(textStart, i - textStart), colors.back(), bold || boldDepth > 0);
       switch (tag.kind) {
-        case Tag::ColorOpen: colors.push_back(tag.color); break;
-        case Tag::ColorClose: if (colors.size() > 1) colors.pop_back(); break;
-        case Tag::BoldOpen: ++boldDepth; break;
-        case Tag::BoldClose: if (boldDepth > 0) --boldDepth; break;
+        case Tag::ColorOpen:
+          colors.push_back(tag.color);
+          break;
+        case Tag::ColorClose:
+          if (colors.size() > 1) colors.pop_back();
+          break;
+        case Tag::BoldOpen:
+          ++boldDepth;
+          break;
+        case Tag::BoldClose:
+          if (boldDepth > 0) --boldDepth;
+          break;
       }
       i += tag.length;
       textStart = i;
@@ -247,7 +260,8 @@ TextLayout LayoutText(std::string_view markup, const LayoutOptions& opt, TextMea
   return layout;
 }
 
-void LayoutText(std::string_view markup, const LayoutOptions& opt, TextMeasurer& measurer, TextLayout& layout) {
+void LayoutText(std::string_view markup, const LayoutOptions& opt, TextMeasurer& measurer,
+                TextLayout& layout) {
   // Kept between calls, with the lines of the layout replaced: laying a text out again allocates
   // nothing once these have grown.
   static std::vector<StyledSpan> spans;
@@ -286,8 +300,10 @@ void LayoutText(std::string_view markup, const LayoutOptions& opt, TextMeasurer&
     for (; end < pieces.size() && pieces[end].kind == Piece::Word; ++end)
       wordWidth += lb.Width(pieces[end].text, pieces[end].span);
     float spaceWidth = pendingSpaces.empty() ? 0.0f : lb.Width(pendingSpaces, pendingSpan);
-    if (wrap && lb.cursor() > 0 && lb.cursor() + spaceWidth + wordWidth > opt.maxWidth) lb.NewLine();
-    else lb.Add(pendingSpaces, pendingSpan);
+    if (wrap && lb.cursor() > 0 && lb.cursor() + spaceWidth + wordWidth > opt.maxWidth)
+      lb.NewLine();
+    else
+      lb.Add(pendingSpaces, pendingSpan);
     pendingSpaces.clear();
     for (size_t k = i; k < end; ++k) {
       std::string_view t = pieces[k].text;

@@ -30,7 +30,7 @@ struct TextRun {
   std::string text;
   Color color;
   bool bold = false;
-  float x = 0;      // from the line's left edge, before alignment
+  float x = 0;  // from the line's left edge, before alignment
   float width = 0;
 };
 
@@ -58,7 +58,8 @@ struct LayoutOptions {
 
 TextLayout LayoutText(std::string_view markup, const LayoutOptions& options, TextMeasurer& measurer);
 // The same into an existing layout, whose storage is reused (for texts laid out again and again).
-void LayoutText(std::string_view markup, const LayoutOptions& options, TextMeasurer& measurer, TextLayout& out);
+void LayoutText(std::string_view markup, const LayoutOptions& options, TextMeasurer& measurer,
+                TextLayout& out);
 
 // Byte length of the UTF-8 sequence that starts with this byte (1 for stray continuation bytes).
 int Utf8SequenceLength(unsigned char lead);

@@ -14,7 +14,9 @@ float ScrollList::maxScrollOffset() const {
   return std::max(0.0f, content->size().y - viewportHeight());
 }
 
-float ScrollList::scrollOffset() const { return content ? content->anchoredPosition.y : 0.0f; }
+float ScrollList::scrollOffset() const {
+  return content ? content->anchoredPosition.y : 0.0f;
+}
 
 void ScrollList::SetScrollOffset(float offset) {
   if (!content) return;
@@ -54,9 +56,13 @@ void ScrollList::Layout() {
   SetScrollOffset(scrollOffset());
 }
 
-void ScrollList::Update() { Layout(); }
+void ScrollList::Update() {
+  Layout();
+}
 
-void ScrollList::OnBeginDrag(PointerEventData&) { dragging_ = true; }
+void ScrollList::OnBeginDrag(PointerEventData&) {
+  dragging_ = true;
+}
 
 void ScrollList::OnDrag(PointerEventData& e) {
   auto* rt = gameObject()->GetComponent<RectTransform>();
@@ -66,6 +72,8 @@ void ScrollList::OnDrag(PointerEventData& e) {
   SetScrollOffset(scrollOffset() - e.delta.y / sf);
 }
 
-void ScrollList::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollList::OnEndDrag(PointerEventData&) {
+  dragging_ = false;
+}
 
 }  // namespace host::ui

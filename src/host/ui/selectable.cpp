@@ -8,7 +8,9 @@ void Selectable::Awake() {
   if (!targetGraphic) targetGraphic = gameObject()->GetComponent<Graphic>();
 }
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::EffectOn(gameObject()).interactable; }
+bool Selectable::IsInteractable() const {
+  return interactable && CanvasGroup::EffectOn(gameObject()).interactable;
+}
 
 void Selectable::OnPointerDown(PointerEventData&) {
   pressed_ = IsInteractable();
@@ -36,7 +38,9 @@ void Selectable::OnDisable() {
   ApplyTint();
 }
 
-void Selectable::Update() { ApplyTint(); }
+void Selectable::Update() {
+  ApplyTint();
+}
 
 void Selectable::ApplyTint() {
   if (!targetGraphic) return;

@@ -34,7 +34,9 @@ float Slider::normalizedValue() const {
   return std::clamp((value_ - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float n) { SetValue(minValue + (maxValue - minValue) * std::clamp(n, 0.0f, 1.0f)); }
+void Slider::SetNormalizedValue(float n) {
+  SetValue(minValue + (maxValue - minValue) * std::clamp(n, 0.0f, 1.0f));
+}
 
 void Slider::UpdateVisuals() {
   float n = normalizedValue();
@@ -63,8 +65,12 @@ void Slider::OnPointerDown(PointerEventData& e) {
   FollowPointer(e);
 }
 
-void Slider::OnBeginDrag(PointerEventData& e) { FollowPointer(e); }
+void Slider::OnBeginDrag(PointerEventData& e) {
+  FollowPointer(e);
+}
 
-void Slider::OnDrag(PointerEventData& e) { FollowPointer(e); }
+void Slider::OnDrag(PointerEventData& e) {
+  FollowPointer(e);
+}
 
 }  // namespace host::ui

@@ -74,7 +74,8 @@ void Text::Draw(UiPainter& painter, float alpha) {
   if (outlineWidth > 0.0f && outlineColor.a > 0.0f) {
     const float d = std::max(1.0f, outlineWidth * PixelScale(rectTransform()).y);
     const Color ring{outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * tinted.a};
-    static constexpr float kRing[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+    static constexpr float kRing[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                          {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
     for (size_t i = 0; i < layout.lines.size(); ++i) {
       const Vector2 origin = LineOrigin(layout, i);
       for (const TextRun& run : layout.lines[i].runs)

@@ -1,15 +1,16 @@
 #include "host/ui/text_field.h"
 
+#include "host/platform.h"
 #include "host/time.h"
 #include "host/ui/rich_text.h"
-#include "host/platform.h"
 
 namespace host::ui {
 
 std::string_view TruncateUtf8(std::string_view s, int maxCodePoints) {
   if (maxCodePoints <= 0) return s;
   size_t i = 0;
-  for (int n = 0; i < s.size() && n < maxCodePoints; ++n) i += Utf8SequenceLength(static_cast<unsigned char>(s[i]));
+  for (int n = 0; i < s.size() && n < maxCodePoints; ++n)
+    i += Utf8SequenceLength(static_cast<unsigned char>(s[i]));
   return s.substr(0, std::min(i, s.size()));
 }
 
@@ -65,11 +66,17 @@ void TextField::Backspace() {
   SetText(std::string_view(text_).substr(0, i));
 }
 
-void TextField::Submit() { DeactivateInputField(); }
+void TextField::Submit() {
+  DeactivateInputField();
+}
 
-void TextField::OnSelect() { ActivateInputField(); }
+void TextField::OnSelect() {
+  ActivateInputField();
+}
 
-void TextField::OnDeselect() { DeactivateInputField(); }
+void TextField::OnDeselect() {
+  DeactivateInputField();
+}
 
 void TextField::OnDisable() {
   Selectable::OnDisable();
@@ -81,9 +88,12 @@ void TextField::Update() {
   if (focused_) {
     for (const TextInput::Edit& k : TextInput::Take()) {
       if (!focused_) break;
-      if (k.kind == TextInput::Edit::Kind::Text) Type(k.text);
-      else if (k.kind == TextInput::Edit::Kind::Backspace) Backspace();
-      else Submit();
+      if (k.kind == TextInput::Edit::Kind::Text)
+        Type(k.text);
+      else if (k.kind == TextInput::Edit::Kind::Backspace)
+        Backspace();
+      else
+        Submit();
     }
   }
   Refresh();

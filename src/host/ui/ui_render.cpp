@@ -56,7 +56,8 @@ void DrawUi(Renderer& renderer) {
   static std::vector<const Texture*> pictures;
   pictures.clear();
   for (const DrawItem& item : frame.items)
-    if (const Texture* t = item.alpha > 0.0f ? item.graphic->Picture() : nullptr; t && t->pending()) pictures.push_back(t);
+    if (const Texture* t = item.alpha > 0.0f ? item.graphic->Picture() : nullptr; t && t->pending())
+      pictures.push_back(t);
   if (!pictures.empty()) DecodeTogether(pictures);
   DrawUiFrame(frame, *painter);
 }

@@ -50,8 +50,8 @@ void Walk(GameObject* o, WalkState state, UiFrame& frame, bool isBatchRoot) {
   frame.objects.push_back(o);
   for (Graphic* gr : PartsOf(o).graphics) {
     if (!gr->enabled()) continue;
-    frame.items.push_back({gr, state.canvas, state.group.alpha, state.group.blocksRaycasts, state.clipped,
-                           state.clip});
+    frame.items.push_back(
+        {gr, state.canvas, state.group.alpha, state.group.blocksRaycasts, state.clipped, state.clip});
   }
   ApplyMask(o, state);
   for (Transform* child : o->transform()->children()) Walk(child->gameObject(), state, frame, false);
@@ -83,7 +83,9 @@ const UiParts& PartsOf(const GameObject* object) {
   return p;
 }
 
-bool UiFrame::Contains(const GameObject* o) const { return std::binary_search(objects.begin(), objects.end(), o); }
+bool UiFrame::Contains(const GameObject* o) const {
+  return std::binary_search(objects.begin(), objects.end(), o);
+}
 
 void BuildUiFrame(UiFrame& frame) {
   frame.items.clear();

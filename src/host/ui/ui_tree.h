@@ -18,11 +18,11 @@ class RectMask : public Component {};
 
 struct DrawItem {
   Graphic* graphic = nullptr;
-  Canvas* canvas = nullptr;   // the canvas batch it draws in
-  float alpha = 1.0f;         // canvas groups' combined opacity
-  bool blocksRaycasts = true; // canvas groups allow raycasts
+  Canvas* canvas = nullptr;    // the canvas batch it draws in
+  float alpha = 1.0f;          // canvas groups' combined opacity
+  bool blocksRaycasts = true;  // canvas groups allow raycasts
   bool clipped = false;
-  Rect clip;                  // screen pixels, when clipped
+  Rect clip;  // screen pixels, when clipped
 };
 
 struct UiFrame {

@@ -48,7 +48,9 @@ float WheelPicker::angle() const {
   return glm::degrees(std::atan2(x.y, x.x));
 }
 
-void WheelPicker::SetAngle(float degrees) { transform()->localRotation = AngleAxis(degrees, {0, 0, 1}); }
+void WheelPicker::SetAngle(float degrees) {
+  transform()->localRotation = AngleAxis(degrees, {0, 0, 1});
+}
 
 long long WheelPicker::StepIndex(float degrees) const {
   if (pieces.empty()) return 0;
@@ -118,10 +120,13 @@ void WheelPicker::Draw(UiPainter& painter, float alpha) {
   float seg = 2.0f * kPi / static_cast<float>(n);
   int steps = std::max(2, 96 / n);
   // Piece i is centred at i·seg clockwise from the top (local +Y).
-  auto dirAt = [](float clockwiseFromTop) { return Vector2(std::sin(clockwiseFromTop), std::cos(clockwiseFromTop)); };
+  auto dirAt = [](float clockwiseFromTop) {
+    return Vector2(std::sin(clockwiseFromTop), std::cos(clockwiseFromTop));
+  };
   vertices_.clear();
   for (int i = 0; i < n; ++i) {
-    const Color& pc = sliceColours.empty() ? pieces[i].color : sliceColours[static_cast<size_t>(i) % sliceColours.size()];
+    const Color& pc =
+        sliceColours.empty() ? pieces[i].color : sliceColours[static_cast<size_t>(i) % sliceColours.size()];
     Color c{pc.r * tintColor.r, pc.g * tintColor.g, pc.b * tintColor.b, pc.a * tintColor.a};
     float a0 = (static_cast<float>(i) - 0.5f) * seg;
     for (int k = 0; k < steps; ++k) {
@@ -142,8 +147,9 @@ void WheelPicker::Draw(UiPainter& painter, float alpha) {
       float half = radius * 0.16f * scale;
       std::vector<UiVertex>& q = iconQuad_;
       q.clear();
-      AppendQuad(q, {Vector2{at.x - half, at.y + half}, Vector2{at.x - half, at.y - half}, Vector2{at.x + half, at.y - half},
-                     Vector2{at.x + half, at.y + half}},
+      AppendQuad(q,
+                 {Vector2{at.x - half, at.y + half}, Vector2{at.x - half, at.y - half},
+                  Vector2{at.x + half, at.y - half}, Vector2{at.x + half, at.y + half}},
                  {tintColor.r, tintColor.g, tintColor.b, tintColor.a});
       painter.DrawTriangles(p.icon, q);
     }

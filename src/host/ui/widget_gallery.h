@@ -31,8 +31,8 @@ struct GalleryPictures {
   const Texture* button = nullptr;  // the button's background
   const Texture* lockedButton = nullptr;
   float buttonBorder = 32;
-  const Texture* icon = nullptr;   // a small picture on the button (coin, gem...)
-  const Texture* check = nullptr;  // the toggle's check mark
+  const Texture* icon = nullptr;           // a small picture on the button (coin, gem...)
+  const Texture* check = nullptr;          // the toggle's check mark
   std::vector<const Texture*> wheelIcons;  // one per wheel piece, may be shorter
 };
 

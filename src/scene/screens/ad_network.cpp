@@ -23,10 +23,11 @@ void BuildAdNetworkScreens(host::Scene& scene) {
   host::GameObject* canvas = Canvas(scene, "AdNetworkCanvas", nullptr, CanvasLayer::adNetwork);
   host::GameObject* ad = Stretch(scene, kAdPlaceholder, canvas);
   AddImage(ad, nullptr, kAdBackground)->raycastTarget = true;
-  host::ui::Text* text = Label(scene, "AdPlaceholderText", ad, kAdText, "", kAdTextSize,
-                               host::ui::TextAnchor::MiddleCenter);
+  host::ui::Text* text =
+      Label(scene, "AdPlaceholderText", ad, kAdText, "", kAdTextSize, host::ui::TextAnchor::MiddleCenter);
   text->color = kInk;
-  host::ui::Button* close = AddButton(scene, kAdPlaceholderClose, ad, kClose, "sprites/button_red.png", "X", 60);
+  host::ui::Button* close =
+      AddButton(scene, kAdPlaceholderClose, ad, kClose, "sprites/button_red.png", "X", 60);
   ad->SetActive(false);
 
   host::GameObject* form = Stretch(scene, kConsentForm, canvas);

@@ -21,14 +21,16 @@ constexpr Box kYes{{0.27f, 0}, {0.27f, 0}, {0.5f, 0}, {0, 40}, {340, 130}};
 constexpr Box kNo{{0.73f, 0}, {0.73f, 0}, {0.5f, 0}, {0, 40}, {340, 130}};
 constexpr int kAskSize = 48, kAnswerSize = 44;
 
-Box ControlBox(int i) { return {{kControlAt[i], 0.5f}, {kControlAt[i], 0.5f}, {0.5f, 0.5f}, {0, 0}, kControl}; }
+Box ControlBox(int i) {
+  return {{kControlAt[i], 0.5f}, {kControlAt[i], 0.5f}, {0.5f, 0.5f}, {0, 0}, kControl};
+}
 
 // A rewarded control sits on a shade over its button, shown while its request runs.
 template <typename T>
 void RewardedControl(host::Scene& scene, host::GameObject* row, int i, const std::string& name,
                      const std::string& caption, int quantity) {
-  host::ui::Button* button =
-      AddButton(scene, name + "Button", row, ControlBox(i), "sprites/button_green.png", caption, kCaptionSize);
+  host::ui::Button* button = AddButton(scene, name + "Button", row, ControlBox(i), "sprites/button_green.png",
+                                       caption, kCaptionSize);
   host::GameObject* busy = Stretch(scene, name, button->gameObject());
   AddImage(busy, nullptr, kBusyShade)->raycastTarget = true;
   AddText(Stretch(scene, name + "Label", busy), "VIENDO ANUNCIO...", kBusySize);
@@ -46,8 +48,10 @@ host::GameObject* BuildAdPermissionWindow(host::Scene& scene) {
   AddImage(panel, "sprites/panel.png", {0.16f, 0.2f, 0.35f, 0.97f});
   Label(scene, "AdPermissionText", panel, kAsk, "¿Ver un anuncio para ganar 1 SKIPPER?", kAskSize,
         host::ui::TextAnchor::MiddleCenter);
-  host::ui::Button* yes = AddButton(scene, kAdPermissionAccept, panel, kYes, "sprites/button_green.png", "VER", kAnswerSize);
-  host::ui::Button* no = AddButton(scene, "AdPermissionClose", panel, kNo, "sprites/button_red.png", "NO", kAnswerSize);
+  host::ui::Button* yes =
+      AddButton(scene, kAdPermissionAccept, panel, kYes, "sprites/button_green.png", "VER", kAnswerSize);
+  host::ui::Button* no =
+      AddButton(scene, "AdPermissionClose", panel, kNo, "sprites/button_red.png", "NO", kAnswerSize);
   AdPermissionWindow* permission = window->AddComponentWith<AdPermissionWindow>([](AdPermissionWindow& w) {
     w.rewardVideoWatchedEvent = [] {
       if (EconomyManager::Instance) EconomyManager::Instance->GiveMoneyQuantity(coinType::Skipper, "1");
@@ -67,8 +71,8 @@ void BuildShopRewardedRow(host::Scene& scene, host::GameObject* list) {
   RewardedControl<RewardedMoney>(scene, row, 0, kRewardedDiamonds, "+5 DIAMANTES", 5);
   RewardedControl<RewardedCookie>(scene, row, 1, kRewardedCookies, "+3 GALLETAS", 3);
   RewardedControl<RewardedTicket>(scene, row, 2, kRewardedTickets, "+2 TICKETS", 2);
-  host::ui::Button* skipper =
-      AddButton(scene, kShopAdSkipperButton, row, ControlBox(3), "sprites/button_blue.png", "+1 SKIPPER", kCaptionSize);
+  host::ui::Button* skipper = AddButton(scene, kShopAdSkipperButton, row, ControlBox(3),
+                                        "sprites/button_blue.png", "+1 SKIPPER", kCaptionSize);
   skipper->onClick.Add([permissionWindow] {
     if (permissionWindow) permissionWindow->SetActive(true);
   });

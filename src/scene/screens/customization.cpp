@@ -44,12 +44,14 @@ constexpr Box InRow(float x, host::Vector2 size) {
   return {{side, 0.5f}, {side, 0.5f}, {0.5f, 0.5f}, {x, 0}, size};
 }
 
-const char* PlaceName(int place) { return place == 0 ? "Head" : "Hand"; }
+const char* PlaceName(int place) {
+  return place == 0 ? "Head" : "Hand";
+}
 
 // The preview model of a stage: its picture in the stage's hue, a disabled Pux that names the
 // stage for the rows and holders (never on the board), and the cosmetics of both places.
-host::GameObject* PreviewModel(host::Scene& scene, const Content& content, size_t stage, host::GameObject* frame,
-                               Pux*& pux) {
+host::GameObject* PreviewModel(host::Scene& scene, const Content& content, size_t stage,
+                               host::GameObject* frame, Pux*& pux) {
   host::GameObject* model = Stretch(scene, "PreviewPux" + std::to_string(stage), frame);
   model->SetActive(false);
   const host::Texture* picture = LoadTexture(content.stages[stage].sprite);
@@ -64,12 +66,15 @@ host::GameObject* PreviewModel(host::Scene& scene, const Content& content, size_
     x.puxName = content.stages[stage].name;
   });
   pux->SetEnabled(false);
-  const CosmeticFit fits[2] = {FitCosmetic(picture, CosmeticPlace::Head), FitCosmetic(picture, CosmeticPlace::Hand)};
+  const CosmeticFit fits[2] = {FitCosmetic(picture, CosmeticPlace::Head),
+                               FitCosmetic(picture, CosmeticPlace::Hand)};
   const float side = kPreviewSize;
   for (int place = 0; place < 2; ++place) {
     host::GameObject* point = Stretch(scene, std::string(PlaceName(place)) + "Cosmetics", model);
-    if (place == 0) point->AddComponent<HeadCosmeticsHolder>();
-    else point->AddComponent<HandCosmeticsHolder>();
+    if (place == 0)
+      point->AddComponent<HeadCosmeticsHolder>();
+    else
+      point->AddComponent<HandCosmeticsHolder>();
     const CosmeticFit& fit = fits[place];
     const host::Vector2 grip = CosmeticGrip(static_cast<CosmeticPlace>(place));
     const float size = fit.size * side;
@@ -99,7 +104,8 @@ host::ui::Slider* HueSlider(host::Scene& scene, host::GameObject* panel) {
   AddImage(bar, "sprites/progress_bar_bg.png")->raycastTarget = true;
   host::GameObject* fill = Stretch(scene, "CustomizationHueFill", bar);
   AddImage(fill, "sprites/progress_bar_fill.png", kHueFill);
-  host::GameObject* handle = Rect(scene, "CustomizationHueHandle", bar, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {56, 76}});
+  host::GameObject* handle =
+      Rect(scene, "CustomizationHueHandle", bar, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {56, 76}});
   AddImage(handle, "sprites/button_purple.png");
   return bar->AddComponentWith<host::ui::Slider>([&](host::ui::Slider& sl) {
     sl.fillRect = fill->GetComponent<host::ui::RectTransform>();
@@ -120,8 +126,10 @@ void SlotRow(host::Scene& scene, host::GameObject* list, const CosmeticContent& 
   AddImage(gem, "sprites/icon_diamond.png");
   const Box action = InRow(-130, {230, 100});
   host::ui::Button* buy = AddButton(scene, n + "Buy", row, action, "sprites/button_green.png", "COMPRAR", 34);
-  host::ui::Button* apply = AddButton(scene, n + "Apply", row, action, "sprites/button_blue.png", "PONER", 34);
-  host::ui::Button* remove = AddButton(scene, n + "Remove", row, action, "sprites/button_red.png", "QUITAR", 34);
+  host::ui::Button* apply =
+      AddButton(scene, n + "Apply", row, action, "sprites/button_blue.png", "PONER", 34);
+  host::ui::Button* remove =
+      AddButton(scene, n + "Remove", row, action, "sprites/button_red.png", "QUITAR", 34);
   auto* slot = row->AddComponentWith<BuyPersonalizationSlot>([&](BuyPersonalizationSlot& s) {
     s.hatName = name;
     s.priceText = price;
@@ -142,13 +150,14 @@ void SlotRow(host::Scene& scene, host::GameObject* list, const CosmeticContent& 
 
 void BuildCustomization(host::Scene& scene, const Content& content, host::GameObject* canvas) {
   if (!content.progression) return;
-  Window w = AddWindow(scene, kCustomizationWindow, kCustomizationWindow, canvas, kListWindow,
-                       "PERSONALIZAR", "CustomizationWindowClose");
+  Window w = AddWindow(scene, kCustomizationWindow, kCustomizationWindow, canvas, kListWindow, "PERSONALIZAR",
+                       "CustomizationWindowClose");
   host::GameObject* panel = w.panel;
-  host::ui::Text* name =
-      Label(scene, "CustomizationPuxName", panel, Top({0, kNameY}, {700, 80}), "", 50, host::ui::TextAnchor::MiddleCenter);
+  host::ui::Text* name = Label(scene, "CustomizationPuxName", panel, Top({0, kNameY}, {700, 80}), "", 50,
+                               host::ui::TextAnchor::MiddleCenter);
 
-  host::GameObject* frame = Rect(scene, "CustomizationPreview", panel, Top({0, kPreviewY}, {kPreviewSize, kPreviewSize}));
+  host::GameObject* frame =
+      Rect(scene, "CustomizationPreview", panel, Top({0, kPreviewY}, {kPreviewSize, kPreviewSize}));
   AddImage(frame, "sprites/panel_inner.png", kPreviewBackdrop);
   auto* dummies = frame->AddComponent<PuxDummyPrefs>();
   std::vector<Pux*> templates;
@@ -157,11 +166,13 @@ void BuildCustomization(host::Scene& scene, const Content& content, host::GameOb
     dummies->dummies.push_back(PreviewModel(scene, content, s, frame, pux));
     templates.push_back(pux);
   }
-  host::ui::Button* previous = AddButton(scene, "CustomizationPrevious", panel, Top({-kArrowApart, kPreviewY}, kArrowSize),
-                                         "sprites/button_blue.png");
-  AddImage(Stretch(scene, "CustomizationPreviousIcon", previous->gameObject()), "sprites/icon_arrow_left.png");
-  host::ui::Button* next = AddButton(scene, "CustomizationNext", panel, Top({kArrowApart, kPreviewY}, kArrowSize),
-                                     "sprites/button_blue.png");
+  host::ui::Button* previous =
+      AddButton(scene, "CustomizationPrevious", panel, Top({-kArrowApart, kPreviewY}, kArrowSize),
+                "sprites/button_blue.png");
+  AddImage(Stretch(scene, "CustomizationPreviousIcon", previous->gameObject()),
+           "sprites/icon_arrow_left.png");
+  host::ui::Button* next = AddButton(scene, "CustomizationNext", panel,
+                                     Top({kArrowApart, kPreviewY}, kArrowSize), "sprites/button_blue.png");
   AddImage(Stretch(scene, "CustomizationNextIcon", next->gameObject()), "sprites/icon_arrow_right.png");
   host::ui::Slider* hue = HueSlider(scene, panel);
   // The gold look: one button to turn it on, shown while it is off, and one to turn it off.

@@ -31,8 +31,10 @@ constexpr host::Vector2 kRevealSize{560, 460};
 constexpr float kSpinSeconds = 4.0f;
 constexpr int kPieceLabelSize = 40;
 // The pieces' colours round the rim: light, so the dark labels read on each.
-const std::vector<host::Color> kSliceColours = {
-    {1.0f, 0.86f, 0.45f, 1.0f}, {0.62f, 0.86f, 1.0f, 1.0f}, {1.0f, 0.7f, 0.82f, 1.0f}, {0.7f, 0.93f, 0.62f, 1.0f}};
+const std::vector<host::Color> kSliceColours = {{1.0f, 0.86f, 0.45f, 1.0f},
+                                                {0.62f, 0.86f, 1.0f, 1.0f},
+                                                {1.0f, 0.7f, 0.82f, 1.0f},
+                                                {0.7f, 0.93f, 0.62f, 1.0f}};
 constexpr host::Color kOverlay{0.05f, 0.05f, 0.12f, 0.6f};
 constexpr host::Color kLockedOverlay{0.05f, 0.05f, 0.12f, 0.8f};
 constexpr host::Color kRevealInk{0.3f, 0.2f, 0.5f, 1.0f};
@@ -76,16 +78,19 @@ void BuildDailyWheel(host::Scene& scene, const Content& content, host::GameObjec
   wheel->onPieceTick.Add([](int) {
     if (AudioManagerUI::Instance) AudioManagerUI::Instance->PlaySFX("Move");
   });
-  AddImage(Rect(scene, "RoulettePointer", panel, Top({0, kWheelCentreY + kWheelSize * 0.5f + 10.0f}, kPointerSize)),
+  AddImage(Rect(scene, "RoulettePointer", panel,
+                Top({0, kWheelCentreY + kWheelSize * 0.5f + 10.0f}, kPointerSize)),
            "sprites/wheel_pointer.png");
   // On the hub, under the overlays that follow.
   host::ui::Button* spin = AddButton(scene, "RouletteSpinButton", panel, Top({0, kWheelCentreY}, kHubSize),
                                      "sprites/button_green.png", "GIRAR", 56);
 
   // Over the wheel while a prize waits, and once the day's prize is claimed; they take the touches.
-  host::GameObject* lock = Rect(scene, "RouletteLock", panel, Top({0, kWheelCentreY}, {kWheelSize, kWheelSize}));
+  host::GameObject* lock =
+      Rect(scene, "RouletteLock", panel, Top({0, kWheelCentreY}, {kWheelSize, kWheelSize}));
   AddImage(lock, "sprites/panel_inner.png", kOverlay)->raycastTarget = true;
-  host::GameObject* locked = Rect(scene, "RouletteLocked", panel, Top({0, kWheelCentreY}, {kWheelSize, kWheelSize}));
+  host::GameObject* locked =
+      Rect(scene, "RouletteLocked", panel, Top({0, kWheelCentreY}, {kWheelSize, kWheelSize}));
   AddImage(locked, "sprites/panel_inner.png", kLockedOverlay)->raycastTarget = true;
   AddImage(Rect(scene, "RouletteLockedIcon", locked, Centred({0, 80}, {220, 220})), "sprites/icon_lock.png");
   Label(scene, "RouletteLockedText", locked, Centred({0, -120}, {700, 90}), "¡Vuelve mañana!", 54,
@@ -96,20 +101,23 @@ void BuildDailyWheel(host::Scene& scene, const Content& content, host::GameObjec
   Label(scene, "RouletteRevealTitle", reveal, Top({0, -55}, {520, 70}), "¡PREMIO!", 52,
         host::ui::TextAnchor::MiddleCenter)
       ->color = kRevealInk;
-  host::ui::Image* prize = AddImage(Rect(scene, "RoulettePrize", reveal, Centred({-80, -10}, {200, 200})), nullptr);
-  host::ui::Text* prizeLabel = Label(scene, "RoulettePrizeText", reveal, Centred({110, -10}, {200, 120}), "", 64,
-                                     host::ui::TextAnchor::MiddleCenter);
+  host::ui::Image* prize =
+      AddImage(Rect(scene, "RoulettePrize", reveal, Centred({-80, -10}, {200, 200})), nullptr);
+  host::ui::Text* prizeLabel = Label(scene, "RoulettePrizeText", reveal, Centred({110, -10}, {200, 120}), "",
+                                     64, host::ui::TextAnchor::MiddleCenter);
   prizeLabel->color = kRevealInk;
   host::ui::Button* retry = AddButton(scene, "RouletteRetryButton", reveal, OverBottom(-125, {380, 110}),
                                       "sprites/button_orange.png", "REINTENTAR", 40);
 
-  host::ui::Button* claim = AddButton(scene, "RouletteClaimButton", panel, Top({-kActionsApart, kActionsY}, kActionSize),
-                                      "sprites/button_green.png", "RECLAMAR", 46);
-  AddImage(Rect(scene, "RouletteClaimTicket", claim->gameObject(), {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {70, 70}}),
+  host::ui::Button* claim =
+      AddButton(scene, "RouletteClaimButton", panel, Top({-kActionsApart, kActionsY}, kActionSize),
+                "sprites/button_green.png", "RECLAMAR", 46);
+  AddImage(Rect(scene, "RouletteClaimTicket", claim->gameObject(),
+                {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {70, 70}}),
            "sprites/icon_ticket.png");
-  host::ui::Button* noThanks = AddButton(scene, "RouletteNoThanksButton", panel,
-                                         Top({kActionsApart, kActionsY}, kActionSize), "sprites/button_grey.png",
-                                         "NO, GRACIAS", 40);
+  host::ui::Button* noThanks =
+      AddButton(scene, "RouletteNoThanksButton", panel, Top({kActionsApart, kActionsY}, kActionSize),
+                "sprites/button_grey.png", "NO, GRACIAS", 40);
   host::GameObject* window = w.root;
   noThanks->onClick.Add([window] { window->SetActive(false); });
   Label(scene, "RouletteHint", panel, Top({0, kHintY}, {860, 140}),

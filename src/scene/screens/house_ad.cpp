@@ -45,19 +45,20 @@ FakeAdsManager* BuildHouseAdPanel(host::Scene& scene) {
   host::ui::Image* icon = AddImage(Rect(scene, "HouseAdIcon", bar, kIcon), nullptr);
   host::ui::Text* title = InkLabel(scene, "HouseAdTitle", bar, kTitle, "", kTitleSize);
   host::ui::Text* buttonText = nullptr;
-  host::ui::Button* download = AddButton(scene, kHouseAdDownload, bar, kDownload, "sprites/button_green.png", "",
-                                         kButtonSize, &buttonText);
+  host::ui::Button* download = AddButton(scene, kHouseAdDownload, bar, kDownload, "sprites/button_green.png",
+                                         "", kButtonSize, &buttonText);
 
   // The end card is the end layout's store button as a whole, so it comes and goes with it.
   host::GameObject* card = Rect(scene, kHouseAdEndCard, panel, kCard);
   AddImage(card, "sprites/panel.png", kCardTint)->raycastTarget = true;
   host::ui::Button* fsDownload = card->AddComponent<host::ui::Button>();
   host::ui::Image* fsIcon = AddImage(Rect(scene, "HouseAdEndIcon", card, kCardIcon), nullptr);
-  host::ui::Text* fsTitle =
-      Label(scene, "HouseAdEndTitle", card, kCardTitle, "", kCardTitleSize, host::ui::TextAnchor::MiddleCenter);
+  host::ui::Text* fsTitle = Label(scene, "HouseAdEndTitle", card, kCardTitle, "", kCardTitleSize,
+                                  host::ui::TextAnchor::MiddleCenter);
   host::GameObject* look = Rect(scene, "HouseAdEndDownload", card, kCardButton);
   AddImage(look, "sprites/button_green.png");
-  host::ui::Text* fsButtonText = AddText(Stretch(scene, "HouseAdEndDownloadLabel", look), "", kCardButtonSize);
+  host::ui::Text* fsButtonText =
+      AddText(Stretch(scene, "HouseAdEndDownloadLabel", look), "", kCardButtonSize);
   card->SetActive(false);
 
   host::GameObject* skip = Rect(scene, "HouseAdSkip", panel, kSkip);

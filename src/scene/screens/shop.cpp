@@ -1,9 +1,8 @@
 // La tienda: one row per stage with its coin and diamond prices; a row shows once its stage is below
 // the highest one discovered.
+#include <cmath>
 #include <string>
 #include <vector>
-
-#include <cmath>
 
 #include "economy/offered_stages.h"
 #include "economy/price_tag.h"
@@ -70,14 +69,14 @@ PuxBuyPrices* BuildShop(host::Scene& scene, const Content& content, host::GameOb
                                   ? EarnsText(e.stages[static_cast<size_t>(r.stage)])
                                   : std::string();
     host::ui::Text* earned =
-        InkLabel(scene, "ShopEarns" + n, row, {{0, 0}, {kNameEnd, 0.5f}, {0, 0.5f}, {kNameLeft, 0}, {-kNameLeft, -8}},
-                 earns, kEarnsSize);
+        InkLabel(scene, "ShopEarns" + n, row,
+                 {{0, 0}, {kNameEnd, 0.5f}, {0, 0.5f}, {kNameLeft, 0}, {-kNameLeft, -8}}, earns, kEarnsSize);
     PriceButton coin =
-        AddPriceButton(scene, "ShopBuyCoin" + n, row, PriceBox(kCoinAt, kCoinButton), "sprites/button_green.png",
-                       kCoinIcon, "ShopCoinPrice" + n, r.coinPrice, kPriceSize);
-    PriceButton gem =
-        AddPriceButton(scene, "ShopBuyDiamond" + n, row, PriceBox(kDiamondAt, kDiamondButton),
-                       "sprites/button_blue.png", kDiamondIcon, "ShopDiamondPrice" + n, r.diamondPrice, kPriceSize);
+        AddPriceButton(scene, "ShopBuyCoin" + n, row, PriceBox(kCoinAt, kCoinButton),
+                       "sprites/button_green.png", kCoinIcon, "ShopCoinPrice" + n, r.coinPrice, kPriceSize);
+    PriceButton gem = AddPriceButton(scene, "ShopBuyDiamond" + n, row, PriceBox(kDiamondAt, kDiamondButton),
+                                     "sprites/button_blue.png", kDiamondIcon, "ShopDiamondPrice" + n,
+                                     r.diamondPrice, kPriceSize);
     host::ui::Text* wait =
         InkLabel(scene, "ShopCoinWait" + n, row,
                  {{kCoinAt, 0}, {kCoinAt, 0}, {0, 0}, {0, 4}, {kCoinButton.x, kWaitHeight}}, "", kWaitSize);

@@ -34,9 +34,9 @@ host::ui::Button* AddSideButton(host::Scene& scene, const std::string& name, hos
                                 SideButtonSlot slot) {
   const int index = static_cast<int>(slot);
   const float y = kFirstY - kStep * static_cast<float>(index);
-  host::ui::Button* b = AddButton(scene, name, safeArea,
-                                  {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-kEdgeGap, y}, {kSize, kSize}},
-                                  "sprites/button_blue.png");
+  host::ui::Button* b =
+      AddButton(scene, name, safeArea, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-kEdgeGap, y}, {kSize, kSize}},
+                "sprites/button_blue.png");
   AddImage(Stretch(scene, name + "Icon", b->gameObject()), kSideButtons[index].icon);
   return b;
 }

@@ -56,7 +56,8 @@ struct SideDecoy {
   host::ui::Button* button;
   host::GameObject* arrow;
 };
-SideDecoy AddSideDecoy(host::Scene& scene, const std::string& name, host::GameObject* parent, SideButtonSlot slot) {
+SideDecoy AddSideDecoy(host::Scene& scene, const std::string& name, host::GameObject* parent,
+                       SideButtonSlot slot) {
   host::GameObject* holder = Stretch(scene, name, parent);
   host::ui::Button* b = AddSideButton(scene, name + "Button", holder, slot);
   host::GameObject* arrow = Rect(scene, name + "Arrow", b->gameObject(),
@@ -127,8 +128,7 @@ void BuildTutorial(host::Scene& scene, const Content& content, GameScene& game, 
   host::GameObject* buyStep = Stretch(scene, "TutorialBuyPux", safeArea);
   const SideDecoy shop = AddSideDecoy(scene, "TutorialShop", buyStep, SideButtonSlot::shop);
   shop.holder->SetActive(true);
-  host::GameObject* buyRow =
-      Rect(scene, "TutorialBuyPuxRow", buyStep, OverBottom(kDecoyHeight, kBuyRowSize));
+  host::GameObject* buyRow = Rect(scene, "TutorialBuyPuxRow", buyStep, OverBottom(kDecoyHeight, kBuyRowSize));
   AddImage(buyRow, "sprites/panel_inner.png");
   AddImage(Rect(scene, "TutorialBuyPuxPicture", buyRow,
                 {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kInset, 0}, {kBuyPictureSize, kBuyPictureSize}}),

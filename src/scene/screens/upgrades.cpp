@@ -19,11 +19,11 @@ namespace {
 // A row: name, description and what the next level gives along the top; the level bar, the level
 // and the two prices along the bottom.
 constexpr float kRowHeight = 220.0f;
-constexpr float kInset = 20.0f;   // from the row's left and right ends
-constexpr float kTextEnd = 0.6f;  // share of the row the name uses
+constexpr float kInset = 20.0f;           // from the row's left and right ends
+constexpr float kTextEnd = 0.6f;          // share of the row the name uses
 constexpr float kDescriptionEnd = 0.54f;  // the description's, left of the prices under it
-constexpr float kBottom = 30.0f;  // of the level bar and level, from the row's bottom
-constexpr float kBarEnd = 0.45f;  // the level bar's share of the row; the level follows it
+constexpr float kBottom = 30.0f;          // of the level bar and level, from the row's bottom
+constexpr float kBarEnd = 0.45f;          // the level bar's share of the row; the level follows it
 constexpr float kLevelEnd = 0.55f;
 constexpr float kButtonBottom = 15.0f;
 constexpr float kCoinAt = 0.55f, kDiamondAt = 0.79f;
@@ -78,9 +78,9 @@ void BuildUpgrades(host::Scene& scene, const Content& content, host::GameObject*
     PriceButton gem =
         AddPriceButton(scene, "UpgradeBuyDiamond" + n, row, PriceBox(kDiamondAt, kDiamondButton),
                        "sprites/button_blue.png", kDiamondIcon, "UpgradeDiamondPrice" + n, "", kPriceSize);
-    host::ui::Text* wait = InkLabel(scene, "UpgradeCoinWait" + n, row,
-                                    {{kCoinAt, 0}, {kCoinAt, 0}, {0, 0}, {0, kWaitBottom}, {kCoinButton.x, kWaitHeight}},
-                                    "", kWaitSize);
+    host::ui::Text* wait = InkLabel(
+        scene, "UpgradeCoinWait" + n, row,
+        {{kCoinAt, 0}, {kCoinAt, 0}, {0, 0}, {0, kWaitBottom}, {kCoinButton.x, kWaitHeight}}, "", kWaitSize);
     wait->alignment = host::ui::TextAnchor::MiddleCenter;
     BuyUpgrade_Slot* slot = row->AddComponentWith<BuyUpgrade_Slot>([&](BuyUpgrade_Slot& s) {
       s.upgradeType = static_cast<Upgrade>(u);

@@ -128,9 +128,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdSettingsText,
                                          SettingsCase{"fill=0.5,latency=2,show-fail,ad-seconds=3", true},
                                          SettingsCase{"consent=not-required,seed=7,start=0", true},
                                          SettingsCase{"fill=2", false}, SettingsCase{"fill=", false},
-                                         SettingsCase{"latency=-1", false}, SettingsCase{"show-fail=1", false},
-                                         SettingsCase{"consent=maybe", false}, SettingsCase{"fill=nan", false},
-                                         SettingsCase{"bogus", false}));
+                                         SettingsCase{"latency=-1", false},
+                                         SettingsCase{"show-fail=1", false},
+                                         SettingsCase{"consent=maybe", false},
+                                         SettingsCase{"fill=nan", false}, SettingsCase{"bogus", false}));
 
 TEST(AdSettingsValues, TheParsedValuesAreTaken) {
   host::SimulatedAdSettings s;

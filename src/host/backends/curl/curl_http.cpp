@@ -60,8 +60,10 @@ void GlobalInit() {
 CurlHttpBackend::CurlHttpBackend(Limits limits) : limits_(limits) {
   GlobalInit();
   multi_ = curl_multi_init();
-  if (!multi_) Log::Error("HTTP: cannot start libcurl; every request will fail");
-  else curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, limits_.connectionsPerHost);
+  if (!multi_)
+    Log::Error("HTTP: cannot start libcurl; every request will fail");
+  else
+    curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, limits_.connectionsPerHost);
 }
 
 CurlHttpBackend::~CurlHttpBackend() {
@@ -89,7 +91,8 @@ void CurlHttpBackend::Start(const std::shared_ptr<HttpRequest>& request) {
   curl_easy_setopt(easy, CURLOPT_URL, request->url().c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   // Plain http is for loopback only: a redirect may not lead an https fetch out to it.
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, IsLoopbackHttp(request->url()) ? "http,https" : "https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                   IsLoopbackHttp(request->url()) ? "http,https" : "https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);

@@ -74,10 +74,14 @@ class FfmpegVideoPlayer : public ClockedVideoPlayer {
     }
     AVRational rate = av_guess_frame_rate(format_, st, nullptr);
     fps_ = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 24.0;
-    if (st->nb_frames > 0) frameCount_ = st->nb_frames;
-    else if (st->duration > 0) frameCount_ = static_cast<int64_t>(st->duration * av_q2d(st->time_base) * fps_ + 0.5);
-    else if (format_->duration > 0) frameCount_ = static_cast<int64_t>(format_->duration / 1e6 * fps_ + 0.5);
-    else frameCount_ = 0;
+    if (st->nb_frames > 0)
+      frameCount_ = st->nb_frames;
+    else if (st->duration > 0)
+      frameCount_ = static_cast<int64_t>(st->duration * av_q2d(st->time_base) * fps_ + 0.5);
+    else if (format_->duration > 0)
+      frameCount_ = static_cast<int64_t>(format_->duration / 1e6 * fps_ + 0.5);
+    else
+      frameCount_ = 0;
     packet_ = av_packet_alloc();
     picture_ = av_frame_alloc();
     if (!packet_ || !picture_) return false;

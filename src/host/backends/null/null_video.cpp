@@ -40,7 +40,7 @@ class NullVideoPlayer : public ClockedVideoPlayer {
     int w = target_->width(), h = target_->height();
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
     static constexpr uint8_t kBars[8][3] = {{255, 255, 255}, {255, 255, 0}, {0, 255, 255}, {0, 255, 0},
-                                             {255, 0, 255},   {255, 0, 0},   {0, 0, 255},   {0, 0, 0}};
+                                            {255, 0, 255},   {255, 0, 0},   {0, 0, 255},   {0, 0, 0}};
     for (int x = 0; x < w; ++x) {
       const uint8_t* c = kBars[((x * 8) / (w > 0 ? w : 1) + index) % 8];
       for (int y = 0; y < h; ++y) {

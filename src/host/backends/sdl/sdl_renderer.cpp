@@ -10,20 +10,28 @@
 namespace host {
 namespace {
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+Uint8 Byte(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+SDL_Color ToSdl(Color c) {
+  return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
 // The frame's format: SDL's software blitters draw into ARGB8888 about twice as fast as into RGBA.
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 
-SDL_BlendMode ToSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+SDL_BlendMode ToSdl(BlendMode b) {
+  return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
 
 class SdlRenderer final : public Renderer {
  public:
   // Software mode: draws onto a surface of its own.
   SdlRenderer(int width, int height) : Renderer(width, height) { MakeSoftware(); }
   // Window mode.
-  SdlRenderer(SDL_Window* window, bool vsync, int width, int height) : Renderer(width, height), window_(window) {
-    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  SdlRenderer(SDL_Window* window, bool vsync, int width, int height)
+      : Renderer(width, height), window_(window) {
+    Uint32 flags =
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer_ = SDL_CreateRenderer(window, -1, flags);
     if (!renderer_) {
       Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
@@ -177,7 +185,8 @@ class SdlRenderer final : public Renderer {
     return static_cast<SDL_Texture*>(NativeOf(texture, [this](const Texture& t, void* previous) -> void* {
       auto* tex = static_cast<SDL_Texture*>(previous);
       int w = 0, h = 0;
-      if (tex && (SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0 || w != t.width() || h != t.height())) {
+      if (tex &&
+          (SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0 || w != t.width() || h != t.height())) {
         SDL_DestroyTexture(tex);
         tex = nullptr;
       }
@@ -188,8 +197,8 @@ class SdlRenderer final : public Renderer {
         return nullptr;
       }
       upload_.resize(t.pixels().size());
-      SDL_ConvertPixels(t.width(), t.height(), SDL_PIXELFORMAT_RGBA32, t.pixels().data(), t.width() * 4, kFormat,
-                        upload_.data(), t.width() * 4);
+      SDL_ConvertPixels(t.width(), t.height(), SDL_PIXELFORMAT_RGBA32, t.pixels().data(), t.width() * 4,
+                        kFormat, upload_.data(), t.width() * 4);
       SDL_UpdateTexture(tex, nullptr, upload_.data(), t.width() * 4);
       return tex;
     }));
@@ -197,7 +206,8 @@ class SdlRenderer final : public Renderer {
 
   // An upright rectangle with one colour and whole-pixel texture coordinates is a plain (scaled,
   // maybe mirrored) copy, which the software renderer does several times faster than triangles.
-  bool TryCopy(const Texture* texture, SDL_Texture* native, std::span<const Vertex> v, std::span<const int> idx) {
+  bool TryCopy(const Texture* texture, SDL_Texture* native, std::span<const Vertex> v,
+               std::span<const int> idx) {
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     if (v.size() != 4 || idx.size() != 6 || !std::equal(idx.begin(), idx.end(), kQuad)) return false;
     constexpr float eps = 1e-3f;
@@ -219,8 +229,9 @@ class SdlRenderer final : public Renderer {
     int flip = SDL_FLIP_NONE;
     if ((x1 < x0) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
     if ((y1 < y0) != (t1 < t0)) flip |= SDL_FLIP_VERTICAL;
-    SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1))), static_cast<int>(std::lround(std::min(t0, t1))),
-                 static_cast<int>(std::lround(std::abs(u1 - u0))), static_cast<int>(std::lround(std::abs(t1 - t0)))};
+    SDL_Rect src{
+        static_cast<int>(std::lround(std::min(u0, u1))), static_cast<int>(std::lround(std::min(t0, t1))),
+        static_cast<int>(std::lround(std::abs(u1 - u0))), static_cast<int>(std::lround(std::abs(t1 - t0)))};
     SDL_FRect dst{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
     SDL_Color c = ToSdl(v[0].color);
     SDL_SetTextureColorMod(native, c.r, c.g, c.b);

@@ -37,7 +37,9 @@ AdNetwork& AdNetwork::Current() {
   return *slot;
 }
 
-void AdNetwork::Install(std::unique_ptr<AdNetwork> network) { Slot() = std::move(network); }
+void AdNetwork::Install(std::unique_ptr<AdNetwork> network) {
+  Slot() = std::move(network);
+}
 
 bool SimulatedAdSettings::Parse(std::string_view text, SimulatedAdSettings& out, std::string& error) {
   SimulatedAdSettings s = out;
@@ -49,20 +51,29 @@ bool SimulatedAdSettings::Parse(std::string_view text, SimulatedAdSettings& out,
     std::string_view key = item.substr(0, eq);
     std::string_view value = eq == std::string_view::npos ? std::string_view{} : item.substr(eq + 1);
     bool ok = true;
-    if (key == "fill") ok = ParseNumber(value, 0.0f, 1.0f, s.fillRate);
-    else if (key == "latency") ok = ParseNumber(value, 0.0f, 3600.0f, s.loadSeconds);
-    else if (key == "start") ok = ParseNumber(value, 0.0f, 3600.0f, s.startSeconds);
-    else if (key == "ad-seconds") ok = ParseNumber(value, 0.0f, 3600.0f, s.adSeconds);
-    else if (key == "show-fail" && eq == std::string_view::npos) s.showFails = true;
-    else if (key == "consent" && value == "required") s.consentRequired = true;
-    else if (key == "consent" && value == "not-required") s.consentRequired = false;
+    if (key == "fill")
+      ok = ParseNumber(value, 0.0f, 1.0f, s.fillRate);
+    else if (key == "latency")
+      ok = ParseNumber(value, 0.0f, 3600.0f, s.loadSeconds);
+    else if (key == "start")
+      ok = ParseNumber(value, 0.0f, 3600.0f, s.startSeconds);
+    else if (key == "ad-seconds")
+      ok = ParseNumber(value, 0.0f, 3600.0f, s.adSeconds);
+    else if (key == "show-fail" && eq == std::string_view::npos)
+      s.showFails = true;
+    else if (key == "consent" && value == "required")
+      s.consentRequired = true;
+    else if (key == "consent" && value == "not-required")
+      s.consentRequired = false;
     else if (key == "seed") {
       auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), s.seed);
       ok = ec == std::errc() && end == value.data() + value.size() && !value.empty();
-    } else ok = false;
+    } else
+      ok = false;
     if (!ok) {
-      error = "bad ad setting '" + std::string(item.substr(0, 40)) +
-              "' (fill=0..1, latency=S, start=S, ad-seconds=S, show-fail, consent=required|not-required, seed=N)";
+      error =
+          "bad ad setting '" + std::string(item.substr(0, 40)) +
+          "' (fill=0..1, latency=S, start=S, ad-seconds=S, show-fail, consent=required|not-required, seed=N)";
       return false;
     }
   }
@@ -116,7 +127,9 @@ SimulatedAdNetwork::SimulatedAdNetwork(SimulatedAdSettings s)
 
 SimulatedAdNetwork::~SimulatedAdNetwork() = default;
 
-SimulatedAdNetwork* SimulatedAdNetwork::Active() { return dynamic_cast<SimulatedAdNetwork*>(&Current()); }
+SimulatedAdNetwork* SimulatedAdNetwork::Active() {
+  return dynamic_cast<SimulatedAdNetwork*>(&Current());
+}
 
 void SimulatedAdNetwork::SetDefaults(const SimulatedAdSettings& s) {
   DefaultSettings() = s;
@@ -126,9 +139,13 @@ void SimulatedAdNetwork::SetDefaults(const SimulatedAdSettings& s) {
   }
 }
 
-const SimulatedAdSettings& SimulatedAdNetwork::Defaults() { return DefaultSettings(); }
+const SimulatedAdSettings& SimulatedAdNetwork::Defaults() {
+  return DefaultSettings();
+}
 
-void SimulatedAdNetwork::Hook() { hook_.Attach(); }
+void SimulatedAdNetwork::Hook() {
+  hook_.Attach();
+}
 
 void SimulatedAdNetwork::Later(float seconds, std::function<void()> run) {
   Hook();
