@@ -470,7 +470,11 @@ void DecodeTogether(std::span<const Texture* const> textures) {
     }
   };
   std::vector<std::thread> helpers;
-  for (size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
+  for (size_t i = 1; i < threads; ++i)
+    helpers.emplace_back([&] {
+      work();
+      backend::EndPictureThread();
+    });
   work();
   for (std::thread& t : helpers) t.join();
   // Stored and logged here, on the caller's thread, as Decode() would.

@@ -47,6 +47,9 @@ namespace host::backend {
 // channel, straight alpha, top row first.
 bool DecodeImage(std::span<const uint8_t> bytes, int& width, int& height, std::vector<uint8_t>& rgba,
                  std::string& error);
+// Frees what the picture library keeps per thread (its error text); a helper thread that decoded
+// pictures calls it before it ends, since the library cleans up only after threads of its own.
+void EndPictureThread();
 // Encodes RGBA pixels (top row first, tightly packed) as a PNG file's bytes.
 bool EncodePng(int width, int height, const uint8_t* rgba, std::string& png, std::string& error);
 

@@ -53,6 +53,10 @@ class SdlFontFace final : public FontFace {
 
 }  // namespace
 
+void EndPictureThread() {
+  SDL_TLSCleanup();
+}
+
 bool DecodeImage(std::span<const uint8_t> bytes, int& width, int& height, std::vector<uint8_t>& rgba,
                  std::string& error) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
