@@ -8,6 +8,7 @@
 #include "host/ui/rect_transform.h"
 #include "host/ui/scroll_list.h"
 #include "ui/canvas_helper.h"
+#include "ui/fit_panel_to_list.h"
 #include "ui/ui_touch_element.h"
 #include "ui/window_ui_pop_up.h"
 
@@ -40,6 +41,7 @@ constexpr float kListTop = 140.0f;
 constexpr float kListBottom = 30.0f;
 // Rows keep 4 % of the list's width free on each side, their panel a little see-through.
 constexpr float kRowInset = 0.04f;
+constexpr float kRowSettleRate = 16.0f;  // rows glide to a new place in about a fifth of a second
 constexpr host::Color kRowTint{1.0f, 1.0f, 1.0f, 0.9f};
 // A label shrinks to fit its box, down to three fifths of its size and never below this (canvas
 // units: about 11 pixels on a 540-wide phone).
@@ -199,6 +201,12 @@ host::GameObject* RowListBelow(host::Scene& scene, const std::string& name, host
     l.spacing = spacing;
   });
   return content;
+}
+
+void FitToRows(host::GameObject* panel, host::GameObject* rows) {
+  auto* list = rows->transform()->parent()->gameObject()->GetComponent<host::ui::ScrollList>();
+  list->settleRate = kRowSettleRate;
+  panel->AddComponentWith<FitPanelToList>([&](FitPanelToList& f) { f.list = list; });
 }
 
 host::GameObject* AddRow(host::Scene& scene, const std::string& name, host::GameObject* list, float height) {

@@ -164,6 +164,10 @@ Window AddWindow(host::Scene& scene, const std::string& rootName, const std::str
                  host::GameObject* canvas, const WindowLook& look, const std::string& title,
                  const std::string& closeName);
 
+// A list window sized to its rows instead of filling the screen, growing in as it opens; `rows` is
+// what RowList returned. Its rows glide to new places instead of jumping.
+void FitToRows(host::GameObject* panel, host::GameObject* rows);
+
 // The rows of a window: a list under its title that scrolls when they do not fit; hidden rows
 // leave no gaps. Returns the object the rows go under.
 inline constexpr float kRowGap = 10.0f;

@@ -8,6 +8,7 @@
 #include "host/screen.h"
 #include "host/ui/image.h"
 #include "host/ui/rect_transform.h"
+#include "ui/window_ui_pop_up.h"
 
 namespace scene {
 
@@ -17,6 +18,13 @@ bool Under(const host::Transform* t, const host::GameObject* root) {
   if (!root) return false;
   for (; t; t = t->parent())
     if (t->gameObject() == root) return true;
+  return false;
+}
+
+// A window comes and goes: what lands while it is open lies under the board's frame, not under it.
+bool InWindow(const host::Transform* t) {
+  for (; t; t = t->parent())
+    if (t->gameObject()->GetComponent<WindowUIPopUp>()) return true;
   return false;
 }
 
@@ -40,7 +48,8 @@ bool UnderInterface(const host::Scene& scene, const host::Camera& camera, host::
     const host::Rect r = rect->ScreenRect();
     if (r.width * r.height > screen / 6.0f) continue;
     if (x1 <= r.x || r.x + r.width <= x0 || y1 <= r.y || r.y + r.height <= y0) continue;
-    if (Under(o->transform(), interfaceRoot) || Under(o->transform(), tutorialRoot)) return true;
+    if (!Under(o->transform(), interfaceRoot) && !Under(o->transform(), tutorialRoot)) continue;
+    if (!InWindow(o->transform())) return true;
   }
   return false;
 }

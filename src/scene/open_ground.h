@@ -20,7 +20,8 @@ inline constexpr float kInterfaceMargin = 12.0f;
 
 // True when a Pux standing at `feet` would be drawn (partly) under an element of the interface, as
 // `camera` shows its area at rest. Only the small pieces count: a panel of more than a sixth of the
-// screen is a window or a backdrop, not the frame of the board.
+// screen is a window or a backdrop, not the frame of the board, and what an open window holds goes
+// with it.
 bool UnderInterface(const host::Scene& scene, const host::Camera& camera, host::Vector3 feet,
                     const host::GameObject* interfaceRoot, const host::GameObject* tutorialRoot);
 

@@ -54,7 +54,7 @@ const char* const kSession =
     "ShopWindowClose\n"
     "click UpgradesButton\nwait 0.5\nclick UpgradeBuyCoinboxWaitTime\nwait 0.3\nclick "
     "UpgradesWindowClose\nwait 4\n"
-    "press 346 727\nframes 2\nmove 197 517 12\nframes 2\nrelease\nwait 1\ntap 172 672\nwait 1.5\n";
+    "press 346 727\nframes 2\nmove 341 394 12\nframes 2\nrelease\nwait 1\ntap 172 672\nwait 1.5\n";
 
 struct Restart {
   std::string state;  // as DescribeStored tells it

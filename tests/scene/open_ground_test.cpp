@@ -59,6 +59,27 @@ TEST_P(OpenGround, NewPuxesNeverLandUnderTheInterface) {
   EXPECT_GT(hiddenBefore, 0) << "the footprint test sees none of the interface";
 }
 
+TEST_P(OpenGround, AnOpenWindowDoesNotMoveWhereAPuxMayLand) {
+  Build();
+  RandomPositionReturner* spots = game.randomPositionReturner;
+  std::vector<host::Vector3> points;
+  std::vector<bool> closed;
+  for (int i = 0; i < 200; ++i) {
+    points.push_back(
+        RandomPositionReturner::RandomPointInBounds(*spots->worldAreasPositions[0].areaColliders[0]));
+    closed.push_back(scene::UnderInterface(w.scene(), *game.mainCamera, points.back(), game.gameInterface,
+                                           game.tutorialInterface));
+  }
+  // The shop's rows lie over much of the board while a Pux bought there lands.
+  w.scene().Find("ShopWindow")->SetActive(true);
+  w.Step(60);
+  for (size_t i = 0; i < points.size(); ++i)
+    EXPECT_EQ(scene::UnderInterface(w.scene(), *game.mainCamera, points[i], game.gameInterface,
+                                    game.tutorialInterface),
+              closed[i])
+        << points[i].x << ", " << points[i].z;
+}
+
 TEST_P(OpenGround, PuxesKeepTheirDistanceWhileThereIsRoom) {
   Build();
   std::vector<host::Vector3> placed;

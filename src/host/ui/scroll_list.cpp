@@ -1,6 +1,9 @@
 #include "host/ui/scroll_list.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "host/time.h"
 
 namespace host::ui {
 
@@ -35,28 +38,52 @@ float ScrollList::verticalNormalizedPosition() const {
 void ScrollList::Layout() {
   if (!content) return;
   if (autoLayout) {
+    for (Item& item : items_) item.seen = false;
     float y = padding;
     bool any = false;
     for (Transform* child : content->transform()->children()) {
       GameObject* o = child->gameObject();
       auto* rt = o->GetComponent<RectTransform>();
       if (!o->activeSelf() || !rt) continue;
+      auto known =
+          std::find_if(items_.begin(), items_.end(), [&](const Item& i) { return i.transform == child; });
+      // A newly shown item takes its place at once; the others keep where they are drawn.
+      if (known == items_.end()) known = items_.insert(items_.end(), Item{child, y, y, true});
+      known->target = y;
+      known->seen = true;
+      if (settleRate <= 0.0f) known->shown = y;
       float h = rt->size().y;
       rt->anchorMin = {0.0f, 1.0f};
       rt->anchorMax = {1.0f, 1.0f};
       rt->pivot = {0.5f, 1.0f};
-      rt->anchoredPosition = {0.0f, -y};
+      rt->anchoredPosition = {0.0f, -known->shown};
       rt->sizeDelta = {-2.0f * padding, h};
       y += h + spacing;
       any = true;
     }
+    std::erase_if(items_, [](const Item& i) { return !i.seen; });
     float height = any ? y - spacing + padding : 0.0f;
     content->sizeDelta = {0.0f, height};
   }
   SetScrollOffset(scrollOffset());
 }
 
+void ScrollList::Settle() {
+  if (settleRate <= 0.0f) return;
+  const float step = 1.0f - std::exp(-settleRate * Time::unscaledDeltaTime);
+  for (Item& item : items_) {
+    item.shown += (item.target - item.shown) * step;
+    if (std::abs(item.target - item.shown) < 0.5f) item.shown = item.target;
+  }
+}
+
+void ScrollList::OnEnable() {
+  items_.clear();  // a list that opens shows its items in place
+}
+
 void ScrollList::Update() {
+  Layout();
+  Settle();
   Layout();
 }
 

@@ -35,6 +35,7 @@ AchievementManager* BuildAchievements(host::Scene& scene, const Content& content
                                       "LOGROS", "AchievementsWindowClose")
                                 .panel;
   host::GameObject* list = RowList(scene, "AchievementsList", panel);
+  FitToRows(panel, list);
   std::vector<const host::Texture*> coins = {LoadTexture("sprites/icon_coin.png"),
                                              LoadTexture("sprites/icon_diamond.png")};
   for (const AchievementRowContent& a : e.achievements) {

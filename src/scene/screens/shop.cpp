@@ -52,6 +52,7 @@ PuxBuyPrices* BuildShop(host::Scene& scene, const Content& content, host::GameOb
   host::GameObject* panel =
       AddWindow(scene, "ShopWindow", "ShopWindow", canvas, kListWindow, "TIENDA", "ShopWindowClose").panel;
   host::GameObject* list = RowList(scene, "ShopList", panel);
+  FitToRows(panel, list);
   BuildShopRewardedRow(scene, list);
   OfferedStages* offered = panel->AddComponent<OfferedStages>();
   std::vector<BuyPux_Slot*> slots;

@@ -44,6 +44,7 @@ void BuildUpgrades(host::Scene& scene, const Content& content, host::GameObject*
                                       "MEJORAS", "UpgradesWindowClose")
                                 .panel;
   host::GameObject* list = RowList(scene, "UpgradesList", panel);
+  FitToRows(panel, list);
   for (int u = 1; u < kUpgradeCount; ++u) {
     const UpgradeContent& up = e.upgrades[static_cast<size_t>(u)];
     const std::string n = UpgradeName(static_cast<Upgrade>(u));
