@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "build_paths.h"
 #include "host/data_folder.h"
 #include "host/http.h"
 #include "host/log.h"

@@ -11,6 +11,7 @@
 
 #include "ads/fake_ads_manager.h"
 #include "ads/request_my_ads.h"
+#include "build_paths.h"
 #include "host/data_folder.h"
 #include "host/frame_loop.h"
 #include "host/log.h"

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "ads/request_ad_info.h"
+#include "build_paths.h"
 #include "host/frame_loop.h"
 #include "host/http.h"
 #include "host/log.h"

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "full_board.h"
 #include "host/data_folder.h"
 #include "host/log.h"

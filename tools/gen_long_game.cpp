@@ -20,9 +20,7 @@
 #include <string>
 #include <vector>
 
-#ifndef PUX_SOURCE_DIR
-#define PUX_SOURCE_DIR "."
-#endif
+#include "build_paths.h"
 
 namespace {
 

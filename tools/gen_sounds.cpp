@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
+
 namespace {
 
 constexpr int kRate = 44100;

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <thread>
 
+#include "build_paths.h"
 #include "host/assert.h"
 #include "host/log.h"
 #include "host/output_file.h"

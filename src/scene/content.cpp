@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "build_paths.h"
 #include "core/game_manager.h"
 #include "scene/content_reader.h"
 #include "scene/economy_content.h"

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "build_paths.h"
 #include "core/sfx.h"
 #include "core/world_camera_position.h"
 #include "host/log.h"

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "build_paths.h"
 #include "host/data_folder.h"
 #include "host/render.h"
 #include "host/settings_store.h"

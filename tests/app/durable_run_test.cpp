@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "build_paths.h"
 #include "core/save_system.h"
 #include "host/data_folder.h"
 #include "host/settings_store.h"

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "build_paths.h"
 #include "host/temp_folder.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "build_paths.h"
 #include "host/data_folder.h"
 #include "host/math.h"
 #include "host/settings_store.h"

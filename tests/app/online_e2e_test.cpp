@@ -18,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "build_paths.h"
 #include "host/data_folder.h"
 #include "host/settings_store.h"
 #include "host/temp_folder.h"

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "build_paths.h"
 #include "host/data_folder.h"
 #include "host/render.h"
 #include "host/settings_store.h"

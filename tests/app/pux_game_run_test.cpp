@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "build_paths.h"
 #include "host/data_folder.h"
 #include "host/settings_store.h"
 #include "host/temp_folder.h"

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
+
 namespace test {
 
 inline std::string ReadAll(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "build_paths.h"
 #include "host/temp_folder.h"
 
 TEST(Showcase, HeadlessRunWritesItsScreenshotAndShowsTheSpanishTexts) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "host/data_folder.h"
 #include "host/settings_store.h"
 #include "host/temp_folder.h"

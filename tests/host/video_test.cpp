@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "build_paths.h"
 #include "host/log.h"
 #include "host/render.h"
 #include "temp_folder.h"

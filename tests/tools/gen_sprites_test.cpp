@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "build_paths.h"
 #include "host/render.h"
 #include "host/temp_folder.h"
 

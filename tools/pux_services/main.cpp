@@ -9,6 +9,7 @@
 #include <string_view>
 #include <thread>
 
+#include "build_paths.h"
 #include "services/services_server.h"
 
 namespace {

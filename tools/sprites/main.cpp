@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "build_paths.h"
 #include "sprites.h"
 
 #ifndef PUX_SOURCE_DIR
