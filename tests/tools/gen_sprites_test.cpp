@@ -85,6 +85,8 @@ TEST(GenSprites, ListNamesEveryFileTheGameUses) {
                            "icon_shop.png",
                            "icon_upgrades.png",
                            "icon_achievements.png",
+                           "cup_bronze.png",
+                           "cup_silver.png",
                            "icon_settings.png",
                            "icon_roulette.png",
                            "icon_customization.png",
