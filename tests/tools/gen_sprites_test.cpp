@@ -72,6 +72,7 @@ TEST(GenSprites, ListNamesEveryFileTheGameUses) {
                            "ground_grass.png",
                            "ground_sand.png",
                            "ground_snow.png",
+                           "ground_ethereal.png",
                            "shadow.png",
                            "sparkle.png",
                            "puff.png",
