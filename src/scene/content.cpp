@@ -123,6 +123,9 @@ bool ReadWorld(const std::string& text, Content& c, std::string& error) {
           }
         }
         r.Vec3(wj, "etherealPoint", f + ".etherealPoint", world.etherealPoint);
+        r.AssetPath(wj, "etherealGround", f + ".etherealGround", world.etherealGround, false);
+        r.Float(wj, "etherealGroundSize", f + ".etherealGroundSize", world.etherealGroundSize, 0.1f, 100.0f,
+                false);
         // One view per area plus the ethereal view.
         r.BoundBy(AreasBound(c));
         list = r.Objects(wj, "cameraTargets", f + ".cameraTargets", areas + 1, areas + 1);

@@ -58,6 +58,10 @@ struct CameraTargetContent {
 struct WorldContent {
   std::vector<AreaContent> areas;  // index = area
   host::Vector3 etherealPoint{0.0f};
+  // The round clearing the ethereal Pux floats over, centred on its point: the picture (empty for
+  // none) and its width across, in world units.
+  std::string etherealGround;
+  float etherealGroundSize = 3.0f;
   std::vector<CameraTargetContent> cameraTargets;  // areas, then the ethereal view
 };
 

@@ -9,8 +9,10 @@
 #include "economy/pux_buy_prices.h"
 #include "host/audio.h"
 #include "host/backends/null/null_audio.h"
+#include "host/render.h"
 #include "host/screen.h"
 #include "host/ui/button.h"
+#include "host/ui/image.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/text.h"
 #include "progression/achievement_manager.h"
@@ -110,6 +112,35 @@ TEST_F(EconomySceneTest, AFirstRunStartsTheTutorialWithItsFirstCrate) {
   EXPECT_EQ(BoxSender::instance->crateList[0]->transform()->position(), content.economy->firstBoxPos);
   EXPECT_FALSE(BoxSender::instance->canSendBoxes);
   EXPECT_EQ(AchievementManager::instance->slots.size(), content.economy->achievements.size());
+}
+
+// Each row of the achievements window shows the cup of its tier: bronze, silver, gold. The rows of
+// later tiers open only once the tier before is claimed, and take their cup when they do.
+TEST_F(EconomySceneTest, EachAchievementRowShowsTheCupOfItsTier) {
+  auto renderer = host::CreateNullRenderer();
+  host::Prefs::SetInt("Tutorial", 1);
+  for (const char* claimed :
+       {"CombinePuxsID0Completion", "CombinePuxsID1Completion", "OpenBoxesID0Completion"})
+    host::Prefs::SetInt(claimed, 1);
+  Build();
+  w.Step();
+  ButtonOf(scene::kAchievementsButton)->Press();
+  w.Step();
+  struct Row {
+    const char* cup;
+    const char* picture;
+  };
+  for (const Row& row :
+       {Row{"CupCombinePuxs0", "sprites/cup_bronze.png"}, Row{"CupCombinePuxs1", "sprites/cup_silver.png"},
+        Row{"CupCombinePuxs2", "sprites/icon_achievements.png"},
+        Row{"CupOpenBoxes1", "sprites/cup_silver.png"}}) {
+    host::GameObject* cup = w.scene().Find(row.cup);
+    ASSERT_NE(cup, nullptr) << row.cup;
+    EXPECT_TRUE(cup->activeInHierarchy()) << row.cup << " is in an open row";
+    const host::Texture* shown = cup->GetComponent<host::ui::Image>()->sprite;
+    ASSERT_NE(shown, nullptr) << row.cup;
+    EXPECT_EQ(shown->name(), row.picture) << row.cup;
+  }
 }
 
 // The crate-upgrade step of the tutorial waits for the level to be bought: a refused purchase (too

@@ -126,6 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
                      Replace(t, "\"edgeTint\": [0.78", "\"edge\": \"../x.png\", \"edgeTint\": [0.78");
                    },
                    "content/world.json: worlds[0].areas[1].edge"},
+        BadContent{"etherealGroundOutside", "world.json",
+                   [](std::string& t) { Replace(t, "sprites/ground_ethereal.png", "/etc/passwd"); },
+                   "content/world.json: worlds[0].etherealGround"},
+        BadContent{
+            "etherealGroundFlat", "world.json",
+            [](std::string& t) { Replace(t, "\"etherealGroundSize\": 2.7", "\"etherealGroundSize\": 0.0"); },
+            "content/world.json: worlds[0].etherealGroundSize"},
         BadContent{"limitText", "limits.json", [](std::string& t) { Replace(t, "12", "\"12\""); },
                    "content/limits.json: puxLimitPerArea"},
         // A bound taken from limits.json names it, whichever file the check fails in.

@@ -10,6 +10,8 @@
 #include "host/backends/null/null_audio.h"
 #include "host/camera.h"
 #include "host/input.h"
+#include "host/render.h"
+#include "host/sprite_renderer.h"
 #include "host/ui/button.h"
 #include "host/ui/text.h"
 #include "host/ui/toggle.h"
@@ -166,6 +168,33 @@ TEST_F(MergingScene, TheEtherealBarShowsInTheEtherealViewOnly) {
   w.Step();
   EXPECT_TRUE(bar->activeInHierarchy());
   EXPECT_EQ(w.scene().Find("EtherealProgressText")->GetComponent<host::ui::Text>()->text(), "1 / 2");
+}
+
+// The ethereal Pux floats over a clearing of its own, centred under it and as wide as the content
+// says, one round picture rather than the meadow's repeated tile.
+TEST_F(MergingScene, TheEtherealPuxFloatsOverItsOwnClearing) {
+  auto renderer = host::CreateNullRenderer();
+  Start(R"({"worldData":[{"AreaData":[{"StoredPux":[]},{"StoredPux":[]},{"StoredPux":[]}],)"
+        R"("StoredEtherealPux":{"etherealEvolutionIndex":0,"etherealEvolutionProgress":0}}]})");
+  const scene::WorldContent& world = content.worlds[0];
+  ASSERT_FALSE(world.etherealGround.empty());
+  host::GameObject* pux = game.gameManager->gameData.worldData[0].StoredEtherealPux->puxEtherealObject;
+  ASSERT_NE(pux, nullptr);
+  host::GameObject* clearing = w.scene().Find("Clearing");
+  ASSERT_NE(clearing, nullptr);
+  EXPECT_EQ(clearing->transform()->parent()->gameObject()->name, "World0EtherealPlace");
+  const host::Vector3 under = clearing->transform()->position(), feet = pux->transform()->position();
+  EXPECT_FLOAT_EQ(under.x, feet.x);
+  EXPECT_FLOAT_EQ(under.z, feet.z);
+  EXPECT_NEAR(under.y, feet.y, 0.01f) << "on the ground the Pux floats over";
+  const auto* ground = clearing->GetComponent<host::SpriteRenderer>();
+  ASSERT_NE(ground, nullptr);
+  ASSERT_NE(ground->sprite.texture, nullptr);
+  EXPECT_EQ(ground->sprite.texture->name(), world.etherealGround);
+  EXPECT_FLOAT_EQ(ground->size.x, world.etherealGroundSize);
+  EXPECT_FLOAT_EQ(ground->size.y, world.etherealGroundSize);
+  EXPECT_FLOAT_EQ(ground->tiling.x, 1.0f);
+  EXPECT_FLOAT_EQ(ground->tiling.y, 1.0f);
 }
 
 }  // namespace

@@ -324,6 +324,64 @@ void GroundGrass(const Canvas& cv) {
   }
 }
 
+// The ethereal Pux's round clearing, seen from above: a pale cloud floor lit from its middle, a pearl
+// rim set with gems, a faint circle of light under the Pux, glowing flowers, and a soft glow past the
+// rim that fades into the meadow round it.
+void GroundEthereal(const Canvas& cv) {
+  const int n = cv.img.w;
+  const float half = n * 0.5f;
+  const V2 c{half, half};
+  const float rim = 0.80f * half;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      V2 q{x + 0.5f, y + 0.5f};
+      float r = Len(q - c) / half;
+      float cloud = Fbm(q.x / n * 5, q.y / n * 5, 5, 41, 4);
+      Col floor = MixC(Hsv(262, 0.30f, 0.94f), Hsv(188, 0.30f, 1.0f), Smooth(0.3f, 0.7f, cloud));
+      floor = Lighten(floor, 0.65f * std::exp(-r * r * 7));
+      // Inside the rim the floor is solid; past it a light haze thins out to nothing.
+      Col glow = Hsv(200, 0.22f, 1.0f);
+      float inside = 1 - Smooth(0.80f, 0.82f, r);
+      float haze = (1 - Smooth(0.80f, 1.0f, r)) * 0.55f;
+      Col col = MixC(glow, floor, inside);
+      float a = std::max(inside, haze);
+      cv.img.At(x, y) = {col.r * a, col.g * a, col.b * a, a};
+    }
+  const Shape disc = Circle(c, rim);
+  // The circle of light under the Pux: two rings and an eight-pointed star between them.
+  FillOpt soft{1.5f, &disc, Mode::Over, 0.55f};
+  const Col light = Hsv(48, 0.35f, 1.0f);
+  FillSolid(cv, Ring(Circle(c, 0.58f * half), 5), light, soft);
+  FillSolid(cv, Ring(Circle(c, 0.47f * half), 3), light, soft);
+  FillSolid(cv, Ring(Star(c, 8, 0.47f * half, 0.30f * half, -90), 3), light, soft);
+  // Glowing flowers in a loose ring inside the rim.
+  Rng rng(43);
+  const Col petals[] = {kWhite, Hsv(320, 0.35f, 1.0f), Hsv(185, 0.45f, 1.0f)};
+  for (int i = 0; i < 16; ++i) {
+    V2 p = c + Polar(i * 22.5f + rng.Range(-6, 6), half * rng.Range(0.64f, 0.74f));
+    float size = rng.Range(7, 11), turn = rng.Range(0, 72);
+    FillOpt halo{10, nullptr, Mode::Add, 0.35f};
+    FillSolid(cv, Circle(p, size * 2.2f), petals[i % 3], halo);
+    for (int k = 0; k < 5; ++k)
+      FillSolid(cv, Circle(p + Polar(turn + k * 72.0f, size * 0.8f), size * 0.62f), petals[i % 3]);
+    FillSolid(cv, Circle(p, size * 0.45f), Hsv(46, 0.8f, 1.0f));
+  }
+  // The pearl rim with its gems.
+  const Col pearl = Hsv(40, 0.16f, 1.0f);
+  Shape band = Ring(Circle(c, rim), 0.07f * half);
+  FillSolid(cv, Grow(band, 2), WithA(InkOf(Hsv(262, 0.4f, 0.8f)), 0.6f));
+  Fill(cv, band, Lit(pearl, 6, 0.6f));
+  for (int k = 0; k < 8; ++k) {
+    V2 g = c + Polar(k * 45.0f + 22.5f, rim);
+    Part(cv, Grow(Star(g, 4, 15, 7, k * 45.0f), 2), Hsv(k % 2 ? 190.0f : 290.0f, 0.55f, 1.0f), 6, 2);
+  }
+  Rng sparks(44);
+  for (int i = 0; i < 26; ++i) {
+    V2 p = c + Polar(sparks.Range(0, 360), half * std::sqrt(sparks.Range(0.02f, 0.9f)));
+    Sparkle(cv, p, sparks.Range(4, 9), WithA(kWhite, sparks.Range(0.6f, 0.95f)), sparks.Range(0, 45));
+  }
+}
+
 void ShadowBlob(const Canvas& cv) {
   FillOpt o;
   o.feather = 40;
@@ -411,6 +469,9 @@ void AddProps(Assets& a) {
   AddFlat(a, "ground_grass.png", 256, 256, "tileable grass texture of the area ground plane", GroundGrass);
   AddFlat(a, "ground_sand.png", 256, 256, "tileable warm sand of the second area's ground", GroundSand);
   AddFlat(a, "ground_snow.png", 256, 256, "tileable snow of the third area's ground", GroundSnow);
+  AddFlat(a, "ground_ethereal.png", 512, 512,
+          "round clearing the ethereal Pux floats over, seen from above (transparent round it)",
+          GroundEthereal);
   AddFlat(a, "shadow.png", 128, 64, "soft shadow blob under Puxes and crates", ShadowBlob);
   AddFlat(a, "particle_dot.png", 32, 32, "soft white particle dot (tinted by the particle system)",
           ParticleDot);

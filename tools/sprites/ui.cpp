@@ -102,17 +102,18 @@ void IconUpgrades(const Canvas& cv) {
   Sparkle(cv, {20, 96}, 8, Hsv(50, 0.6f, 1.0f));
 }
 
-void IconAchievements(const Canvas& cv) {
-  Col gold = Hsv(44, 0.85f, 1.0f);
+// A trophy cup of one metal: the gold one is the achievements button's icon, and the three metals
+// tell the achievement tiers apart.
+void Cup(const Canvas& cv, Col metal) {
   for (int s = -1; s <= 1; s += 2)
-    Part(cv, Ring(Circle({64 + s * 38.0f, 44}, 15), 7), Scale(gold, 0.9f), 4, 3);
+    Part(cv, Ring(Circle({64 + s * 38.0f, 44}, 15), 7), Scale(metal, 0.9f), 4, 3);
   Shape cup = Inter(Circle({64, 22}, 48), RBox({64, 50}, {60, 36}, 0));
   cup = Blend(cup, RBox({64, 20}, {40, 8}, 4), 4);
-  Part(cv, Cone({64, 70}, {64, 92}, 8, 13), Scale(gold, 0.85f), 6, 3.5f);
+  Part(cv, Cone({64, 70}, {64, 92}, 8, 13), Scale(metal, 0.85f), 6, 3.5f);
   Part(cv, RBox({64, 104}, {32, 12}, 5), Hsv(20, 0.6f, 0.6f), 8, 3.5f);
-  Part(cv, RBox({64, 104}, {16, 4}, 2), Lighten(gold, 0.2f), 3, 1.5f);
-  Part(cv, cup, gold, 24, 4);
-  Part(cv, Grow(Star({64, 42}, 5, 16, 7), 1), Lighten(gold, 0.5f), 6, 2.5f);
+  Part(cv, RBox({64, 104}, {16, 4}, 2), Lighten(metal, 0.2f), 3, 1.5f);
+  Part(cv, cup, metal, 24, 4);
+  Part(cv, Grow(Star({64, 42}, 5, 16, 7), 1), Lighten(metal, 0.5f), 6, 2.5f);
   Gloss(cv, cup, {40, 30}, {8, 16}, 15, 0.5f);
 }
 
@@ -319,7 +320,12 @@ void AddInterface(Assets& a) {
   AddFlat(a, "icon_skipper.png", 128, 128, "currency icon: skippers (skip an ad)", IconSkipper);
   AddFlat(a, "icon_shop.png", 128, 128, "button icon: shop", IconShop);
   AddFlat(a, "icon_upgrades.png", 128, 128, "button icon: upgrades", IconUpgrades);
-  AddFlat(a, "icon_achievements.png", 128, 128, "button icon: achievements", IconAchievements);
+  AddFlat(a, "icon_achievements.png", 128, 128, "button icon: achievements; the gold cup of a third tier",
+          [](const Canvas& cv) { Cup(cv, Hsv(44, 0.85f, 1.0f)); });
+  AddFlat(a, "cup_bronze.png", 128, 128, "bronze cup of a first achievement tier",
+          [](const Canvas& cv) { Cup(cv, Hsv(22, 0.74f, 0.74f)); });
+  AddFlat(a, "cup_silver.png", 128, 128, "silver cup of a second achievement tier",
+          [](const Canvas& cv) { Cup(cv, Hsv(214, 0.12f, 0.86f)); });
   AddFlat(a, "icon_settings.png", 128, 128, "button icon: settings", IconSettings);
   AddFlat(a, "icon_roulette.png", 128, 128, "button icon: daily reward wheel", IconRoulette);
   AddFlat(a, "icon_customization.png", 128, 128, "button icon: customization", IconCustomization);

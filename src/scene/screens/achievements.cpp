@@ -38,12 +38,16 @@ AchievementManager* BuildAchievements(host::Scene& scene, const Content& content
   FitToRows(panel, list);
   std::vector<const host::Texture*> coins = {LoadTexture("sprites/icon_coin.png"),
                                              LoadTexture("sprites/icon_diamond.png")};
+  // Bronze, silver and gold: each row shows the cup of its tier once it opens.
+  std::vector<const host::Texture*> cups = {LoadTexture("sprites/cup_bronze.png"),
+                                            LoadTexture("sprites/cup_silver.png"),
+                                            LoadTexture("sprites/icon_achievements.png")};
   for (const AchievementRowContent& a : e.achievements) {
     const std::string n = std::string(AchievementName(a.kind)) + std::to_string(a.tier);
     host::GameObject* row = AddRow(scene, "Row" + n, list, kRowHeight);
     host::ui::Image* cup = AddImage(
         Rect(scene, "Cup" + n, row, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kInset, 0}, {kCupSize, kCupSize}}),
-        "sprites/icon_achievements.png");
+        nullptr);
     host::ui::Text* desc = InkLabel(scene, "AchievementDescription" + n, row,
                                     {{0, 0.5f}, {kTextEnd, 1}, {0, 0.5f}, {kTextLeft, 0}, {-kTextLeft, 0}},
                                     a.description, kDescriptionSize);
@@ -91,6 +95,7 @@ AchievementManager* BuildAchievements(host::Scene& scene, const Content& content
       s.coinImages = {refIcon, claimIcon};
       s.cup = cup;
       s.coinsSpr = coins;
+      s.cupsSpr = cups;
     });
   }
   return scene.CreateObject("AchievementManager")

@@ -134,14 +134,20 @@ RandomPositionReturner* BuildAreas(host::Scene& scene, const Content& content) {
       AddGround(scene, go, "Meadow", sprite(area.meadow), {0.0f, -0.01f, kMeadowOffsetZ}, kMeadowSize,
                 {area.meadowTint.x, area.meadowTint.y, area.meadowTint.z, 1.0f}, -110);
     }
-    if (!meadowPicture.empty()) {
+    if (!meadowPicture.empty() || !world.etherealGround.empty()) {
       host::GameObject* place =
           scene.CreateObject("World" + std::to_string(w) + "EtherealPlace", root->transform());
       place->transform()->localPosition = world.etherealPoint;
-      AddGround(scene, place, "Meadow", sprite(meadowPicture),
-                {0.0f, -0.01f, kEtherealMeadowSize.y * 0.5f - 15.0f}, kEtherealMeadowSize, kEtherealTint,
-                -115)
-          ->material.SetFloat("_PuxColor", kEtherealHue);
+      if (!meadowPicture.empty())
+        AddGround(scene, place, "Meadow", sprite(meadowPicture),
+                  {0.0f, -0.01f, kEtherealMeadowSize.y * 0.5f - 15.0f}, kEtherealMeadowSize, kEtherealTint,
+                  -115)
+            ->material.SetFloat("_PuxColor", kEtherealHue);
+      // The ethereal Pux's own clearing: one round picture, not a repeated tile.
+      if (!world.etherealGround.empty())
+        AddGround(scene, place, "Clearing", sprite(world.etherealGround), {0.0f, 0.0f, 0.0f},
+                  {world.etherealGroundSize, world.etherealGroundSize}, host::Color::White(), -100)
+            ->tiling = {1.0f, 1.0f};
     }
     worlds.push_back(std::move(areas));
   }
