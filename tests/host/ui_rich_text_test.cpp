@@ -191,3 +191,74 @@ TEST_F(UiTest, TextSizeFollowsTheCanvasScale) {
   // Wraps at the box's 100 px, not at its 50 canvas units.
   EXPECT_EQ(l.lines.size(), 1u);
 }
+
+namespace {
+
+// A code point is half an em wide and a line one em tall, so a smaller size really is narrower.
+class EmHalfMeasurer : public TextMeasurer {
+ public:
+  float Width(std::string_view s, const TextStyle& st) override {
+    return Utf8Length(s) * st.pixelSize * 0.5f;
+  }
+  float LineHeight(const TextStyle& st) override { return static_cast<float>(st.pixelSize); }
+};
+
+struct FitCase {
+  const char* name;
+  std::string text;
+  HorizontalWrapMode wrap;
+  host::Vector2 box;
+  int pixelSize;  // chosen from 20 down: 20, 18, 16, 15, 14, 13, ... and never under 10
+  size_t lines;
+  bool overflows;
+};
+
+class BestFitCases : public UiTest, public ::testing::WithParamInterface<FitCase> {};
+
+}  // namespace
+
+TEST_P(BestFitCases, ShrinksToTheLargestSizeThatFitsButNotUnderItsSmallest) {
+  const FitCase& c = GetParam();
+  auto* canvas = MakeCanvas();
+  auto* text = MakeRect(canvas->transform(), {0, 0}, c.box)->gameObject()->AddComponent<Text>();
+  text->fontSize = 20;
+  text->resizeTextForBestFit = true;
+  text->resizeTextMinSize = 10;
+  text->horizontalOverflow = c.wrap;
+  text->SetText(c.text);
+  EmHalfMeasurer m;
+  const TextLayout& l = text->Layout(m);
+  EXPECT_EQ(l.pixelSize, c.pixelSize);
+  EXPECT_EQ(l.lines.size(), c.lines);
+  EXPECT_EQ(text->Overflows(m), c.overflows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fit, BestFitCases,
+    ::testing::Values(
+        FitCase{"shortLineKeepsItsSize", "abcd", HorizontalWrapMode::Overflow, {100, 30}, 20, 1, false},
+        // 14 code points are 7 em: 98 px at 14, 105 at 15.
+        FitCase{"longLineShrinks", "abcdefghijklmn", HorizontalWrapMode::Overflow, {100, 30}, 14, 1, false},
+        FitCase{"tooLongStopsAtItsSmallest",
+                std::string(40, 'x'),
+                HorizontalWrapMode::Overflow,
+                {100, 30},
+                10,
+                1,
+                true},
+        // 30 code points wrap to three lines down to 14 (42 px tall), two at 13 (26 px).
+        FitCase{"wrappedTextShrinksToFewerLines",
+                std::string(30, 'x'),
+                HorizontalWrapMode::Wrap,
+                {100, 40},
+                13,
+                2,
+                false},
+        FitCase{"wrappedTextThatFitsKeepsItsSize",
+                std::string(15, 'x'),
+                HorizontalWrapMode::Wrap,
+                {100, 40},
+                20,
+                2,
+                false}),
+    [](const ::testing::TestParamInfo<FitCase>& i) { return std::string(i.param.name); });
