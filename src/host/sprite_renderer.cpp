@@ -464,6 +464,7 @@ void RenderWorld(Renderer& renderer) {
     std::rotate(std::upper_bound(cameras.begin(), it, *it, shallower), it, it + 1);
   struct Item {
     WorldDrawable* drawable;
+    int layer;
     long long depthKey;
     int order;
     size_t index;
@@ -479,9 +480,10 @@ void RenderWorld(Renderer& renderer) {
       if (!d->isActiveAndEnabled() || !camera->DrawsLayer(d->gameObject()->layer)) continue;
       // Millimetre steps, so pieces of one object at the same place sort by sortingOrder.
       long long key = std::llround(static_cast<double>(d->SortDepth(*camera)) * 1000.0);
-      items.push_back({d, key, d->sortingOrder, i});
+      items.push_back({d, d->sortingLayer, key, d->sortingOrder, i});
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      if (a.layer != b.layer) return a.layer < b.layer;
       if (a.depthKey != b.depthKey) return a.depthKey > b.depthKey;
       if (a.order != b.order) return a.order < b.order;
       return a.index < b.index;

@@ -40,6 +40,9 @@ const Texture* TintedTexture(Renderer& renderer, const Texture* source, Color ti
 // Something the world renderer draws: sprites and particle systems.
 class WorldDrawable : public Component {
  public:
+  // Drawn after every drawable of a lower layer, however near the camera that one is: an overlay in
+  // front of the camera (the discovery splash) stays over the world it covers.
+  int sortingLayer = 0;
   int sortingOrder = 0;
 
   // Visible ones, in the order they became visible.
@@ -135,8 +138,8 @@ class SpriteRenderer : public WorldDrawable {
 bool ProjectToScreen(const Matrix4& viewProjection, Vector3 world, Vector2& screen);
 
 // Draws every enabled camera (in increasing depth) and what it sees: drawables on the layers of its
-// culling mask, far to near, equal depths by sortingOrder. Call between BeginFrame and EndFrame; the
-// renderer's size should be the screen's (the platform keeps them equal).
+// culling mask by sortingLayer, within one far to near, equal depths by sortingOrder. Call between BeginFrame
+// and EndFrame; the renderer's size should be the screen's (the platform keeps them equal).
 void RenderWorld(Renderer& renderer);
 
 }  // namespace host

@@ -51,6 +51,9 @@ struct Interface {
   std::vector<host::ui::Button*> areaButtons;  // areas, then the ethereal view
 };
 Interface BuildHud(host::Scene& scene, WorldCameraPosition* cameraRig);
+// How far below the top of the safe area the currency counters end, in canvas units: what covers
+// the top of the screen (the discovery card) stays below them.
+inline constexpr float kCurrencyBarBottom = 108.0f;
 
 // The windows of the economy, in the shared window canvas.
 PuxBuyPrices* BuildShop(host::Scene& scene, const Content& content, host::GameObject* canvas);

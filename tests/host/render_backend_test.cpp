@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -100,6 +101,94 @@ TEST(RenderSoftware, UprightAndTurnedQuadsMapTheTextureAlike) {
   ExpectRgb(px, w, 70, 35, {0, 0, 255});
   ExpectRgb(px, w, 30, 70, {255, 255, 255});
   ExpectRgb(px, w, 12, 90, {0, 0, 0});
+}
+
+// A large picture turned at an angle, as the discovery splash's god rays are: the software
+// rasteriser works out texture coordinates in 32-bit fixed point, which a big triangle of a big
+// picture overflows, and then it reads pixels from outside the picture (other pictures, or memory
+// that is not there). Every pixel the quad covers shows the picture's own colour.
+TEST(RenderSoftware, LargeTurnedQuadsOfLargePicturesSampleOnlyThePicture) {
+  struct Case {
+    const char* name;
+    int screenW, screenH, side;
+    float turnDegrees, halfDiagonal;
+  };
+  const Case cases[] = {
+      {"rays over a tall phone", 720, 1600, 512, 33.0f, 1450.0f},
+      {"rays over the largest phone", 1080, 2400, 512, 71.0f, 2100.0f},
+      {"a slight turn, far off screen", 540, 960, 1024, 4.0f, 9000.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = host::CreateSoftwareRenderer(c.screenW, c.screenH);
+    // Pictures around it in memory, of another colour: a stray read shows.
+    for (int i = 0; i < 4; ++i)
+      r->CreateTexture("other" + std::to_string(i), c.side, c.side, Solid(c.side, c.side, 0, 255, 0));
+    const host::Texture* t = r->CreateTexture("big", c.side, c.side, Solid(c.side, c.side, 200, 40, 90));
+    r->BeginFrame(Color{0, 0, 0, 1});
+    const float a = glm::radians(c.turnDegrees);
+    const Vector2 middle{c.screenW * 0.5f, c.screenH * 0.5f};
+    Vector2 corners[4];
+    for (int i = 0; i < 4; ++i) {
+      const float k = a + glm::radians(45.0f + 90.0f * static_cast<float>(i));
+      corners[i] = middle + c.halfDiagonal * Vector2(std::cos(k), std::sin(k));
+    }
+    r->DrawQuad(t, corners, {0, 0, 1, 1}, Color{1, 1, 1, 1}, host::BlendMode::Additive);
+    r->EndFrame();
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(r->ReadPixels(px, w, h));
+    int wrong = 0;
+    for (int y = 0; y < h; y += 3)
+      for (int x = 0; x < w; x += 3) {
+        const render_test::Rgb got = render_test::At(px, w, x, y);
+        if (got.r != 200 || got.g != 40 || got.b != 90) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// An upright picture scaled far past the screen (the splash's shade, a few screens wide) is drawn
+// through the part on screen only; what shows must be the same picture in the same place.
+TEST(RenderSoftware, UprightPicturesReachingFarOffScreenKeepTheirPlace) {
+  // Red, green over blue, white.
+  std::vector<uint8_t> quarters = Solid(2, 2, 255, 0, 0);
+  const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+  for (int i = 0; i < 4; ++i)
+    for (int k = 0; k < 3; ++k) quarters[static_cast<size_t>(i) * 4 + static_cast<size_t>(k)] = colours[i][k];
+  auto r = host::CreateSoftwareRenderer(100, 100);
+  const host::Texture* t = r->CreateTexture("quarters", 2, 2, std::move(quarters));
+  const host::Texture* white = r->CreateTexture("white", 1, 1, Solid(1, 1, 255, 255, 255));
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  // The picture's middle at (30, 60), each quarter 5000 pixels a side; then mirrored left to right.
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "upright");
+    const float left = mirrored ? 5030.0f : -4970.0f, right = mirrored ? -4970.0f : 5030.0f;
+    const Vector2 corners[4] = {{left, -4940}, {right, -4940}, {right, 5060}, {left, 5060}};
+    r->BeginFrame(Color{0, 0, 0, 1});
+    r->DrawQuad(t, corners);
+    // Off screen altogether: nothing.
+    r->DrawImage(white, {-9000, -9000, 8000, 8000});
+    r->EndFrame();
+    ASSERT_TRUE(r->ReadPixels(px, w, h));
+    const render_test::Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, whiteRgb{255, 255, 255};
+    ExpectRgb(px, w, 2, 2, mirrored ? green : red);
+    ExpectRgb(px, w, 29, 59, mirrored ? green : red);
+    ExpectRgb(px, w, 31, 2, mirrored ? red : green);
+    ExpectRgb(px, w, 98, 58, mirrored ? red : green);
+    ExpectRgb(px, w, 2, 61, mirrored ? whiteRgb : blue);
+    ExpectRgb(px, w, 31, 61, mirrored ? blue : whiteRgb);
+    ExpectRgb(px, w, 98, 98, mirrored ? blue : whiteRgb);
+  }
+  // A one-pixel picture tinted over the whole screen and far past it: the shade.
+  r->BeginFrame(Color{0, 0, 0, 1});
+  r->DrawImage(white, {-20000, -30000, 60000, 70000}, Color{1, 0, 0, 0.5f});
+  r->EndFrame();
+  ASSERT_TRUE(r->ReadPixels(px, w, h));
+  for (auto [x, y] :
+       {std::pair{0, 0}, std::pair{99, 0}, std::pair{50, 50}, std::pair{0, 99}, std::pair{99, 99}})
+    ExpectRgb(px, w, x, y, {128, 0, 0});
 }
 
 TEST(RenderSoftware, TextureChangesReachTheScreen) {

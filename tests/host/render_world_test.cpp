@@ -76,6 +76,20 @@ TEST_F(RenderWorldTest, DrawsFarToNearThenBySortingOrder) {
   EXPECT_EQ(DrawnTextures(*r), (std::vector<std::string>{"far", "middle-bottom", "middle-top", "near"}));
 }
 
+// An overlay in front of the camera stays over the world, even where the world comes nearer.
+TEST_F(RenderWorldTest, AHigherSortingLayerDrawsOverNearerDrawables) {
+  auto r = host::CreateNullRenderer(64, 64);
+  MakeCamera();
+  auto tex = [&](const char* name) { return r->CreateTexture(name, 1, 1, Solid(1, 1, 255, 255, 255)); };
+  MakeSprite(tex("shade"), {0, 0, 5})->sortingLayer = 1;
+  MakeSprite(tex("card"), {0, 0, 4}, -3)->sortingLayer = 1;
+  MakeSprite(tex("crate near the camera"), {0, 0, -8});
+  MakeSprite(tex("ground"), {0, 0, 30});
+  world.Step();
+  EXPECT_EQ(DrawnTextures(*r),
+            (std::vector<std::string>{"ground", "crate near the camera", "shade", "card"}));
+}
+
 TEST_F(RenderWorldTest, CameraDrawsOnlyTheLayersOfItsMask) {
   auto r = host::CreateNullRenderer(64, 64);
   MakeCamera({0, 0, -10}, (1 << 0) | (1 << 5));

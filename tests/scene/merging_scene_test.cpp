@@ -11,8 +11,10 @@
 #include "host/camera.h"
 #include "host/input.h"
 #include "host/render.h"
+#include "host/screen.h"
 #include "host/sprite_renderer.h"
 #include "host/ui/button.h"
+#include "host/ui/rect_transform.h"
 #include "host/ui/text.h"
 #include "host/ui/toggle.h"
 #include "scene/build_merging.h"
@@ -106,6 +108,108 @@ TEST_F(MergingScene, ANewStageShowsTheSplashWithItsNameAndDescription) {
   EXPECT_FALSE(splash->evolutionInProgress);
   EXPECT_TRUE(w.scene().Find("CurrencyCanvas")->activeSelf());
 }
+
+struct SplashShape {
+  const char* name;
+  int width, height;
+  host::Rect safe;  // pixels from the top-left corner
+};
+
+class SplashOnScreen : public MergingScene, public testing::WithParamInterface<SplashShape> {
+ protected:
+  ~SplashOnScreen() override { host::Screen::SetSize(540, 960); }
+
+  host::Rect ScreenRect(const char* name) {
+    return w.scene().Find(name)->GetComponent<host::ui::RectTransform>()->ScreenRect();
+  }
+  // The bounds on screen (pixels from the top-left) of a world picture.
+  static host::Rect Bounds(const host::SpriteRenderer& s, const host::Camera& camera) {
+    host::Vector2 c[4];
+    EXPECT_TRUE(s.ScreenCorners(camera, camera.ViewProjection(), c));
+    const float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
+                x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+    const float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+                y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+  static bool Inside(const host::Rect& inner, const host::Rect& outer) {
+    const float e = 0.5f;
+    return inner.x >= outer.x - e && inner.y >= outer.y - e &&
+           inner.x + inner.width <= outer.x + outer.width + e &&
+           inner.y + inner.height <= outer.y + outer.height + e;
+  }
+
+  std::unique_ptr<host::Renderer> renderer;
+};
+
+// The discovery card at every screen size, from the moment it has risen out of the board to the
+// end: inside the safe area with room at its sides, its top below the currency counters, over a
+// shade that covers the whole screen and over everything of the board; its name and description lie
+// inside its face and show only with it.
+TEST_P(SplashOnScreen, TheCardFitsBelowTheCountersThroughTheReveal) {
+  const SplashShape& shape = GetParam();
+  host::Screen::SetSize(shape.width, shape.height);
+  host::Screen::safeArea = shape.safe;
+  renderer = host::CreateNullRenderer(shape.width, shape.height);
+  Start(kTwoZeros);
+  const host::Rect counters = ScreenRect("CurrencyBar");
+  ASSERT_GT(counters.y, shape.safe.y);
+  DragTo(Find(0), Find(0, 1)->transform()->position());
+  DragTo(Find(1), Find(1, 1)->transform()->position());
+  EvolutionSplashManager* splash = game.gameManager->evolutionSplashManager;
+  ASSERT_TRUE(splash->evolutionInProgress);
+  const host::Camera& camera = *game.mainCamera;
+  const auto& card = *splash->cardObject->GetComponent<host::SpriteRenderer>();
+  const float side = 0.03f * static_cast<float>(shape.width);
+  const host::Rect room{shape.safe.x + side, counters.y + counters.height, shape.safe.width - 2.0f * side,
+                        static_cast<float>(shape.height) - counters.y - counters.height};
+  const host::Rect screen{0, 0, static_cast<float>(shape.width), static_cast<float>(shape.height)};
+  // Whatever of the board is drawn, the splash's pictures come after it.
+  int boardLayer = -1000, splashLayer = 1000;
+  for (host::WorldDrawable* d : host::WorldDrawable::all()) {
+    bool inSplash = false;
+    for (host::Transform* t = d->transform(); t; t = t->parent())
+      inSplash |= t == splash->parentSplash->transform();
+    if (inSplash)
+      splashLayer = std::min(splashLayer, d->sortingLayer);
+    else
+      boardLayer = std::max(boardLayer, d->sortingLayer);
+  }
+  EXPECT_GT(splashLayer, boardLayer);
+
+  int backs = 0, faces = 0;
+  const float risen = 0.5f;  // seconds: out of the board and nearly at its place
+  for (int frame = 1; splash->parentSplash->activeSelf() && frame < 600; ++frame) {
+    w.Step();
+    if (!splash->parentSplash->activeSelf()) break;
+    const bool face = !splash->cardHide->activeSelf();
+    EXPECT_EQ(splash->cardTexts->activeInHierarchy(), face) << "frame " << frame;
+    EXPECT_TRUE(Inside(screen, Bounds(*splash->fadeImg, camera))) << "frame " << frame;
+    if (static_cast<float>(frame) / 60.0f < risen) continue;
+    const host::Rect c = Bounds(card, camera);
+    EXPECT_TRUE(Inside(c, room)) << "frame " << frame << ": card " << c.x << "," << c.y << " " << c.width
+                                 << "x" << c.height;
+    if (face) {
+      ++faces;
+      EXPECT_TRUE(Inside(ScreenRect("SplashName"), c)) << "frame " << frame;
+      EXPECT_TRUE(Inside(ScreenRect("SplashDescription"), c)) << "frame " << frame;
+    } else {
+      ++backs;
+    }
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(backs, 30);
+  EXPECT_GT(faces, 120);
+  EXPECT_FALSE(splash->evolutionInProgress);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SplashOnScreen,
+                         testing::Values(SplashShape{"phone", 540, 960, {0, 0, 540, 960}},
+                                         SplashShape{"tall", 720, 1600, {0, 0, 720, 1600}},
+                                         SplashShape{"largest", 1080, 2400, {0, 0, 1080, 2400}},
+                                         SplashShape{"notch", 1080, 2400, {0, 140, 1080, 2260}},
+                                         SplashShape{"sideNotch", 720, 1600, {60, 0, 600, 1600}}),
+                         [](const testing::TestParamInfo<SplashShape>& i) { return i.param.name; });
 
 // The side buttons hide with the rest of the gameplay interface while the splash shows, so no
 // window can open under the splash's texts, and come back with it.

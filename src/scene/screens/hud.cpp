@@ -20,6 +20,7 @@ namespace {
 // Layout of the heads-up display, in canvas units of the 1080-wide reference screen.
 constexpr float kMargin = 24.0f;      // from the safe area's edges
 constexpr float kChipHeight = 84.0f;  // currency counters
+static_assert(kMargin + kChipHeight == kCurrencyBarBottom, "the counters end where screens.h says");
 constexpr float kChipGap = 16.0f;
 constexpr float kIconSize = 104.0f;
 constexpr float kBarTop = kMargin + kChipHeight + 44.0f;  // crate bars under the counters

@@ -23,6 +23,84 @@ SDL_BlendMode ToSdl(BlendMode b) {
   return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+// SDL's software rasteriser (SDL_SW_BlitTriangle) works in 32-bit integers, in half pixels. It
+// multiplies a triangle's doubled area by a texture coordinate in texels: a triangle of a large
+// picture over much of the screen (the splash's turning god rays) overflows that, and it then reads
+// texels outside the picture, showing other pictures or crashing. Its edge functions multiply the
+// triangle's extents, which a triangle reaching far off screen overflows. Such triangles are drawn
+// in pieces small enough for both, and pieces off screen are dropped.
+constexpr double kMaxAreaTexels = 1 << 30;  // of its INT_MAX, half: a margin for its truncations
+constexpr float kMaxExtent = 8192.0f;       // pixels: extents multiplied stay far below INT_MAX
+constexpr int kMostSplits = 12;
+
+// A stretch of a scaled copy along one axis: screen d0 shows source s0, and d1 shows s1.
+struct Span {
+  float d0, d1, s0, s1;
+};
+
+// The copy along one axis cut to what lies inside [lo, hi] on screen, in at most three spans: the
+// source pixel cut by lo, the whole source pixels between, the one cut by hi; each within [lo, hi].
+// SDL's software renderer first scales a copy that reaches off screen into a picture of its whole
+// size (a shade over a few screens cost a tenth of a second a frame), and scales a large
+// magnification in 16.16 fixed point, which puts its pixels tens of screen pixels off. Returns how
+// many spans; 0 when nothing is inside.
+int VisibleSpans(Span copy, float lo, float hi, Span out[3]) {
+  if (copy.d0 > copy.d1) copy = {copy.d1, copy.d0, copy.s1, copy.s0};
+  if (copy.d0 >= lo && copy.d1 <= hi) {
+    out[0] = copy;
+    return 1;
+  }
+  const float from = std::max(copy.d0, lo), to = std::min(copy.d1, hi);
+  if (to <= from) return 0;
+  const float perPixel = (copy.s1 - copy.s0) / (copy.d1 - copy.d0);  // source pixels per screen pixel
+  auto sourceAt = [&](float d) { return copy.s0 + (d - copy.d0) * perPixel; };
+  auto screenAt = [&](float s) { return copy.d0 + (s - copy.s0) / perPixel; };
+  // A span showing a part of one source pixel: that pixel all along it.
+  auto onePixel = [&](float d0, float d1) {
+    const float pixel = std::floor((sourceAt(d0) + sourceAt(d1)) * 0.5f);
+    return Span{d0, d1, pixel, pixel + 1.0f};
+  };
+  const float a = sourceAt(from), b = sourceAt(to);
+  // The first and last source pixel edges strictly inside the visible part.
+  const float first = perPixel > 0 ? std::floor(a) + 1.0f : std::ceil(a) - 1.0f;
+  const float last = perPixel > 0 ? std::ceil(b) - 1.0f : std::floor(b) + 1.0f;
+  if (perPixel > 0 ? first > last : first < last) {
+    out[0] = onePixel(from, to);
+    return 1;
+  }
+  const float dFirst = screenAt(first), dLast = screenAt(last);
+  int n = 0;
+  if (dFirst > from) out[n++] = onePixel(from, dFirst);
+  if (dLast > dFirst) out[n++] = {dFirst, dLast, first, last};
+  if (to > dLast) out[n++] = onePixel(dLast, to);
+  return n;
+}
+
+Vertex Midpoint(const Vertex& a, const Vertex& b) {
+  return {(a.position + b.position) * 0.5f,
+          {(a.color.r + b.color.r) * 0.5f, (a.color.g + b.color.g) * 0.5f, (a.color.b + b.color.b) * 0.5f,
+           (a.color.a + b.color.a) * 0.5f},
+          (a.uv + b.uv) * 0.5f};
+}
+
+// How many times a triangle must be split in four for the software rasteriser (0: not at all).
+int SplitsNeeded(const Vertex& a, const Vertex& b, const Vertex& c, int texels) {
+  const Vector2 ab = b.position - a.position, ac = c.position - a.position, bc = c.position - b.position;
+  // The rasteriser's area: the doubled area in half pixels.
+  double area = 4.0 * std::abs(static_cast<double>(ab.x) * ac.y - static_cast<double>(ab.y) * ac.x);
+  double extent = std::max(
+      {std::abs(ab.x), std::abs(ab.y), std::abs(ac.x), std::abs(ac.y), std::abs(bc.x), std::abs(bc.y)});
+  if (!std::isfinite(area) || !std::isfinite(extent)) return kMostSplits;
+  int splits = 0;
+  // Each split quarters the area and halves the extent.
+  while (splits < kMostSplits && (area * texels > kMaxAreaTexels || extent > kMaxExtent)) {
+    area *= 0.25;
+    extent *= 0.5;
+    ++splits;
+  }
+  return splits;
+}
+
 class SdlRenderer final : public Renderer {
  public:
   // Software mode: draws onto a surface of its own.
@@ -38,6 +116,9 @@ class SdlRenderer final : public Renderer {
       renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!renderer_) Log::Error(std::string("cannot create a renderer for the window: ") + SDL_GetError());
+    SDL_RendererInfo info{};
+    software_ =
+        renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     MakeTarget();
   }
 
@@ -101,6 +182,7 @@ class SdlRenderer final : public Renderer {
     if (native) SDL_SetTextureBlendMode(native, mode);
     SDL_SetRenderDrawBlendMode(renderer_, mode);
     if (native && TryCopy(texture, native, vertices, indices)) return;
+    if (software_ && DrawInPieces(texture, native, vertices, indices)) return;
     scratch_.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
       const Vertex& v = vertices[i];
@@ -181,6 +263,44 @@ class SdlRenderer final : public Renderer {
   }
 
  private:
+  // False when the triangles are safe for the software rasteriser as they are; else draws them in
+  // pieces (see kMaxAreaTexels). Every triangle is split as often as the one that needs it most, so
+  // the pieces of neighbours meet along their shared edges at the same points, without cracks.
+  bool DrawInPieces(const Texture* texture, SDL_Texture* native, std::span<const Vertex> v,
+                    std::span<const int> idx) {
+    const size_t corners = idx.empty() ? v.size() : idx.size();
+    auto at = [&](size_t i) -> const Vertex& { return v[idx.empty() ? i : static_cast<size_t>(idx[i])]; };
+    const int texels = texture ? std::max(texture->width(), texture->height()) : 0;
+    int splits = 0;
+    for (size_t i = 0; i + 2 < corners; i += 3)
+      splits = std::max(splits, SplitsNeeded(at(i), at(i + 1), at(i + 2), texels));
+    if (splits == 0) return false;
+    scratch_.clear();
+    for (size_t i = 0; i + 2 < corners; i += 3) Split(at(i), at(i + 1), at(i + 2), splits);
+    if (!scratch_.empty())
+      SDL_RenderGeometry(renderer_, native, scratch_.data(), static_cast<int>(scratch_.size()), nullptr, 0);
+    return true;
+  }
+
+  void Split(const Vertex& a, const Vertex& b, const Vertex& c, int splits) {
+    const float x0 = std::min({a.position.x, b.position.x, c.position.x});
+    const float x1 = std::max({a.position.x, b.position.x, c.position.x});
+    const float y0 = std::min({a.position.y, b.position.y, c.position.y});
+    const float y1 = std::max({a.position.y, b.position.y, c.position.y});
+    if (x1 < 0.0f || y1 < 0.0f || x0 > static_cast<float>(width()) || y0 > static_cast<float>(height()))
+      return;  // off screen
+    if (splits == 0) {
+      for (const Vertex* p : {&a, &b, &c})
+        scratch_.push_back({{p->position.x, p->position.y}, ToSdl(p->color), {p->uv.x, p->uv.y}});
+      return;
+    }
+    const Vertex ab = Midpoint(a, b), bc = Midpoint(b, c), ca = Midpoint(c, a);
+    Split(a, ab, ca, splits - 1);
+    Split(ab, b, bc, splits - 1);
+    Split(ca, bc, c, splits - 1);
+    Split(ab, bc, ca, splits - 1);
+  }
+
   SDL_Texture* Native(const Texture* texture) {
     return static_cast<SDL_Texture*>(NativeOf(texture, [this](const Texture& t, void* previous) -> void* {
       auto* tex = static_cast<SDL_Texture*>(previous);
@@ -226,20 +346,39 @@ class SdlRenderer final : public Renderer {
     if (!whole(u0) || !whole(u1) || !whole(t0) || !whole(t1)) return false;
     float x0 = v[0].position.x, x1 = v[1].position.x, y0 = v[0].position.y, y1 = v[3].position.y;
     if (same(x0, x1) || same(y0, y1) || same(u0, u1) || same(t0, t1)) return true;  // nothing to draw
-    int flip = SDL_FLIP_NONE;
-    if ((x1 < x0) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
-    if ((y1 < y0) != (t1 < t0)) flip |= SDL_FLIP_VERTICAL;
-    SDL_Rect src{
-        static_cast<int>(std::lround(std::min(u0, u1))), static_cast<int>(std::lround(std::min(t0, t1))),
-        static_cast<int>(std::lround(std::abs(u1 - u0))), static_cast<int>(std::lround(std::abs(t1 - t0)))};
-    SDL_FRect dst{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
     SDL_Color c = ToSdl(v[0].color);
     SDL_SetTextureColorMod(native, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(native, c.a);
-    SDL_RenderCopyExF(renderer_, native, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    const Rect clip = currentClip();
+    Span across[3], down[3];
+    const int nx = VisibleSpans({x0, x1, u0, u1}, clip.x, clip.x + clip.width, across);
+    const int ny = VisibleSpans({y0, y1, t0, t1}, clip.y, clip.y + clip.height, down);
+    // Pieces of a cut copy meet at whole screen pixels, as SDL would otherwise truncate each.
+    const bool cut = nx > 1 || ny > 1 || across[0].d0 != std::min(x0, x1) ||
+                     across[0].d1 != std::max(x0, x1) || down[0].d0 != std::min(y0, y1) ||
+                     down[0].d1 != std::max(y0, y1);
+    for (int i = 0; i < nx; ++i)
+      for (int j = 0; j < ny; ++j) Copy(native, across[i], down[j], cut);
     SDL_SetTextureColorMod(native, 255, 255, 255);
     SDL_SetTextureAlphaMod(native, 255);
     return true;
+  }
+
+  void Copy(SDL_Texture* native, const Span& x, const Span& y, bool wholePixels) {
+    int flip = SDL_FLIP_NONE;
+    if (x.s1 < x.s0) flip |= SDL_FLIP_HORIZONTAL;
+    if (y.s1 < y.s0) flip |= SDL_FLIP_VERTICAL;
+    SDL_Rect src{static_cast<int>(std::lround(std::min(x.s0, x.s1))),
+                 static_cast<int>(std::lround(std::min(y.s0, y.s1))),
+                 static_cast<int>(std::lround(std::abs(x.s1 - x.s0))),
+                 static_cast<int>(std::lround(std::abs(y.s1 - y.s0)))};
+    SDL_FRect dst{x.d0, y.d0, x.d1 - x.d0, y.d1 - y.d0};
+    if (wholePixels) {
+      const float left = std::round(x.d0), top = std::round(y.d0);
+      dst = {left, top, std::round(x.d1) - left, std::round(y.d1) - top};
+      if (dst.w <= 0.0f || dst.h <= 0.0f) return;
+    }
+    SDL_RenderCopyExF(renderer_, native, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
   }
 
   void DropCache() {
@@ -250,6 +389,7 @@ class SdlRenderer final : public Renderer {
   void MakeSoftware() {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width(), height(), 32, kFormat);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    software_ = true;
     if (!renderer_) Log::Error(std::string("cannot create the software renderer: ") + SDL_GetError());
   }
 
@@ -270,6 +410,7 @@ class SdlRenderer final : public Renderer {
   }
 
   SDL_Window* window_ = nullptr;
+  bool software_ = false;  // SDL's software rasteriser draws the triangles
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;
