@@ -11,8 +11,10 @@
 //   if (player->Prepare(path)) player->Play();
 //   player->Advance(host::Time::unscaledDeltaTime);   // once a frame
 //
-// The desktop backend is FFmpeg; the null backend plays a synthetic clip and needs no file. An
-// Android build can put the platform's decoder here so the package does not carry FFmpeg.
+// The desktop backend is FFmpeg, in a module of its own that the first Prepare loads, so a game
+// that plays no video never loads FFmpeg's libraries; the null backend plays a synthetic clip and
+// needs no file. An Android build can put the platform's decoder here so the package does not carry
+// FFmpeg.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,6 +55,11 @@ void SetVideoBackend(VideoBackend backend);
 VideoBackend CurrentVideoBackend();
 std::unique_ptr<VideoPlayer> CreateVideoPlayer();
 std::unique_ptr<VideoPlayer> CreateFfmpegVideoPlayer();
+// Where the FFmpeg players find their module: pux-ffmpeg.so beside the executable unless set (an
+// empty path goes back to that). A module that is missing, cannot load or is from another build makes
+// Prepare fail as a file that does not play would.
+void SetFfmpegModulePath(std::string path);
+std::string FfmpegModulePath();
 // Accepts any path that is not empty; its pictures are colour bars that move with the frame index.
 std::unique_ptr<VideoPlayer> CreateNullVideoPlayer(SyntheticClip clip = {});
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "ads/fake_ads_manager.h"
 #include "ads/house_ad_records.h"
 #include "ads_env.h"
+#include "build_paths.h"
 #include "host/device.h"
 
 namespace {
@@ -177,6 +180,29 @@ TEST_F(AdsGame, AStoredFileThatDoesNotPlayIsLeftOutAndTheFlowEnds) {
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_FALSE(house->AreFakeAdsAvailable());
   EXPECT_TRUE(log.HasError("cannot be played"));
+}
+
+// A game installed without its video module (pux-ffmpeg.so) plays on: the trailer is left out as a
+// file that does not play would be.
+TEST_F(AdsGame, WithoutTheVideoModuleAGoodTrailerIsLeftOutAndTheFlowEnds) {
+  Values({});
+  StoreHouseAd("trailer-a");
+  std::ifstream in(PUX_SOURCE_DIR "/services/houseads/pux-meadow.mp4", std::ios::binary);
+  std::ostringstream trailer;
+  trailer << in.rdbuf();
+  ASSERT_TRUE(host::DataFolder::Write("trailer-a.mp4", trailer.str()));
+  w.Step(2);
+  struct ModuleGone {
+    ModuleGone() { host::SetFfmpegModulePath(host::DataFolder::FullPath("pux-ffmpeg.so")); }
+    ~ModuleGone() { host::SetFfmpegModulePath(""); }
+  } gone;
+  house->videoPlayer = host::CreateFfmpegVideoPlayer();
+  host::LogCapture log;
+  house->PlayRewardedAd([this] { calls += "end;"; }, [this] { calls += "reward;"; });
+  EXPECT_EQ(calls, "end;");
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(house->AreFakeAdsAvailable());
+  EXPECT_TRUE(log.HasError("the video module cannot be loaded"));
 }
 
 }  // namespace
