@@ -17,6 +17,7 @@
 // FFmpeg.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace host {
@@ -43,6 +44,14 @@ class VideoPlayer {
   // Lets seconds of playback pass, decoding the frames that became due (the last one is shown).
   virtual void Advance(double seconds) = 0;
 };
+
+// Whether a file holds a whole MP4 video: a video track of a picture size Prepare accepts, every one
+// of its samples inside the file. Read from the file's boxes alone, without a decoder, so a download
+// is checked in play without loading FFmpeg; a file that passes can still fail to decode, which
+// Prepare says when it is played. False with the reason and one log line, as Prepare.
+bool CheckVideoFile(const std::string& path, std::string& why);
+// The same check on bytes in memory, without the log line.
+bool CheckVideoBytes(std::span<const uint8_t> bytes, std::string& why);
 
 struct SyntheticClip {
   int frames = 60;
