@@ -205,6 +205,21 @@ TEST_F(CurlHttp, HeadSendsHeadAndDeliversNoBody) {
   EXPECT_EQ(server_.lastMethod(), "HEAD");
 }
 
+// A run that ends waits for its reports to arrive, not for reads nobody will use: a slow GET is not
+// counted, a POST is until it completes, and one its owner let go of is not.
+TEST_F(CurlHttp, OnlyReportsOnTheirWayAreCountedAsSending) {
+  auto read = Http::Get(server_.Url("/slow"));
+  auto report = Http::PostJson(server_.Url("/Interact/event"), "{}");
+  auto dropped = Http::PostJson(server_.Url("/Interact/event"), "{}");
+  EXPECT_EQ(Http::sendingCount(), 2u);
+  dropped.reset();
+  EXPECT_EQ(Http::sendingCount(), 1u);
+  ASSERT_TRUE(PollUntil([&] { return report->done(); }));
+  EXPECT_EQ(Http::sendingCount(), 0u);
+  EXPECT_FALSE(read->done());
+  EXPECT_GE(Http::activeCount(), 1u);
+}
+
 // On the loopback (the embedded services) compressing would only cost both ends time and memory.
 TEST_F(CurlHttp, ALoopbackServerIsNotAskedToCompress) {
   HttpResult r = Finish(Http::Get(server_.Url("/probe")));
