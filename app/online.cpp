@@ -33,7 +33,7 @@ OnlineServices::~OnlineServices() {
 
 void OnlineServices::Drain(double maxSeconds) {
   auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
-  while (host::Http::activeCount() > 0 && std::chrono::steady_clock::now() < giveUp) {
+  while (host::Http::sendingCount() > 0 && std::chrono::steady_clock::now() < giveUp) {
     host::Http::Poll();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }

@@ -25,7 +25,8 @@ class OnlineServices {
   // reason only for bad settings.
   bool Start(const Options& options, std::string& error);
 
-  // Waits (polling, at most maxSeconds) for requests still in flight, such as the last reports.
+  // Waits (polling, at most maxSeconds) for the reports still on their way; reads in flight are not
+  // waited for, since the run that asked for them is over.
   static void Drain(double maxSeconds);
 
   bool embedded() const { return server_ != nullptr; }

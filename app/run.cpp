@@ -68,11 +68,10 @@ bool BuildScene(host::Scene& scene, std::string& error) {
 
 // A window plays through OpenAL. A headless run is silent unless OpenAL is given a driver other than
 // its null one (ALSOFT_DRIVERS=wave records what a player would hear).
-std::unique_ptr<host::AudioBackend> ChooseAudio(bool headless) {
+bool PlaysThroughOpenAl(bool headless) {
   const char* drivers = std::getenv("ALSOFT_DRIVERS");
   bool asked = drivers && *drivers && std::string_view(drivers) != "null";
-  if (headless && !asked) return host::CreateNullAudioBackend();
-  return host::CreateOpenAlAudioBackend();
+  return !headless || asked;
 }
 
 // Runs frames until the length, the script or the window says stop.
@@ -110,6 +109,9 @@ int Run(const Options& o) {
     }
     script = std::move(parsed.script);
   }
+  // The sound output opens on a thread of its own while the data folder and the window are set up.
+  std::optional<host::AudioBackendOpening> audioOpening;
+  if (PlaysThroughOpenAl(o.headless)) audioOpening.emplace(host::OpenOpenAlAudioBackendMeanwhile());
 
   if (!host::DataFolder::Init(o.dataDir)) {
     Report("cannot use the data folder " + host::DataFolder::Path());
@@ -162,7 +164,7 @@ int Run(const Options& o) {
 
   // Outlives the scene: its sources let go of their voices when they are destroyed.
   std::ofstream soundLog;
-  host::AudioSystem audio(ChooseAudio(o.headless));
+  host::AudioSystem audio(audioOpening ? audioOpening->Take() : host::CreateNullAudioBackend());
   if (!o.soundLog.empty()) {
     soundLog.open(o.soundLog, std::ios::trunc);
     if (!soundLog) {

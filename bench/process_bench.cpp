@@ -137,17 +137,25 @@ void BM_FloorProcessToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_FloorProcessToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The game as it starts in a window (on SDL's dummy video driver, so no display is needed) through
-// its first drawn frame, then out.
+// its first drawn frame, then out: with the embedded services, as a fresh machine plays, and offline.
 void BM_ProcessToFirstFrameFullBoard(benchmark::State& state) {
   FullBoardFolder folder;
+  const bool offline = state.range(0) == 1;
   TimeProcess(
       state,
       [&] {
-        return std::vector<std::string>{kGame, "--data-dir", folder.path(), "--frames", "1"};
+        std::vector<std::string> args{kGame, "--data-dir", folder.path(), "--frames", "1"};
+        if (offline) args.push_back("--offline");
+        return args;
       },
       kNoDevices);
 }
-BENCHMARK(BM_ProcessToFirstFrameFullBoard)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessToFirstFrameFullBoard)
+    ->ArgName("offline")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Peak memory over ten seconds of play on a full board, drawn every frame.
 void BM_ProcessPeakMemoryInPlay(benchmark::State& state) {

@@ -1,10 +1,6 @@
 // The sound table (content/sounds.json) from any bytes: a refused table leaves the loaded one as it
 // was; an accepted one holds only entries in the documented ranges, each with its clip.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "fuzz_support.h"
@@ -21,15 +17,7 @@ bool InRange(const GameSound& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Quiet();
-  static const std::string path = (std::filesystem::temp_directory_path() /
-                                   ("pux_sound_table_fuzz_" + std::to_string(getpid()) + ".json"))
-                                      .string();
-  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  } else {
-    fuzz::Broken("cannot write the input file", path);
-  }
+  const std::string path = fuzz::InputFile("sound_table", ".json", data, size);
   ScriptableSoundFont font;
   font.gameSounds.push_back({.name = "kept"});
   if (!ScriptableSoundFont::Load(path, font)) {

@@ -209,8 +209,9 @@ bool RequestMyAds::SaveVideo(const std::string& id, const std::string& data, con
   host::DataFolder::Delete(name);
   if (!host::DataFolder::Write(name, data)) return false;
   std::string path = host::DataFolder::FullPath(name);
-  // A download that is not a playable video is never recorded.
-  if (!host::CreateVideoPlayer()->Prepare(path)) {
+  // A download that is not a whole video is never recorded. Its boxes are read, not its pictures: a
+  // decoder is loaded only for an ad that plays.
+  if (std::string why; !host::CheckVideoFile(path, why)) {
     host::DataFolder::Delete(name);
     return false;
   }

@@ -12,10 +12,12 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/frame_hook.h"
@@ -164,6 +166,27 @@ class AudioBackend {
 // OpenAL Soft on the default device. With no sound device: OpenAL's "No Output" where its null
 // driver is enabled, else the null backend; either way after one log line.
 std::unique_ptr<AudioBackend> CreateOpenAlAudioBackend();
+
+// The same backend opened on a thread of its own, for the milliseconds OpenAL takes to open the
+// device and set up its mixer: the game goes on starting meanwhile. Take waits for it and writes the
+// log line on the calling thread; an opening nobody takes is waited for and closed.
+//
+//   host::AudioBackendOpening opening = host::OpenOpenAlAudioBackendMeanwhile();
+//   ...                                            // the data folder, the window
+//   host::AudioSystem audio(opening.Take());
+class AudioBackendOpening {
+ public:
+  using Opened = std::pair<std::unique_ptr<AudioBackend>, std::string>;
+  explicit AudioBackendOpening(std::future<Opened> opened);
+  AudioBackendOpening(AudioBackendOpening&&) = default;
+  ~AudioBackendOpening();
+  // The backend, once; null after that.
+  std::unique_ptr<AudioBackend> Take();
+
+ private:
+  std::future<Opened> opened_;
+};
+AudioBackendOpening OpenOpenAlAudioBackendMeanwhile();
 // Plays nothing, keeps time and records what was played (host/backends/null/null_audio.h).
 std::unique_ptr<AudioBackend> CreateNullAudioBackend();
 

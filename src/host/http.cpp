@@ -1,6 +1,7 @@
 #include "host/http.h"
 
 #include <cctype>
+#include <vector>
 
 #include "host/backends/curl/curl_http.h"
 #include "host/frame_hook.h"
@@ -11,6 +12,7 @@ namespace {
 struct HttpState {
   std::unique_ptr<HttpBackend> backend;
   FrameHook poll{FramePhase::Http, [] { Http::Poll(); }};
+  std::vector<std::weak_ptr<HttpRequest>> sending;  // POSTs started, for sendingCount
 };
 
 HttpState& State() {
@@ -58,6 +60,10 @@ std::shared_ptr<HttpRequest> Start(HttpMethod method, std::string url, std::stri
   }
   HttpBackend& backend = Http::Backend();
   State().poll.Attach();
+  if (method == HttpMethod::Post) {
+    std::erase_if(State().sending, [](const std::weak_ptr<HttpRequest>& w) { return w.expired(); });
+    State().sending.push_back(request);
+  }
   backend.Start(request);
   return request;
 }
@@ -115,6 +121,15 @@ void Http::Poll() {
 size_t Http::activeCount() {
   HttpBackend* b = State().backend.get();
   return b ? b->activeCount() : 0;
+}
+
+size_t Http::sendingCount() {
+  std::vector<std::weak_ptr<HttpRequest>>& sending = State().sending;
+  std::erase_if(sending, [](const std::weak_ptr<HttpRequest>& w) {
+    const std::shared_ptr<HttpRequest> r = w.lock();
+    return !r || r->done();
+  });
+  return sending.size();
 }
 
 void Http::Use(std::unique_ptr<HttpBackend> backend) {

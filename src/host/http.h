@@ -85,6 +85,9 @@ class Http {
   // Called by the frame loop in FramePhase::Http; tests without a loop call it themselves.
   static void Poll();
   static size_t activeCount();
+  // Of those, the reports on their way (POSTs not completed, whose owner still holds them): what a
+  // run that ends waits for. A read is not: nothing will use its answer any more.
+  static size_t sendingCount();
 
   // Installs a backend; requests of the previous one complete as failures. The default is curl.
   static void Use(std::unique_ptr<HttpBackend> backend);

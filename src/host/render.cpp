@@ -54,10 +54,10 @@ Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> r
 }
 
 Texture::Texture(FromFile, std::string name, int width, int height, std::string path)
-    : name_(std::move(name)), width_(width), height_(height), source_(std::move(path)) {}
+    : name_(std::move(name)), width_(width), height_(height), source_(path), file_(std::move(path)) {}
 
 void Texture::Decode() const {
-  std::string path = source_;
+  std::string path = source_.empty() ? file_ : source_;
   int w = 0, h = 0;
   std::vector<uint8_t> rgba;
   std::string why;
@@ -68,14 +68,22 @@ void Texture::Decode() const {
 void Texture::Finish(const std::string& path, std::vector<uint8_t>* rgba, int w, int h,
                      const std::string& why) const {
   source_.clear();
+  dropped_ = false;
   auto* self = const_cast<Texture*>(this);
   if (rgba && w == width_ && h == height_) {
     self->Store(width_, height_, std::move(*rgba));
   } else {
     Log::Error("image " + path + ": " + (rgba ? std::string("cannot load: its size changed") : why));
     self->Store(width_, height_, Magenta(width_, height_));
+    file_.clear();
     valid_ = false;
   }
+}
+
+void Texture::DropPixels() const {
+  if (file_.empty() || dropped_ || !source_.empty() || !valid_) return;
+  std::vector<uint8_t>().swap(pixels_);
+  dropped_ = true;
 }
 
 Texture::~Texture() {
@@ -87,6 +95,8 @@ Texture::~Texture() {
 
 void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
   source_.clear();
+  file_.clear();
+  dropped_ = false;
   Store(width, height, std::move(rgba));
   ++version_;
 }
@@ -276,6 +286,11 @@ void Renderer::ReleaseAllNatives() {
     t->native_ = nullptr;
     t->nativeOwner_ = nullptr;
     t->nativeVersion_ = 0;
+    // Pending again, so the next frame decodes them side by side rather than one by one.
+    if (t->dropped_) {
+      t->source_ = t->file_;
+      t->dropped_ = false;
+    }
   }
   uploaded_.clear();
 }

@@ -39,16 +39,18 @@ class Texture {
   int height() const { return height_; }
   // False for the placeholder that stands in for a picture that failed to load.
   bool valid() const {
-    Resolve();
+    DecodeOnce();
     return valid_;
   }
+  // A picture from a file lets go of its pixels once a renderer holds its own copy; asking for them
+  // again decodes the file again (once: they are kept from then on).
   const std::vector<uint8_t>& pixels() const {
     Resolve();
     return pixels_;
   }
   // Every pixel fully opaque: drawn untinted, it needs no blending.
   bool opaque() const {
-    Resolve();
+    DecodeOnce();
     return opaque_;
   }
   // New contents (e.g. a video frame); the size may change.
@@ -66,10 +68,15 @@ class Texture {
   // A picture of the given size whose pixels are decoded from path on first use.
   struct FromFile {};
   Texture(FromFile, std::string name, int width, int height, std::string path);
-  void Resolve() const {
+  void DecodeOnce() const {
     if (!source_.empty()) Decode();
   }
+  void Resolve() const {
+    if (!source_.empty() || dropped_) Decode();
+  }
   void Decode() const;
+  // After an upload: a picture that its file can give back lets go of its pixels.
+  void DropPixels() const;
   // Takes decoded pixels (null: the decoding failed, for the reason why).
   void Finish(const std::string& path, std::vector<uint8_t>* rgba, int w, int h,
               const std::string& why) const;
@@ -81,6 +88,8 @@ class Texture {
   int height_ = 0;
   mutable std::vector<uint8_t> pixels_;
   mutable std::string source_;  // the file still to decode
+  mutable std::string file_;    // the file the pixels came from, while they are its own
+  mutable bool dropped_ = false;
   mutable bool valid_ = true;
   mutable bool opaque_ = false;
   uint64_t version_ = 1;
@@ -307,6 +316,7 @@ class Renderer {
     texture->nativeVersion_ = texture->version_;
     texture->nativeOwner_ = this;
     uploaded_.insert(texture);
+    if (texture->native_) texture->DropPixels();
     return texture->native_;
   }
   // Backends call this from their destructor, while they can still free backend copies.

@@ -113,6 +113,24 @@ bool AllOutside(const Vector4* p, int n) {
   return left || right || below || above || near;
 }
 
+// A flat quad in clip space: a local point's position is origin + x·dx + y·dy, one product per point
+// instead of a matrix, so whole stretches out of sight are found before any point of them is projected.
+struct ClipFrame {
+  Vector4 origin, dx, dy;
+  Vector4 At(float x, float y) const { return origin + dx * x + dy * y; }
+  // The stretch from y0 to y1, across the width from left.
+  bool StripOut(float left, float width, float y0, float y1) const {
+    const Vector4 c[4] = {At(left, y0), At(left + width, y0), At(left, y1), At(left + width, y1)};
+    return AllOutside(c, 4);
+  }
+};
+
+// From the world points of the local origin and of one unit along x and y.
+ClipFrame FrameOf(const Matrix4& viewProjection, Vector3 origin, Vector3 unitX, Vector3 unitY) {
+  const Vector4 o = viewProjection * Vector4(origin, 1.0f);
+  return {o, viewProjection * Vector4(unitX, 1.0f) - o, viewProjection * Vector4(unitY, 1.0f) - o};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -292,8 +310,10 @@ const Texture* SpriteRenderer::DrawnTexture(Renderer& renderer, Color& colour) {
 }
 
 bool SpriteRenderer::CoversIn(const SpriteRenderer& other, const Camera& camera, Rect& part) const {
+  // A picture still to decode is not drawn this frame (a frame decodes what it draws first), so what
+  // it would cover is out of sight too: it is not decoded only to say so.
   if (faceCamera || other.faceCamera || blend != BlendMode::Alpha || color.a < 1.0f || !sprite.texture ||
-      !sprite.texture->opaque() || !isActiveAndEnabled())
+      sprite.texture->pending() || !sprite.texture->opaque() || !isActiveAndEnabled())
     return false;
   const Vector2 s = DrawSize();
   const float left = -sprite.pivot.x * s.x, bottom = -sprite.pivot.y * s.y;
@@ -337,10 +357,20 @@ void SpriteRenderer::Draw(Renderer& renderer, const Camera& camera, const Matrix
 
 const Texture* SpriteRenderer::PictureToDraw(const Camera& camera, const Matrix4& viewProjection) const {
   if (!sprite.texture || !sprite.texture->pending() || color.a <= 0.0f) return nullptr;
-  if (tiling.x > 1.0f || tiling.y > 1.0f) return sprite.texture;  // ground: always in sight
+  if (tiling.x > 1.0f || tiling.y > 1.0f)
+    return TiledOutOfSight(camera, viewProjection) ? nullptr : sprite.texture;
   Vector2 corners[4];
   if (!ScreenCorners(camera, viewProjection, corners) || OffScreen(corners)) return nullptr;
   return sprite.texture;
+}
+
+bool SpriteRenderer::TiledOutOfSight(const Camera& camera, const Matrix4& viewProjection) const {
+  const Vector2 s = DrawSize();
+  const Placement p = PlacementFor(camera);
+  const ClipFrame f = FrameOf(viewProjection, WorldPoint(p, {0.0f, 0.0f}), WorldPoint(p, {1.0f, 0.0f}),
+                              WorldPoint(p, {0.0f, 1.0f}));
+  const float left = -sprite.pivot.x * s.x, bottom = -sprite.pivot.y * s.y;
+  return f.StripOut(left, s.x, bottom, bottom + s.y);
 }
 
 void SpriteRenderer::DrawTiled(Renderer& renderer, const Camera& camera, const Matrix4& viewProjection) {
@@ -349,18 +379,11 @@ void SpriteRenderer::DrawTiled(Renderer& renderer, const Camera& camera, const M
   const int columns = static_cast<int>(std::ceil(tx)), rows = static_cast<int>(std::ceil(ty));
   const float cellW = s.x / tx, cellH = s.y / ty;
   const float left = -sprite.pivot.x * s.x, bottom = -sprite.pivot.y * s.y;
-  // The quad is flat, so a local point's clip-space position is origin + x·dx + y·dy: one product
-  // per grid point instead of a matrix, and whole stretches out of sight are found before any
-  // point of them is projected.
   const Placement p = PlacementFor(camera);
-  const Vector4 origin = viewProjection * Vector4(WorldPoint(p, {0.0f, 0.0f}), 1.0f);
-  const Vector4 dx = viewProjection * Vector4(WorldPoint(p, {1.0f, 0.0f}), 1.0f) - origin;
-  const Vector4 dy = viewProjection * Vector4(WorldPoint(p, {0.0f, 1.0f}), 1.0f) - origin;
-  const auto clipAt = [&](float x, float y) { return origin + dx * x + dy * y; };
-  const auto strip = [&](float y0, float y1) {
-    const Vector4 c[4] = {clipAt(left, y0), clipAt(left + s.x, y0), clipAt(left, y1), clipAt(left + s.x, y1)};
-    return AllOutside(c, 4);
-  };
+  const ClipFrame f = FrameOf(viewProjection, WorldPoint(p, {0.0f, 0.0f}), WorldPoint(p, {1.0f, 0.0f}),
+                              WorldPoint(p, {0.0f, 1.0f}));
+  const auto clipAt = [&](float x, float y) { return f.At(x, y); };
+  const auto strip = [&](float y0, float y1) { return f.StripOut(left, s.x, y0, y1); };
   if (strip(bottom, bottom + s.y)) return;  // the whole quad is out of sight
   Color colour;
   const Texture* texture = DrawnTexture(renderer, colour);

@@ -112,6 +112,8 @@ class SpriteRenderer : public WorldDrawable {
   // pre-tinted copy in white.
   const Texture* DrawnTexture(Renderer& renderer, Color& colour);
   void DrawTiled(Renderer& renderer, const Camera& camera, const Matrix4& viewProjection);
+  // A tiled quad wholly out of the view (DrawTiled's first test): its picture is not needed yet.
+  bool TiledOutOfSight(const Camera& camera, const Matrix4& viewProjection) const;
   // Where the quad's local points go in the world this frame.
   struct Placement {
     Matrix4 matrix;

@@ -11,10 +11,13 @@
 //   if (player->Prepare(path)) player->Play();
 //   player->Advance(host::Time::unscaledDeltaTime);   // once a frame
 //
-// The desktop backend is FFmpeg; the null backend plays a synthetic clip and needs no file. An
-// Android build can put the platform's decoder here so the package does not carry FFmpeg.
+// The desktop backend is FFmpeg, in a module of its own that the first Prepare loads, so a game
+// that plays no video never loads FFmpeg's libraries; the null backend plays a synthetic clip and
+// needs no file. An Android build can put the platform's decoder here so the package does not carry
+// FFmpeg.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace host {
@@ -42,6 +45,14 @@ class VideoPlayer {
   virtual void Advance(double seconds) = 0;
 };
 
+// Whether a file holds a whole MP4 video: a video track of a picture size Prepare accepts, every one
+// of its samples inside the file. Read from the file's boxes alone, without a decoder, so a download
+// is checked in play without loading FFmpeg; a file that passes can still fail to decode, which
+// Prepare says when it is played. False with the reason and one log line, as Prepare.
+bool CheckVideoFile(const std::string& path, std::string& why);
+// The same check on bytes in memory, without the log line.
+bool CheckVideoBytes(std::span<const uint8_t> bytes, std::string& why);
+
 struct SyntheticClip {
   int frames = 60;
   double fps = 24.0;
@@ -53,6 +64,11 @@ void SetVideoBackend(VideoBackend backend);
 VideoBackend CurrentVideoBackend();
 std::unique_ptr<VideoPlayer> CreateVideoPlayer();
 std::unique_ptr<VideoPlayer> CreateFfmpegVideoPlayer();
+// Where the FFmpeg players find their module: pux-ffmpeg.so beside the executable unless set (an
+// empty path goes back to that). A module that is missing, cannot load or is from another build makes
+// Prepare fail as a file that does not play would.
+void SetFfmpegModulePath(std::string path);
+std::string FfmpegModulePath();
 // Accepts any path that is not empty; its pictures are colour bars that move with the frame index.
 std::unique_ptr<VideoPlayer> CreateNullVideoPlayer(SyntheticClip clip = {});
 

@@ -1,6 +1,7 @@
 #include "progression/cosmetic_holder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/game_manager.h"
 #include "creatures/pux.h"
@@ -100,7 +101,10 @@ void CosmeticHolder::UpdateCosmetic(int, CosmeticPlace, std::optional<int> cosme
   };
   if (_currentCosmeticIndex)
     if (host::GameObject* old = objectAt(*_currentCosmeticIndex)) old->SetActive(false);
-  if (host::GameObject* shown = objectAt(*cosmeticIndex)) shown->SetActive(true);
+  if (host::GameObject* shown = objectAt(*cosmeticIndex)) {
+    if (placeItems) std::exchange(placeItems, nullptr)();
+    shown->SetActive(true);
+  }
   _currentCosmeticIndex = cosmeticIndex;
 }
 

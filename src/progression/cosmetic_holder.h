@@ -7,6 +7,7 @@
 //   CosmeticHolder::UnlockCosmetic(3, CosmeticPlace::Head, 2);        // bought
 //   CosmeticHolder::UpdateAllPuxCosmetics(3, CosmeticPlace::Head, 2); // every stage-3 Pux wears it
 //   CosmeticHolder::UpdateAllPuxCosmetics(3, CosmeticPlace::Head, std::nullopt);  // removed
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,9 @@ class CosmeticHolder : public host::Component {
   std::vector<host::GameObject*> puxCosmetics;  // index = cosmetic index
   Pux* puxScript = nullptr;
   std::optional<int> _currentCosmeticIndex;
+  // Sets the items where this model wears them. Run once, just before the first item is shown: the
+  // spot is read from the model's picture, and a model that wears nothing never reads it (may be empty).
+  std::function<void()> placeItems;
 
   static void UpdateAllPuxCosmetics(int puxIndex, CosmeticPlace place, std::optional<int> newCosmeticIndex);
   static void UpdateAllPuxCosmetics(const Pux& pux, CosmeticPlace place, std::optional<int> newCosmeticIndex);

@@ -23,26 +23,15 @@ const char* PlaceName(int place) {
 
 // ---------------------------------------------------------------- on the board
 
-std::array<CosmeticFit, 2> FitStage(const host::SpriteRenderer* picture) {
-  const host::Texture* t = picture ? picture->sprite.texture : nullptr;
-  return {FitCosmetic(t, CosmeticPlace::Head), FitCosmetic(t, CosmeticPlace::Hand)};
-}
-
 void AddCosmeticHolders(host::GameObject& go, const ProgressionContent* progression, Pux* pux,
-                        host::SpriteRenderer* picture, const std::array<CosmeticFit, 2>& fits) {
-  if (!progression || !picture) return;
+                        host::SpriteRenderer* picture, const StageFits& fits) {
+  if (!progression || !picture || !fits) return;
   host::Renderer* renderer = host::Renderer::Current();
   host::GameObject* pic = picture->gameObject();
+  const host::Texture* texture = picture->sprite.texture;
   const host::Vector2 pictureSize = picture->DrawSize();
   const host::Vector2 picturePivot = picture->sprite.pivot;
   for (int place = 0; place < 2; ++place) {
-    const CosmeticFit& fit = fits[static_cast<size_t>(place)];
-    const float side = fit.size * pictureSize.x;
-    // Drawn from the picture's own origin, so they sort with it and breathe with it; the pivot puts
-    // the grip on the anchor.
-    const host::Vector2 anchor{(fit.anchor.x - picturePivot.x) * pictureSize.x,
-                               (fit.anchor.y - picturePivot.y) * pictureSize.y};
-    const host::Vector2 pivot = CosmeticGrip(static_cast<CosmeticPlace>(place)) - anchor / side;
     host::GameObject* point =
         go.scene()->CreateObject(std::string(PlaceName(place)) + "Cosmetics", pic->transform());
     point->layer = pic->layer;
@@ -51,24 +40,39 @@ void AddCosmeticHolders(host::GameObject& go, const ProgressionContent* progress
     else
       point->AddComponent<HandCosmeticsHolder>();
     std::vector<host::GameObject*> items;
+    std::vector<host::SpriteRenderer*> pictures;
     const auto& list = progression->cosmetics[static_cast<size_t>(place)];
     for (size_t i = 0; i < list.size(); ++i) {
       host::GameObject* item = go.scene()->CreateObject("Item" + std::to_string(i), point->transform());
       item->layer = pic->layer;
       item->SetActive(false);
-      item->AddComponentWith<host::SpriteRenderer>([&](host::SpriteRenderer& s) {
+      pictures.push_back(item->AddComponentWith<host::SpriteRenderer>([&](host::SpriteRenderer& s) {
         if (renderer) s.sprite = renderer->LoadSprite(list[i].picture);
-        s.sprite.pivot = pivot;
-        s.size = {side, side};
         s.faceCamera = true;
         s.sortingOrder = picture->sortingOrder + 1;
-      });
+      }));
       items.push_back(item);
     }
     go.AddComponentWith<CosmeticHolder>([&](CosmeticHolder& h) {
       h.cosmeticPlace = static_cast<CosmeticPlace>(place);
       h.puxScript = pux;
       h.puxCosmetics = std::move(items);
+      h.placeItems = [fits, texture, pictureSize, picturePivot, place, pictures = std::move(pictures)] {
+        if (!*fits)
+          *fits = std::array{FitCosmetic(texture, CosmeticPlace::Head),
+                             FitCosmetic(texture, CosmeticPlace::Hand)};
+        const CosmeticFit& fit = (**fits)[static_cast<size_t>(place)];
+        const float side = fit.size * pictureSize.x;
+        // Drawn from the picture's own origin, so they sort with it and breathe with it; the pivot
+        // puts the grip on the anchor.
+        const host::Vector2 anchor{(fit.anchor.x - picturePivot.x) * pictureSize.x,
+                                   (fit.anchor.y - picturePivot.y) * pictureSize.y};
+        const host::Vector2 pivot = CosmeticGrip(static_cast<CosmeticPlace>(place)) - anchor / side;
+        for (host::SpriteRenderer* s : pictures) {
+          s->sprite.pivot = pivot;
+          s->size = {side, side};
+        }
+      };
     });
   }
 }

@@ -1,6 +1,7 @@
 #include "scene/cosmetic_fit.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "host/render.h"
@@ -8,7 +9,7 @@
 namespace scene {
 namespace {
 
-constexpr float kOpaque = 0.5f;
+constexpr uint8_t kOpaque = 128;        // alpha of half coverage and more
 constexpr float kHeadRowShare = 0.25f;  // of the widest row: thinner rows above are tufts and tips
 constexpr float kHatSink = 0.05f;       // of the body height: a hat sits on the head, not above it
 constexpr float kHatWidth = 0.7f;       // of the head row's width a little below its top
@@ -34,13 +35,15 @@ host::Vector2 CosmeticGrip(CosmeticPlace place) {
 CosmeticFit FitCosmetic(const host::Texture* creature, CosmeticPlace place) {
   CosmeticFit fit;
   if (!creature || creature->width() <= 0 || creature->height() <= 0) return fit;
+  const uint8_t* pixels = creature->pixels().data();  // decoded first: the size is the decoded one
   const int w = creature->width(), h = creature->height();
   Rows rows{std::vector<int>(static_cast<size_t>(h), -1), std::vector<int>(static_cast<size_t>(h), -1),
             std::vector<int>(static_cast<size_t>(h), 0), std::vector<float>(static_cast<size_t>(h), 0.0f)};
   int top = -1, bottom = -1, widest = 0;
   for (int y = 0; y < h; ++y) {
+    const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
     for (int x = 0; x < w; ++x) {
-      if (creature->PixelAt(x, y).a < kOpaque) continue;
+      if (row[static_cast<size_t>(x) * 4 + 3] < kOpaque) continue;
       if (rows.left[static_cast<size_t>(y)] < 0) rows.left[static_cast<size_t>(y)] = x;
       rows.right[static_cast<size_t>(y)] = x;
       ++rows.count[static_cast<size_t>(y)];

@@ -55,8 +55,7 @@ Prefab PuxPrefab(const Content& content, int stage) {
   Prefab prefab;
   prefab.name = "Pux" + std::to_string(stage);
   prefab.position = world.areas[static_cast<size_t>(s.area)].center;
-  // Where the stage wears its cosmetics: read from its picture once, when the first copy is made.
-  auto fits = std::make_shared<std::optional<std::array<CosmeticFit, 2>>>();
+  auto fits = std::make_shared<StageFits::element_type>();
   prefab.build = [s, stage, economy = content.economy, progression = content.progression, fits,
                   layer = content.interactablesLayer, ppu = content.pixelsPerUnit,
                   breathing = content.breathingFactor](host::GameObject& go) {
@@ -77,10 +76,7 @@ Prefab PuxPrefab(const Content& content, int stage) {
     });
     if (economy) go.GetComponent<Pux>()->coinsGenerator = AddCoinsGenerator(go, *economy, stage);
     go.AddComponentWith<PuxColorAndEffects>([&](PuxColorAndEffects& c) { c.spr = spr; });
-    if (progression) {
-      if (!*fits) *fits = FitStage(spr);
-      AddCosmeticHolders(go, progression.get(), go.GetComponent<Pux>(), spr, **fits);
-    }
+    if (progression) AddCosmeticHolders(go, progression.get(), go.GetComponent<Pux>(), spr, fits);
     AddPuxDragging(go);
   };
   return prefab;

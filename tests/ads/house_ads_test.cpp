@@ -1,15 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "ads/fake_ads_manager.h"
 #include "ads/house_ad_records.h"
 #include "ads_env.h"
+#include "build_paths.h"
 #include "host/device.h"
 
 namespace {
 
 using test::AdsGame;
+
+std::string Trailer() {
+  std::ifstream in(PUX_SOURCE_DIR "/services/houseads/pux-meadow.mp4", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 
 // The stores alone, loaded from records written before they were made.
 class HouseAdStores : public testing::Test {
@@ -84,6 +94,22 @@ TEST_F(HouseAdStores, ADownloadThatIsNotAVideoIsNotStored) {
   EXPECT_FALSE(host::DataFolder::Exists("junk.mp4"));
   EXPECT_TRUE(ads->adInfo.empty());
   EXPECT_TRUE(log.HasError("cannot be played"));
+}
+
+// The download is checked from its boxes: a whole trailer is recorded without the video module,
+// which is loaded only for an ad that plays.
+TEST_F(HouseAdStores, AWholeTrailerIsStoredWithoutLoadingTheDecoder) {
+  RequestMyAds* ads = Make();
+  host::SetFfmpegModulePath(host::DataFolder::FullPath("no-module.so"));
+  host::LogCapture log;
+  EXPECT_TRUE(ads->SaveVideo("meadow", Trailer(), "market://m", "GAME"));
+  host::SetFfmpegModulePath("");
+  EXPECT_TRUE(host::DataFolder::Exists("meadow.mp4"));
+  ASSERT_EQ(ads->adInfo.count("meadow"), 1u);
+  EXPECT_EQ(ads->adInfo["meadow"].first.first, host::DataFolder::FullPath("meadow.mp4"));
+  EXPECT_EQ(log.ErrorCount(), 0);
+  EXPECT_FALSE(ads->SaveVideo("cut", Trailer().substr(0, 2000), "market://c", "GAME"));
+  EXPECT_FALSE(host::DataFolder::Exists("cut.mp4"));
 }
 
 TEST_F(HouseAdStores, AnAdWithoutItsIconIsLeftOutOfTheDraw) {
@@ -177,6 +203,26 @@ TEST_F(AdsGame, AStoredFileThatDoesNotPlayIsLeftOutAndTheFlowEnds) {
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_FALSE(house->AreFakeAdsAvailable());
   EXPECT_TRUE(log.HasError("cannot be played"));
+}
+
+// A game installed without its video module (pux-ffmpeg.so) plays on: the trailer is left out as a
+// file that does not play would be.
+TEST_F(AdsGame, WithoutTheVideoModuleAGoodTrailerIsLeftOutAndTheFlowEnds) {
+  Values({});
+  StoreHouseAd("trailer-a");
+  ASSERT_TRUE(host::DataFolder::Write("trailer-a.mp4", Trailer()));
+  w.Step(2);
+  struct ModuleGone {
+    ModuleGone() { host::SetFfmpegModulePath(host::DataFolder::FullPath("pux-ffmpeg.so")); }
+    ~ModuleGone() { host::SetFfmpegModulePath(""); }
+  } gone;
+  house->videoPlayer = host::CreateFfmpegVideoPlayer();
+  host::LogCapture log;
+  house->PlayRewardedAd([this] { calls += "end;"; }, [this] { calls += "reward;"; });
+  EXPECT_EQ(calls, "end;");
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_FALSE(house->AreFakeAdsAvailable());
+  EXPECT_TRUE(log.HasError("the video module cannot be loaded"));
 }
 
 }  // namespace

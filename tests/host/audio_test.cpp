@@ -287,6 +287,24 @@ class OpenAlAudio : public ::testing::Test {
 
 }  // namespace
 
+// Opened on a thread of its own while the game starts: the same backend, its one log line written
+// on the thread that takes it, and only once; an opening nobody takes is closed.
+TEST(OpenAlOpening, TheBackendOpenedMeanwhileIsTheSameAndLogsOnTheTakingThread) {
+  host::LogCapture log;
+  host::AudioBackendOpening opening = host::OpenOpenAlAudioBackendMeanwhile();
+  std::unique_ptr<host::AudioBackend> backend = opening.Take();
+  ASSERT_NE(backend, nullptr);
+  EXPECT_EQ(backend->name(), "openal");
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.Has("Audio: OpenAL plays on")) << log.lines()[0].text;
+  EXPECT_EQ(opening.Take(), nullptr);
+  EXPECT_EQ(log.lines().size(), 1u);
+  { host::AudioBackendOpening untaken = host::OpenOpenAlAudioBackendMeanwhile(); }
+  EXPECT_EQ(log.lines().size(), 1u) << "an opening nobody took says nothing";
+  AudioSystem audio{std::move(backend)};
+  EXPECT_EQ(audio.backend().name(), "openal");
+}
+
 TEST_F(OpenAlAudio, OpensTheNullDeviceAndPlays) {
   auto* src = scene.CreateObject("speaker")->AddComponent<AudioSource>();
   src->outputAudioMixerGroup = audio.mixer().FindGroup("music");

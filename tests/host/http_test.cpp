@@ -43,6 +43,7 @@ class TestServer {
     server.Get("/probe", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mutex_);
       lastMethod_ = req.method;
+      askedToCompress_ = req.has_header("Accept-Encoding");
       res.set_content("a body HEAD must not deliver", "text/plain");
     });
     server.Post("/Interact/event", [this](const httplib::Request& req, httplib::Response& res) {
@@ -88,6 +89,10 @@ class TestServer {
     std::lock_guard lock(mutex_);
     return lastContentType_;
   }
+  bool askedToCompress() {
+    std::lock_guard lock(mutex_);
+    return askedToCompress_;
+  }
 
   httplib::Server server;
 
@@ -99,6 +104,7 @@ class TestServer {
   bool open_ = false;
   std::atomic<int> slowArrived_{0};
   std::string lastMethod_, lastBody_, lastContentType_;
+  bool askedToCompress_ = true;
 };
 
 // Polls like the frame loop would, with a generous guard so a broken build cannot hang the suite.
@@ -197,6 +203,29 @@ TEST_F(CurlHttp, HeadSendsHeadAndDeliversNoBody) {
   EXPECT_EQ(r.status, 200);
   EXPECT_EQ(r.body, "");
   EXPECT_EQ(server_.lastMethod(), "HEAD");
+}
+
+// A run that ends waits for its reports to arrive, not for reads nobody will use: a slow GET is not
+// counted, a POST is until it completes, and one its owner let go of is not.
+TEST_F(CurlHttp, OnlyReportsOnTheirWayAreCountedAsSending) {
+  auto read = Http::Get(server_.Url("/slow"));
+  auto report = Http::PostJson(server_.Url("/Interact/event"), "{}");
+  auto dropped = Http::PostJson(server_.Url("/Interact/event"), "{}");
+  EXPECT_EQ(Http::sendingCount(), 2u);
+  dropped.reset();
+  EXPECT_EQ(Http::sendingCount(), 1u);
+  ASSERT_TRUE(PollUntil([&] { return report->done(); }));
+  EXPECT_EQ(Http::sendingCount(), 0u);
+  EXPECT_FALSE(read->done());
+  EXPECT_GE(Http::activeCount(), 1u);
+}
+
+// On the loopback (the embedded services) compressing would only cost both ends time and memory.
+TEST_F(CurlHttp, ALoopbackServerIsNotAskedToCompress) {
+  HttpResult r = Finish(Http::Get(server_.Url("/probe")));
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.body, "a body HEAD must not deliver");
+  EXPECT_FALSE(server_.askedToCompress());
 }
 
 TEST_F(CurlHttp, PostJsonDeliversTheBodyAsJson) {

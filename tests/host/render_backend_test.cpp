@@ -295,6 +295,38 @@ TEST(RenderAssets, PicturesAreDecodedWhenFirstUsed) {
   EXPECT_TRUE(t->opaque());  // a ground tile covers what is under it
 }
 
+// A renderer that draws pixels keeps its own copy of each picture, and a picture from a file lets go
+// of its pixels once that copy is made: asked for them, it decodes the file again; a new surface (a
+// resize) drops the copies, and the pictures are decoded again for the next frame, which is the same.
+TEST(RenderSoftware, APictureLetsGoOfItsPixelsOnceDrawnAndGivesTheSameOnesBack) {
+  auto r = host::CreateSoftwareRenderer(32, 32);
+  const host::Texture* t = r->LoadTexture("sprites/icon_coin.png");
+  const std::unique_ptr<host::Texture> decoded =
+      host::DecodeImageFile(host::AssetPath("sprites/icon_coin.png"));
+  ASSERT_NE(decoded, nullptr);
+  const Vector2 corners[4] = {{0, 0}, {32, 0}, {32, 32}, {0, 32}};
+  auto frame = [&] {
+    r->BeginFrame();
+    r->DrawQuad(t, corners);
+    r->EndFrame();
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    EXPECT_TRUE(r->ReadPixels(rgba, w, h));
+    return rgba;
+  };
+  const std::vector<uint8_t> first = frame();
+  EXPECT_NE(first, std::vector<uint8_t>(first.size(), 0)) << "the coin is drawn";
+  EXPECT_FALSE(t->pending());
+  EXPECT_EQ(t->opaque(), decoded->opaque());
+  r->Resize(16, 16);
+  r->Resize(32, 32);
+  EXPECT_TRUE(t->pending()) << "to be decoded with the next frame's pictures";
+  EXPECT_EQ(frame(), first);
+  EXPECT_EQ(t->pixels(), decoded->pixels());
+  EXPECT_TRUE(t->valid());
+  EXPECT_EQ(frame(), first);
+}
+
 // The first frame's pictures are decoded side by side: the same pixels as one by one, a bad file the
 // placeholder with its one error, textures already decoded left alone.
 TEST(RenderAssets, PicturesDecodedTogetherMatchThoseDecodedOneByOne) {

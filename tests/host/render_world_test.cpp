@@ -344,6 +344,33 @@ TEST_F(RenderWorldTest, SpritesOffScreenAreNotSentAndTheirPicturesNotDecoded) {
   EXPECT_TRUE(picture->pending());
 }
 
+// The first frame decodes the grounds it shows: another area's ground is left alone, and is not
+// decoded either to learn whether it would cover a ground under it (it covers nothing in sight).
+TEST_F(RenderWorldTest, AGroundOutOfSightIsNotDecodedAndAGroundInSightCoversWhatItHides) {
+  auto r = host::CreateNullRenderer(64, 64);
+  MakeCamera({0, 0, -10});
+  auto ground = [&](const char* name, host::Vector2 size, host::Vector3 at, const host::Texture* texture) {
+    auto* go = world.Create(name);
+    go->transform()->SetPosition(at);
+    return go->AddComponentWith<BackgroundSprite>([&](SpriteRenderer& s) {
+      s.sprite.texture = texture;
+      s.size = size;
+      s.tiling = size;  // one repeat per unit
+      s.sortingOrder = static_cast<int>(at.z * -1000.0f);
+    });
+  };
+  const host::Texture* sand = r->LoadTexture("sprites/ground_sand.png");  // opaque
+  const host::Texture* snow = r->LoadTexture("sprites/ground_snow.png");  // opaque, far away
+  ground("meadow", {8, 8}, {0, 0, 0}, r->CreateTexture("opaque", 1, 1, Solid(1, 1, 0, 255, 0)));
+  ground("clearing", {4, 4}, {0, 0, -0.001f}, sand);
+  ground("other area", {8, 8}, {40, 0, -0.002f}, snow);
+  world.Step();
+  // The clearing's 16 repeats hide the meadow's 2 × 2 in the middle; the other area draws nothing.
+  EXPECT_EQ(QuadsOfAFrame(*r), 64 - 4 + 16);
+  EXPECT_FALSE(sand->pending());
+  EXPECT_TRUE(snow->pending());
+}
+
 TEST_F(RenderWorldTest, GroundRepeatsUnderAnOpaqueGroundOfTheirPlaneAreNotDrawn) {
   auto r = host::CreateNullRenderer(64, 64);
   MakeCamera({0, 0, -10});

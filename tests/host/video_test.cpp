@@ -79,6 +79,33 @@ TEST(FfmpegVideo, MissingTruncatedAndNonVideoFilesFailCleanly) {
   }
 }
 
+// The module is loaded at the first Prepare. One that is missing, is not a shared object, or lacks
+// the entry points (a library of another program) fails that Prepare alone, with one log line, and a
+// good module set afterwards plays.
+TEST(FfmpegVideo, AModuleThatIsMissingOrForeignFailsPrepareAsAFileThatDoesNotPlay) {
+  test::TempFolder dir;
+  std::ofstream(dir / "not-a-module.so") << "not a shared object";
+  const std::string beside = host::FfmpegModulePath();
+  ASSERT_TRUE(beside.ends_with("/pux-ffmpeg.so")) << beside;
+  for (const std::string& module : {dir / "missing.so", dir / "not-a-module.so", std::string("libm.so.6")}) {
+    host::SetFfmpegModulePath(module);
+    auto player = host::CreateFfmpegVideoPlayer();
+    host::Texture target = Target();
+    player->SetTargetTexture(&target);
+    host::LogCapture log;
+    EXPECT_FALSE(player->Prepare(kTrailer)) << module;
+    EXPECT_NE(player->error().find("video module"), std::string::npos) << module << ": " << player->error();
+    ASSERT_EQ(log.lines().size(), 1u) << module;
+    EXPECT_TRUE(log.HasError("cannot be played")) << module;
+    EXPECT_EQ(player->frame(), -1) << module;
+    EXPECT_FALSE(AnyColour(target)) << module;
+  }
+  host::SetFfmpegModulePath("");
+  EXPECT_EQ(host::FfmpegModulePath(), beside);
+  auto player = host::CreateFfmpegVideoPlayer();
+  EXPECT_TRUE(player->Prepare(kTrailer)) << player->error();
+}
+
 TEST(NullVideo, TheSyntheticClipHasItsFramesAndMoves) {
   auto player = host::CreateNullVideoPlayer({10, 10.0});
   host::Texture target = Target(16, 9);

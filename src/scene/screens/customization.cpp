@@ -66,32 +66,38 @@ host::GameObject* PreviewModel(host::Scene& scene, const Content& content, size_
     x.puxName = content.stages[stage].name;
   });
   pux->SetEnabled(false);
-  const CosmeticFit fits[2] = {FitCosmetic(picture, CosmeticPlace::Head),
-                               FitCosmetic(picture, CosmeticPlace::Hand)};
-  const float side = kPreviewSize;
   for (int place = 0; place < 2; ++place) {
     host::GameObject* point = Stretch(scene, std::string(PlaceName(place)) + "Cosmetics", model);
     if (place == 0)
       point->AddComponent<HeadCosmeticsHolder>();
     else
       point->AddComponent<HandCosmeticsHolder>();
-    const CosmeticFit& fit = fits[place];
-    const host::Vector2 grip = CosmeticGrip(static_cast<CosmeticPlace>(place));
-    const float size = fit.size * side;
     std::vector<host::GameObject*> items;
+    std::vector<host::ui::RectTransform*> boxes;
     const auto& list = content.progression->cosmetics[static_cast<size_t>(place)];
     for (size_t i = 0; i < list.size(); ++i) {
-      // The grip lands on the anchor: the item's bottom-left is the anchor less the grip.
       host::GameObject* item = Rect(scene, std::string(PlaceName(place)) + "Item" + std::to_string(i), point,
-                                    {{0, 0}, {0, 0}, {0, 0}, fit.anchor * side - grip * size, {size, size}});
+                                    {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}});
       AddImage(item, list[i].picture.c_str());
       item->SetActive(false);
       items.push_back(item);
+      boxes.push_back(item->GetComponent<host::ui::RectTransform>());
     }
     model->AddComponentWith<CosmeticHolder>([&](CosmeticHolder& h) {
       h.cosmeticPlace = static_cast<CosmeticPlace>(place);
       h.puxScript = pux;
       h.puxCosmetics = items;
+      h.placeItems = [picture, place, boxes = std::move(boxes)] {
+        const CosmeticFit fit = FitCosmetic(picture, static_cast<CosmeticPlace>(place));
+        const float side = kPreviewSize;
+        const float size = fit.size * side;
+        // The grip lands on the anchor: the item's bottom-left is the anchor less the grip.
+        const host::Vector2 grip = CosmeticGrip(static_cast<CosmeticPlace>(place));
+        for (host::ui::RectTransform* box : boxes) {
+          box->anchoredPosition = fit.anchor * side - grip * size;
+          box->sizeDelta = {size, size};
+        }
+      };
     });
   }
   return model;

@@ -98,7 +98,9 @@ void CurlHttpBackend::Start(const std::shared_ptr<HttpRequest>& request) {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  // Compressed replies save the network; on the loopback there is none to save, and compressing
+  // costs the embedded server's memory and both ends' time.
+  if (!IsLoopbackHttp(request->url())) curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(easy, CURLOPT_USERAGENT, "pux");
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);

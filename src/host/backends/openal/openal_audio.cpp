@@ -15,11 +15,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/audio.h"
@@ -68,7 +70,8 @@ struct Stream {
 class OpenAlAudioBackend : public AudioBackend {
  public:
   ~OpenAlAudioBackend() override;
-  bool Open();
+  // Logs nothing, so it may run on any thread: what is worth a log line goes into report.
+  bool Open(std::string& report);
 
   std::string_view name() const override { return "openal"; }
   VoiceId Start(const VoiceStart& start) override;
@@ -123,21 +126,21 @@ class OpenAlAudioBackend : public AudioBackend {
   std::vector<std::shared_ptr<Stream>> streams_;  // the worker's; only it touches the list
 };
 
-bool OpenAlAudioBackend::Open() {
+bool OpenAlAudioBackend::Open(std::string& report) {
   device_ = alcOpenDevice(nullptr);
   bool silent = !device_;
   if (!device_) device_ = alcOpenDevice("No Output");
   if (device_) context_ = alcCreateContext(device_, nullptr);
   if (!context_ || !alcMakeContextCurrent(context_)) {
     // Mixing for nobody would cost the frame time: the null output keeps the game's timing instead.
-    Log::Info("Audio: no sound device; the game plays on silently");
+    report = "Audio: no sound device; the game plays on silently";
     return false;
   }
   if (silent) {
-    Log::Info("Audio: no sound device; the game plays on silently");
+    report = "Audio: no sound device; the game plays on silently";
   } else {
     const ALCchar* deviceName = alcGetString(device_, ALC_ALL_DEVICES_SPECIFIER);
-    Log::Info(Format("Audio: OpenAL plays on \"{0}\"", {deviceName ? deviceName : "?"}));
+    report = Format("Audio: OpenAL plays on \"{0}\"", {deviceName ? deviceName : "?"});
   }
   if (alcIsExtensionPresent(device_, "ALC_SOFT_device_clock"))
     deviceClock_ =
@@ -484,10 +487,40 @@ void OpenAlAudioBackend::Pump(Stream& s) {
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> CreateOpenAlAudioBackend() {
+namespace {
+
+// The backend and its log line, made on any thread.
+std::pair<std::unique_ptr<AudioBackend>, std::string> OpenOpenAl() {
   auto backend = std::make_unique<OpenAlAudioBackend>();
-  if (backend->Open()) return backend;
-  return CreateNullAudioBackend();
+  std::string report;
+  if (backend->Open(report)) return {std::move(backend), std::move(report)};
+  backend.reset();  // closes what did open before the null backend is made
+  return {CreateNullAudioBackend(), std::move(report)};
+}
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> CreateOpenAlAudioBackend() {
+  auto [backend, report] = OpenOpenAl();
+  Log::Info(report);
+  return std::move(backend);
+}
+
+AudioBackendOpening::AudioBackendOpening(std::future<Opened> opened) : opened_(std::move(opened)) {}
+
+AudioBackendOpening::~AudioBackendOpening() {
+  if (opened_.valid()) opened_.wait();  // a backend nobody took is closed on this thread
+}
+
+std::unique_ptr<AudioBackend> AudioBackendOpening::Take() {
+  if (!opened_.valid()) return nullptr;
+  auto [backend, report] = opened_.get();
+  Log::Info(report);
+  return std::move(backend);
+}
+
+AudioBackendOpening OpenOpenAlAudioBackendMeanwhile() {
+  return AudioBackendOpening(std::async(std::launch::async, OpenOpenAl));
 }
 
 }  // namespace host

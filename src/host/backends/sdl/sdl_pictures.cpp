@@ -75,16 +75,39 @@ bool EncodePng(int width, int height, const uint8_t* rgba, std::string& png, std
     error = SDL_GetError();
     return false;
   }
-  // Room for the raw pixels, a filter byte per row and the compressor's worst case.
+  // Room for the compressor's worst case (the raw pixels, a filter byte a row and its own blocks),
+  // reserved but not written: the system gives a page only when the file reaches it, and the buffer
+  // never moves while it grows.
   const size_t raw = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-  png.assign(raw + raw / 100 + static_cast<size_t>(height) + 65536, '\0');
-  SDL_RWops* memory = SDL_RWFromMem(png.data(), static_cast<int>(std::min<size_t>(png.size(), INT32_MAX)));
-  const bool ok = memory && IMG_SavePNG_RW(surface, memory, 0) == 0;
-  if (ok)
-    png.resize(static_cast<size_t>(SDL_RWtell(memory)));
-  else
-    error = IMG_GetError();
-  if (memory) SDL_RWclose(memory);
+  png.clear();
+  png.reserve(raw + raw / 100 + static_cast<size_t>(height) + 65536);
+  SDL_RWops* out = SDL_AllocRW();
+  if (!out) {
+    error = SDL_GetError();
+    SDL_FreeSurface(surface);
+    return false;
+  }
+  out->hidden.unknown.data1 = &png;
+  out->size = [](SDL_RWops* rw) -> Sint64 {
+    return static_cast<std::string*>(rw->hidden.unknown.data1)->size();
+  };
+  out->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+    // Only asking where the end is: the encoder writes straight through.
+    const auto size = static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+    return offset == 0 && whence != RW_SEEK_SET ? size : SDL_SetError("cannot seek in a PNG being written");
+  };
+  out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  out->write = [](SDL_RWops* rw, const void* bytes, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(rw->hidden.unknown.data1)
+        ->append(static_cast<const char*>(bytes), size * count);
+    return count;
+  };
+  out->close = [](SDL_RWops* rw) -> int {
+    SDL_FreeRW(rw);
+    return 0;
+  };
+  const bool ok = IMG_SavePNG_RW(surface, out, 1) == 0;
+  if (!ok) error = IMG_GetError();
   SDL_FreeSurface(surface);
   return ok;
 }

@@ -292,6 +292,10 @@ class SqliteSettingsBackend : public SettingsBackend {
     sqlite3* copy = nullptr;
     int rc = sqlite3_open_v2(temp.c_str(), &copy,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // The copy is nothing until it is renamed, so it needs no journal and no syncs of its own while
+    // it is written: one sync of the finished file, below, instead of four at every start.
+    if (rc == SQLITE_OK)
+      rc = sqlite3_exec(copy, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
       sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db_, "main");
       if (backup) {
@@ -302,6 +306,7 @@ class SqliteSettingsBackend : public SettingsBackend {
       }
     }
     if (copy) sqlite3_close(copy);
+    if (rc == SQLITE_OK && !DataFolder::Sync(LastGoodName(name_) + ".tmp")) rc = SQLITE_IOERR_FSYNC;
     if (rc != SQLITE_OK || std::rename(temp.c_str(), target.c_str()) != 0) {
       std::remove(temp.c_str());
       Log::Error("settings store: could not keep a last good copy of " + path_ + " (" + sqlite3_errstr(rc) +

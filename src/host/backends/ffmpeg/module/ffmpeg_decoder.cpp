@@ -1,7 +1,6 @@
-// Decodes local video files with libavformat / libavcodec and scales each shown frame into the
-// target texture with libswscale.
-#include <vector>
-
+// The video module (see ../video_module.h): decodes local video files with libavformat /
+// libavcodec and scales a shown picture to the target's size with libswscale. Built as a module of
+// its own; nothing of the game is linked into it.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -9,11 +8,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "host/backends/clocked_video_player.h"
-#include "host/render.h"
+#include "host/backends/ffmpeg/video_module.h"
 
-namespace host {
-
+namespace host::video_module {
 namespace {
 
 constexpr int kMaxSide = 8192;
@@ -24,12 +21,11 @@ std::string AvError(int code) {
   return text;
 }
 
-class FfmpegVideoPlayer : public ClockedVideoPlayer {
+class FfmpegDecoder final : public Decoder {
  public:
-  ~FfmpegVideoPlayer() override { Close(); }
+  ~FfmpegDecoder() override { Close(); }
 
- protected:
-  bool Open(const std::string& path, std::string& error) override {
+  bool Open(const std::string& path, std::string& error, double& fps, int64_t& frameCount) override {
     Close();
     if (path.empty()) {
       error = "no file named";
@@ -73,15 +69,15 @@ class FfmpegVideoPlayer : public ClockedVideoPlayer {
       return false;
     }
     AVRational rate = av_guess_frame_rate(format_, st, nullptr);
-    fps_ = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 24.0;
+    fps = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 24.0;
     if (st->nb_frames > 0)
-      frameCount_ = st->nb_frames;
+      frameCount = st->nb_frames;
     else if (st->duration > 0)
-      frameCount_ = static_cast<int64_t>(st->duration * av_q2d(st->time_base) * fps_ + 0.5);
+      frameCount = static_cast<int64_t>(st->duration * av_q2d(st->time_base) * fps + 0.5);
     else if (format_->duration > 0)
-      frameCount_ = static_cast<int64_t>(format_->duration / 1e6 * fps_ + 0.5);
+      frameCount = static_cast<int64_t>(format_->duration / 1e6 * fps + 0.5);
     else
-      frameCount_ = 0;
+      frameCount = 0;
     packet_ = av_packet_alloc();
     picture_ = av_frame_alloc();
     if (!packet_ || !picture_) return false;
@@ -108,25 +104,7 @@ class FfmpegVideoPlayer : public ClockedVideoPlayer {
     return true;
   }
 
-  bool Decode(bool present) override {
-    if (!NextPicture()) return false;
-    if (present && target_) Convert();
-    return true;
-  }
-
-  void Close() override {
-    if (scaler_) sws_freeContext(scaler_);
-    scaler_ = nullptr;
-    av_frame_free(&picture_);
-    av_packet_free(&packet_);
-    avcodec_free_context(&decoder_);
-    if (format_) avformat_close_input(&format_);
-    stream_ = -1;
-    draining_ = false;
-  }
-
- private:
-  bool NextPicture() {
+  bool Next() override {
     while (true) {
       int rc = avcodec_receive_frame(decoder_, picture_);
       if (rc == 0) return true;
@@ -149,18 +127,28 @@ class FfmpegVideoPlayer : public ClockedVideoPlayer {
     }
   }
 
-  void Convert() {
-    int w = target_->width(), h = target_->height();
-    if (w <= 0 || h <= 0) return;
+  bool Scale(uint8_t* rgba, int w, int h) override {
+    if (!rgba || w <= 0 || h <= 0) return false;
     scaler_ = sws_getCachedContext(scaler_, picture_->width, picture_->height,
                                    static_cast<AVPixelFormat>(picture_->format), w, h, AV_PIX_FMT_RGBA,
                                    SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
-    if (!scaler_) return;
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-    uint8_t* planes[4] = {rgba.data(), nullptr, nullptr, nullptr};
+    if (!scaler_) return false;
+    uint8_t* planes[4] = {rgba, nullptr, nullptr, nullptr};
     int strides[4] = {w * 4, 0, 0, 0};
     sws_scale(scaler_, picture_->data, picture_->linesize, 0, picture_->height, planes, strides);
-    target_->SetPixels(w, h, std::move(rgba));
+    return true;
+  }
+
+ private:
+  void Close() {
+    if (scaler_) sws_freeContext(scaler_);
+    scaler_ = nullptr;
+    av_frame_free(&picture_);
+    av_packet_free(&packet_);
+    avcodec_free_context(&decoder_);
+    if (format_) avformat_close_input(&format_);
+    stream_ = -1;
+    draining_ = false;
   }
 
   AVFormatContext* format_ = nullptr;
@@ -173,10 +161,13 @@ class FfmpegVideoPlayer : public ClockedVideoPlayer {
 };
 
 }  // namespace
+}  // namespace host::video_module
 
-std::unique_ptr<VideoPlayer> CreateFfmpegVideoPlayer() {
-  av_log_set_level(AV_LOG_QUIET);  // failures are reported through error()
-  return std::make_unique<FfmpegVideoPlayer>();
+extern "C" __attribute__((visibility("default"))) int PuxVideoModuleVersion() {
+  return host::video_module::kVersion;
 }
 
-}  // namespace host
+extern "C" __attribute__((visibility("default"))) host::video_module::Decoder* PuxCreateVideoDecoder() {
+  av_log_set_level(AV_LOG_QUIET);  // failures are reported through Open's error
+  return new host::video_module::FfmpegDecoder();
+}
