@@ -168,7 +168,9 @@ void BM_FrameFullBoard(benchmark::State& state) {
   s.platform = HeadlessPlatform();
   StartSession(s, FullBoardSave(GameContent()));
   s.loop->RunFixed(60, 1.0f / 60.0f);  // scale-ins done
+  bench::AllocationWindow allocations;
   for (auto _ : state) s.loop->Frame(1.0f / 60.0f);
+  state.counters["allocs/frame"] = allocations.PerIteration(state.iterations());
   EndSession(s);
 }
 BENCHMARK(BM_FrameFullBoard)->Unit(benchmark::kMicrosecond);

@@ -131,7 +131,7 @@ void BM_FrameFullBoardWhileDragging(benchmark::State& state) {
   const host::Vector3 s = camera->WorldToScreenPoint(at);
   if (dragging) host::Input::InjectPress(s.x, s.y);
   g.loop().Frame(1.0f / 60.0f);
-  const uint64_t before = bench::AllocationCount();
+  bench::AllocationWindow allocations;
   int64_t frames = 0;
   for (auto _ : state) {
     const float x = 120.0f + 300.0f * static_cast<float>(frames % 60) / 60.0f;
@@ -139,8 +139,7 @@ void BM_FrameFullBoardWhileDragging(benchmark::State& state) {
     g.loop().Frame(1.0f / 60.0f);
     ++frames;
   }
-  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
-                                                      static_cast<double>(frames));
+  state.counters["allocs/frame"] = allocations.PerIteration(frames);
   if (dragging && glm::distance(carried->transform()->position(), start) < 0.01f)
     state.SkipWithError("the Pux was not carried");
   host::Input::InjectRelease();
