@@ -21,8 +21,9 @@
 namespace host {
 namespace {
 
+// Texts a font keeps rendered at most; beyond, the least recently used one makes room even when it
+// was drawn in this frame (a frame never shows this many).
 constexpr size_t kTextCacheMax = 1024;
-constexpr uint64_t kTextKeep = 512;
 
 bool ReadPicture(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgba, std::string& why);
 
@@ -147,24 +148,11 @@ Vector2 Sprite::WorldSize() const {
 // ---------------------------------------------------------------------------------------------------
 // Font
 
-namespace {
-
-// A full cache drops the texts not used for the last kTextKeep uses, into spare: their nodes, keys
-// and values are reused for the next new texts, so a text that changes every frame allocates nothing.
-template <class Map, class Spare>
-void DropStale(Map& cache, Spare& spare, uint64_t clock) {
-  if (cache.size() < kTextCacheMax) return;
-  for (auto it = cache.begin(); it != cache.end();) {
-    auto next = std::next(it);
-    if (it->second.lastUse + kTextKeep < clock) spare.push_back(cache.extract(it));
-    it = next;
-  }
+Font::Font(std::string path, int pixelSize, std::unique_ptr<backend::FontFace> face, const Renderer* owner)
+    : path_(std::move(path)), pixelSize_(pixelSize), native_(std::move(face)), owner_(owner) {
+  // Buckets for every text it may hold: no rehash, and an entry handed to a new text moves its node.
+  index_.reserve(kTextCacheMax);
 }
-
-}  // namespace
-
-Font::Font(std::string path, int pixelSize, std::unique_ptr<backend::FontFace> face)
-    : path_(std::move(path)), pixelSize_(pixelSize), native_(std::move(face)) {}
 
 Font::~Font() = default;
 
@@ -180,64 +168,79 @@ int Font::ascent() const {
 
 Vector2 Font::Measure(std::string_view utf8) const {
   if (!native_ || utf8.empty()) return {0.0f, static_cast<float>(lineHeight())};
-  ++useClock_;
-  if (auto it = measured_.find(utf8); it != measured_.end()) {
-    it->second.lastUse = useClock_;
-    return it->second.size;
-  }
   int w = 0, h = 0;
-  cText_.assign(utf8);
-  if (!native_->Measure(cText_.c_str(), w, h)) return {0.0f, 0.0f};
-  const Vector2 size{static_cast<float>(w), static_cast<float>(h)};
-  DropStale(measured_, measuredSpare_, useClock_);
-  if (measuredSpare_.empty()) {
-    measured_.emplace(cText_, Size{size, useClock_});
-  } else {
-    auto node = std::move(measuredSpare_.back());
-    measuredSpare_.pop_back();
-    node.key().assign(cText_);
-    node.mapped() = {size, useClock_};
-    measured_.insert(std::move(node));
+  if (!native_->Measure(utf8, w, h)) return {0.0f, 0.0f};
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+size_t Font::EntryFor(int width, int height, int frame) {
+  // A text drawn in this frame or the one before is on screen: it keeps its texture. Of the
+  // others, the one of the least room that holds the new picture, else the roomiest (it grows).
+  size_t fit = entries_.size(), roomiest = entries_.size();
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    if (e.lastFrame >= frame - 1) continue;
+    const int64_t room = int64_t{e.roomWidth} * e.roomHeight;
+    if (e.roomWidth >= width && e.roomHeight >= height &&
+        (fit == entries_.size() || room < int64_t{entries_[fit].roomWidth} * entries_[fit].roomHeight))
+      fit = i;
+    if (roomiest == entries_.size() ||
+        room > int64_t{entries_[roomiest].roomWidth} * entries_[roomiest].roomHeight)
+      roomiest = i;
   }
-  return size;
+  if (fit < entries_.size()) return fit;
+  if (roomiest < entries_.size()) return roomiest;
+  if (entries_.size() < kTextCacheMax) {
+    entries_.emplace_back();
+    return entries_.size() - 1;
+  }
+  size_t oldest = 0;
+  for (size_t i = 1; i < entries_.size(); ++i)
+    if (entries_[i].lastUse < entries_[oldest].lastUse) oldest = i;
+  return oldest;
 }
 
 const Texture* Font::Render(std::string_view utf8) {
   if (!native_ || utf8.empty()) return nullptr;
   ++useClock_;
-  if (auto it = cache_.find(utf8); it != cache_.end()) {
-    it->second.lastUse = useClock_;
-    return it->second.texture.get();
+  const int frame = owner_ ? owner_->framesDrawn() : 0;
+  if (auto it = index_.find(utf8); it != index_.end()) {
+    Entry& e = entries_[it->second];
+    e.lastUse = useClock_;
+    e.lastFrame = frame;
+    return e.texture.get();
   }
-  // Pointers handed out for the texts of a frame stay valid within that frame.
-  DropStale(cache_, spare_, useClock_);
-
-  cText_.assign(utf8);
   int w = 0, h = 0;
   std::string error;
-  if (!native_->Render(cText_.c_str(), w, h, scratch_, error)) {
+  if (!native_->Render(utf8, w, h, scratch_, error)) {
     Log::Error("font " + path_ + ": cannot render text: " + error);
     return nullptr;
   }
-  if (spare_.empty()) {
-    auto texture = std::make_unique<Texture>("text:" + cText_, w, h, std::vector<uint8_t>(scratch_));
-    const Texture* raw = texture.get();
-    cache_.emplace(cText_, Entry{std::move(texture), useClock_});
-    return raw;
+  const size_t slot = EntryFor(w, h, frame);
+  Entry& e = entries_[slot];
+  if (e.texture) {
+    // The text it held gives up its key's node to the new one.
+    auto node = index_.extract(e.text);
+    node.key().assign(utf8);
+    index_.insert(std::move(node));
+  } else {
+    index_.emplace(std::string(utf8), slot);
   }
-  // A dropped entry takes the new text: its key, texture and pixel buffer keep their capacity.
-  auto node = std::move(spare_.back());
-  spare_.pop_back();
-  node.key().assign(cText_);
-  Texture& texture = *node.mapped().texture;
-  texture.name_.assign("text:").append(cText_);
-  std::vector<uint8_t> pixels = std::move(texture.pixels_);
+  e.text.assign(utf8);
+  e.lastUse = useClock_;
+  e.lastFrame = frame;
+  e.roomWidth = std::max(e.roomWidth, w);
+  e.roomHeight = std::max(e.roomHeight, h);
+  std::vector<uint8_t> pixels = e.texture ? std::move(e.texture->pixels_) : std::vector<uint8_t>();
+  pixels.reserve(static_cast<size_t>(e.roomWidth) * e.roomHeight * 4);
   pixels.assign(scratch_.begin(), scratch_.end());
-  texture.SetPixels(w, h, std::move(pixels));
-  node.mapped().lastUse = useClock_;
-  const Texture* raw = &texture;
-  cache_.insert(std::move(node));
-  return raw;
+  if (!e.texture) {
+    e.texture = std::make_unique<Texture>("text:" + e.text, w, h, std::move(pixels));
+  } else {
+    e.texture->name_.assign("text:").append(utf8);
+    e.texture->SetPixels(w, h, std::move(pixels));
+  }
+  return e.texture.get();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -553,7 +556,7 @@ Font* Renderer::LoadFont(std::string_view assetPath, int pixelSize) {
   } else if (!(face = backend::OpenFont(full, pixelSize, error))) {
     Log::Error("font \"" + std::string(assetPath) + "\": cannot open " + full + ": " + error);
   }
-  auto font = std::unique_ptr<Font>(new Font(std::string(assetPath), pixelSize, std::move(face)));
+  auto font = std::unique_ptr<Font>(new Font(std::string(assetPath), pixelSize, std::move(face), this));
   Font* raw = font.get();
   fonts_[key] = std::move(font);
   return raw;

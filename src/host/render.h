@@ -122,39 +122,42 @@ class Font {
   int ascent() const;
   // Size in pixels of one line of UTF-8 text.
   Vector2 Measure(std::string_view utf8) const;
-  // One line of UTF-8 text in white, cached per text; nullptr for empty text or an invalid font.
+  // One line of UTF-8 text in white; nullptr for empty text or an invalid font. The texture is the
+  // text's while it is drawn: one not drawn in this frame or the one before may be given to a new
+  // text, with its pixel buffer and the backend's copy (the one of the nearest size that holds it),
+  // so a counter that changes every few frames renders into the textures of its earlier values and
+  // allocates nothing. Valid until the end of the frame.
   const Texture* Render(std::string_view utf8);
-  int cachedCount() const { return static_cast<int>(cache_.size()); }
+  int cachedCount() const { return static_cast<int>(index_.size()); }
 
  private:
   friend class Renderer;
-  Font(std::string path, int pixelSize, std::unique_ptr<backend::FontFace> face);
+  Font(std::string path, int pixelSize, std::unique_ptr<backend::FontFace> face, const Renderer* owner);
   struct Entry {
+    std::string text;
     std::unique_ptr<Texture> texture;
     uint64_t lastUse = 0;
-  };
-  struct Size {
-    Vector2 size;
-    uint64_t lastUse = 0;
+    int lastFrame = 0;
+    // The largest picture it has held in each direction: what it holds without growing.
+    int roomWidth = 0;
+    int roomHeight = 0;
   };
   // Looked up by string_view, so a cached text is found without copying it.
   struct TextHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
+  // The entry a new text of this size goes into.
+  size_t EntryFor(int width, int height, int frame);
+
   std::string path_;
   int pixelSize_;
   std::unique_ptr<backend::FontFace> native_;
-  std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> cache_;
-  // Entries dropped from the cache, kept for the next new texts (their textures and pixel buffers
-  // too).
-  std::vector<decltype(cache_)::node_type> spare_;
-  // Measured sizes, kept the same way: layout measures its texts every frame.
-  mutable std::unordered_map<std::string, Size, TextHash, std::equal_to<>> measured_;
-  mutable std::vector<decltype(measured_)::node_type> measuredSpare_;
-  mutable std::string cText_;  // the text handed to the font library, reused
+  const Renderer* owner_;
+  std::vector<Entry> entries_;
+  std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> index_;  // text to entry
   std::vector<uint8_t> scratch_;
-  mutable uint64_t useClock_ = 0;
+  uint64_t useClock_ = 0;
 };
 
 enum class BlendMode { Alpha, Additive };

@@ -17,6 +17,8 @@ SDL_Color ToSdl(Color c) {
   return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
 }
 // The frame's format: SDL's software blitters draw into ARGB8888 about twice as fast as into RGBA.
+// Pictures are converted to it by hand (Upload), which knows it as alpha, red, green, blue from the
+// high byte down.
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 
 SDL_BlendMode ToSdl(BlendMode b) {
@@ -38,6 +40,9 @@ class SdlRenderer final : public Renderer {
       renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!renderer_) Log::Error(std::string("cannot create a renderer for the window: ") + SDL_GetError());
+    SDL_RendererInfo info;
+    software_ =
+        renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     MakeTarget();
   }
 
@@ -91,20 +96,41 @@ class SdlRenderer final : public Renderer {
   void OnDrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                        BlendMode blend) override {
     if (!renderer_) return;
-    SDL_Texture* native = texture ? Native(texture) : nullptr;
-    if (texture && !native) return;
+    Copies* copies = texture ? Native(texture) : nullptr;
+    if (texture && !copies) return;
     SDL_BlendMode mode = ToSdl(blend);
     // An opaque picture drawn with opaque colours covers what is under it: no blending to do.
     if (blend == BlendMode::Alpha && texture && texture->opaque() &&
         std::all_of(vertices.begin(), vertices.end(), [](const Vertex& v) { return v.color.a >= 1.0f; }))
       mode = SDL_BLENDMODE_NONE;
-    if (native) SDL_SetTextureBlendMode(native, mode);
     SDL_SetRenderDrawBlendMode(renderer_, mode);
-    if (native && TryCopy(texture, native, vertices, indices)) return;
+    PlainCopy copy;
+    if (texture && AsPlainCopy(texture, vertices, indices, copy)) {
+      if (copy.empty) return;
+      SDL_Texture* native = CopyFor(*texture, *copies, ModeOf(copy.color, mode));
+      if (!native) return;
+      SDL_SetTextureBlendMode(native, mode);
+      SDL_SetTextureColorMod(native, copy.color.r, copy.color.g, copy.color.b);
+      SDL_SetTextureAlphaMod(native, copy.color.a);
+      SDL_RenderCopyExF(renderer_, native, &copy.src, &copy.dst, 0.0, nullptr, copy.flip);
+      SDL_SetTextureColorMod(native, 255, 255, 255);
+      SDL_SetTextureAlphaMod(native, 255);
+      return;
+    }
+    // Triangles take their colours per vertex, the texture untinted.
+    SDL_Texture* native = texture ? CopyFor(*texture, *copies, ModeOf({255, 255, 255, 255}, mode)) : nullptr;
+    if (texture && !native) return;
+    if (native) SDL_SetTextureBlendMode(native, mode);
+    // Texture coordinates are the picture's; its copy may be larger (see Native).
+    float su = 1.0f, sv = 1.0f;
+    if (copies && copies->width > 0 && copies->height > 0) {
+      su = static_cast<float>(texture->width()) / static_cast<float>(copies->width);
+      sv = static_cast<float>(texture->height()) / static_cast<float>(copies->height);
+    }
     scratch_.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
       const Vertex& v = vertices[i];
-      scratch_[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+      scratch_[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x * su, v.uv.y * sv}};
     }
     SDL_RenderGeometry(renderer_, native, scratch_.data(), static_cast<int>(scratch_.size()),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
@@ -150,7 +176,11 @@ class SdlRenderer final : public Renderer {
   }
 
   void DestroyNative(void* native) override {
-    if (native) SDL_DestroyTexture(static_cast<SDL_Texture*>(native));
+    auto* copies = static_cast<Copies*>(native);
+    if (!copies) return;
+    for (SDL_Texture* t : copies->byMode)
+      if (t) SDL_DestroyTexture(t);
+    delete copies;
   }
 
   bool OnCacheBegin(Color clear) override {
@@ -181,33 +211,94 @@ class SdlRenderer final : public Renderer {
   }
 
  private:
-  SDL_Texture* Native(const Texture* texture) {
-    return static_cast<SDL_Texture*>(NativeOf(texture, [this](const Texture& t, void* previous) -> void* {
-      auto* tex = static_cast<SDL_Texture*>(previous);
-      int w = 0, h = 0;
-      if (tex &&
-          (SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0 || w != t.width() || h != t.height())) {
-        SDL_DestroyTexture(tex);
-        tex = nullptr;
+  // The backend's copies of one picture, one per kind of modulation it is drawn with (see ModeOf).
+  // The software renderer maps a picture for blitting anew, and allocates, whenever it is drawn with
+  // another kind than the time before: a text drawn white over its outline's colour, a dropping
+  // fading out beside one that is not, would do that on every frame. Each copy keeps its kind.
+  static constexpr int kModes = 12;
+  struct Copies {
+    SDL_Texture* byMode[kModes] = {};
+    // Every copy's size; a picture that changes size (a text given a new value) keeps its copies
+    // while it fits in them, and copies that grow hold the old size too, so texts that take turns
+    // stop allocating.
+    int width = 0;
+    int height = 0;
+  };
+
+  // Tinted or not, translucent or not, and how it blends: what the software blitter maps by.
+  int ModeOf(SDL_Color c, SDL_BlendMode blend) const {
+    if (!software_) return 0;  // the accelerated renderers tint per draw, without remapping
+    const int tint = (c.r != 255 || c.g != 255 || c.b != 255) ? 1 : 0;
+    const int fade = c.a != 255 ? 2 : 0;
+    const int how = blend == SDL_BLENDMODE_NONE ? 0 : blend == SDL_BLENDMODE_ADD ? 2 : 1;
+    return how * 4 + tint + fade;
+  }
+
+  Copies* Native(const Texture* texture) {
+    return static_cast<Copies*>(NativeOf(texture, [this](const Texture& t, void* previous) -> void* {
+      auto* copies = static_cast<Copies*>(previous);
+      if (!copies) copies = new Copies;
+      if (copies->width < t.width() || copies->height < t.height()) {
+        for (SDL_Texture*& c : copies->byMode) {
+          if (c) SDL_DestroyTexture(c);
+          c = nullptr;
+        }
+        copies->width = std::max(copies->width, t.width());
+        copies->height = std::max(copies->height, t.height());
+        return copies;  // made again at their next draw
       }
-      // In the frame's own format, so drawing it is a plain copy rather than a conversion per pixel.
-      if (!tex) tex = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
-      if (!tex) {
-        Log::Error("texture \"" + t.name() + "\": cannot upload: " + SDL_GetError());
-        return nullptr;
-      }
-      upload_.resize(t.pixels().size());
-      SDL_ConvertPixels(t.width(), t.height(), SDL_PIXELFORMAT_RGBA32, t.pixels().data(), t.width() * 4,
-                        kFormat, upload_.data(), t.width() * 4);
-      SDL_UpdateTexture(tex, nullptr, upload_.data(), t.width() * 4);
-      return tex;
+      bool converted = false;
+      for (SDL_Texture* c : copies->byMode)
+        if (c) Upload(t, *copies, c, converted);
+      return copies;
     }));
+  }
+
+  SDL_Texture* CopyFor(const Texture& t, Copies& copies, int mode) {
+    SDL_Texture*& copy = copies.byMode[mode];
+    if (copy) return copy;
+    // In the frame's own format, so drawing it is a plain copy rather than a conversion per pixel.
+    copy = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, copies.width, copies.height);
+    if (!copy) {
+      Log::Error("texture \"" + t.name() + "\": cannot upload: " + SDL_GetError());
+      return nullptr;
+    }
+    bool converted = false;
+    Upload(t, copies, copy, converted);
+    return copy;
+  }
+
+  // The picture into a copy, converted once (converted) for all of them.
+  void Upload(const Texture& t, const Copies& copies, SDL_Texture* copy, bool& converted) {
+    // A clear column and row past a picture smaller than its copy: filtering at its edge never
+    // reaches what an earlier picture left there.
+    const int uw = std::min(copies.width, t.width() + 1), uh = std::min(copies.height, t.height() + 1);
+    if (!converted) {
+      // By hand: SDL's conversion maps a surface for blitting, which allocates on every call.
+      upload_.assign(static_cast<size_t>(uw) * uh, 0);
+      const uint8_t* src = t.pixels().data();
+      for (int y = 0; y < t.height(); ++y) {
+        Uint32* row = upload_.data() + static_cast<size_t>(y) * uw;
+        for (int x = 0; x < t.width(); ++x, src += 4)
+          row[x] = (Uint32{src[3]} << 24) | (Uint32{src[0]} << 16) | (Uint32{src[1]} << 8) | src[2];
+      }
+      converted = true;
+    }
+    const SDL_Rect part{0, 0, uw, uh};
+    SDL_UpdateTexture(copy, &part, upload_.data(), uw * 4);
   }
 
   // An upright rectangle with one colour and whole-pixel texture coordinates is a plain (scaled,
   // maybe mirrored) copy, which the software renderer does several times faster than triangles.
-  bool TryCopy(const Texture* texture, SDL_Texture* native, std::span<const Vertex> v,
-               std::span<const int> idx) {
+  struct PlainCopy {
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color color{};
+    bool empty = false;  // nothing to draw
+  };
+  static bool AsPlainCopy(const Texture* texture, std::span<const Vertex> v, std::span<const int> idx,
+                          PlainCopy& out) {
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     if (v.size() != 4 || idx.size() != 6 || !std::equal(idx.begin(), idx.end(), kQuad)) return false;
     constexpr float eps = 1e-3f;
@@ -225,20 +316,19 @@ class SdlRenderer final : public Renderer {
     auto whole = [](float a) { return std::abs(a - std::round(a)) < 1e-3f; };
     if (!whole(u0) || !whole(u1) || !whole(t0) || !whole(t1)) return false;
     float x0 = v[0].position.x, x1 = v[1].position.x, y0 = v[0].position.y, y1 = v[3].position.y;
-    if (same(x0, x1) || same(y0, y1) || same(u0, u1) || same(t0, t1)) return true;  // nothing to draw
+    if (same(x0, x1) || same(y0, y1) || same(u0, u1) || same(t0, t1)) {
+      out.empty = true;
+      return true;
+    }
     int flip = SDL_FLIP_NONE;
     if ((x1 < x0) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
     if ((y1 < y0) != (t1 < t0)) flip |= SDL_FLIP_VERTICAL;
-    SDL_Rect src{
+    out.flip = static_cast<SDL_RendererFlip>(flip);
+    out.src = {
         static_cast<int>(std::lround(std::min(u0, u1))), static_cast<int>(std::lround(std::min(t0, t1))),
         static_cast<int>(std::lround(std::abs(u1 - u0))), static_cast<int>(std::lround(std::abs(t1 - t0)))};
-    SDL_FRect dst{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
-    SDL_Color c = ToSdl(v[0].color);
-    SDL_SetTextureColorMod(native, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(native, c.a);
-    SDL_RenderCopyExF(renderer_, native, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    SDL_SetTextureColorMod(native, 255, 255, 255);
-    SDL_SetTextureAlphaMod(native, 255);
+    out.dst = {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+    out.color = ToSdl(v[0].color);
     return true;
   }
 
@@ -251,6 +341,7 @@ class SdlRenderer final : public Renderer {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width(), height(), 32, kFormat);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) Log::Error(std::string("cannot create the software renderer: ") + SDL_GetError());
+    software_ = true;
   }
 
   void MakeTarget() {
@@ -274,8 +365,9 @@ class SdlRenderer final : public Renderer {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;
   SDL_Texture* cache_ = nullptr;  // the cached layer
+  bool software_ = false;         // SDL's software renderer, in a window or not
   std::vector<SDL_Vertex> scratch_;
-  std::vector<uint8_t> upload_;
+  std::vector<Uint32> upload_;  // a picture in the frame's format, on its way to a copy
 };
 
 }  // namespace
