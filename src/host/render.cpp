@@ -148,11 +148,8 @@ Vector2 Sprite::WorldSize() const {
 // ---------------------------------------------------------------------------------------------------
 // Font
 
-Font::Font(std::string path, int pixelSize, std::unique_ptr<backend::FontFace> face, const Renderer* owner)
-    : path_(std::move(path)), pixelSize_(pixelSize), native_(std::move(face)), owner_(owner) {
-  // Buckets for every text it may hold: no rehash, and an entry handed to a new text moves its node.
-  index_.reserve(kTextCacheMax);
-}
+Font::Font(std::string path, int pixelSize, std::unique_ptr<backend::FontFace> face, Renderer* owner)
+    : path_(std::move(path)), pixelSize_(pixelSize), native_(std::move(face)), owner_(owner) {}
 
 Font::~Font() = default;
 
@@ -173,73 +170,93 @@ Vector2 Font::Measure(std::string_view utf8) const {
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-size_t Font::EntryFor(int width, int height, int frame) {
+const Texture* Font::Render(std::string_view utf8) {
+  if (!native_ || utf8.empty()) return nullptr;
+  return owner_->RenderText(*this, utf8);
+}
+
+size_t Renderer::TextEntryFor(int width, int height) {
   // A text drawn in this frame or the one before is on screen: it keeps its texture. Of the
-  // others, the one of the least room that holds the new picture, else the roomiest (it grows).
-  size_t fit = entries_.size(), roomiest = entries_.size();
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    const Entry& e = entries_[i];
-    if (e.lastFrame >= frame - 1) continue;
-    const int64_t room = int64_t{e.roomWidth} * e.roomHeight;
-    if (e.roomWidth >= width && e.roomHeight >= height &&
-        (fit == entries_.size() || room < int64_t{entries_[fit].roomWidth} * entries_[fit].roomHeight))
-      fit = i;
-    if (roomiest == entries_.size() ||
-        room > int64_t{entries_[roomiest].roomWidth} * entries_[roomiest].roomHeight)
-      roomiest = i;
-  }
-  if (fit < entries_.size()) return fit;
-  if (roomiest < entries_.size()) return roomiest;
-  if (entries_.size() < kTextCacheMax) {
-    entries_.emplace_back();
-    return entries_.size() - 1;
+  // others, one that holds the new picture without growing, the one of the least room (a counter's
+  // values take each other's textures, a "+5" does not take a counter's), then the one shown for
+  // the fewest frames (a value that comes back every few seconds stays longer). When none holds
+  // it, the roomiest grows.
+  auto better = [&](const TextEntry& a, const TextEntry& b) {
+    const bool fitsA = a.roomWidth >= width && a.roomHeight >= height;
+    const bool fitsB = b.roomWidth >= width && b.roomHeight >= height;
+    if (fitsA != fitsB) return fitsA;
+    const int64_t roomA = int64_t{a.roomWidth} * a.roomHeight, roomB = int64_t{b.roomWidth} * b.roomHeight;
+    if (roomA != roomB) return fitsA ? roomA < roomB : roomA > roomB;
+    return a.framesShown < b.framesShown;
+  };
+  size_t best = texts_.size();
+  for (size_t i = 0; i < texts_.size(); ++i)
+    if (texts_[i].lastFrame < framesDrawn_ - 1 && (best == texts_.size() || better(texts_[i], texts_[best])))
+      best = i;
+  if (best < texts_.size()) return best;
+  if (texts_.size() < kTextCacheMax) {
+    if (texts_.empty()) textIndex_.reserve(kTextCacheMax);  // no rehash: a new text moves a node
+    texts_.emplace_back();
+    return texts_.size() - 1;
   }
   size_t oldest = 0;
-  for (size_t i = 1; i < entries_.size(); ++i)
-    if (entries_[i].lastUse < entries_[oldest].lastUse) oldest = i;
+  for (size_t i = 1; i < texts_.size(); ++i)
+    if (texts_[i].lastUse < texts_[oldest].lastUse) oldest = i;
   return oldest;
 }
 
-const Texture* Font::Render(std::string_view utf8) {
-  if (!native_ || utf8.empty()) return nullptr;
-  ++useClock_;
-  const int frame = owner_ ? owner_->framesDrawn() : 0;
-  if (auto it = index_.find(utf8); it != index_.end()) {
-    Entry& e = entries_[it->second];
-    e.lastUse = useClock_;
-    e.lastFrame = frame;
+const Texture* Renderer::RenderText(Font& font, std::string_view utf8) {
+  ++textClock_;
+  if (auto it = textIndex_.find(TextKeyView{&font, utf8}); it != textIndex_.end()) {
+    TextEntry& e = texts_[it->second];
+    e.lastUse = textClock_;
+    if (e.lastFrame != framesDrawn_) ++e.framesShown;
+    e.lastFrame = framesDrawn_;
     return e.texture.get();
   }
   int w = 0, h = 0;
   std::string error;
-  if (!native_->Render(utf8, w, h, scratch_, error)) {
-    Log::Error("font " + path_ + ": cannot render text: " + error);
+  if (!font.native_->Render(utf8, w, h, textScratch_, error)) {
+    Log::Error("font " + font.path_ + ": cannot render text: " + error);
     return nullptr;
   }
-  const size_t slot = EntryFor(w, h, frame);
-  Entry& e = entries_[slot];
+  font.roomWidth_ = std::max(font.roomWidth_, w);
+  font.roomHeight_ = std::max(font.roomHeight_, h);
+  const size_t slot = TextEntryFor(w, h);
+  TextEntry& e = texts_[slot];
   if (e.texture) {
     // The text it held gives up its key's node to the new one.
-    auto node = index_.extract(e.text);
-    node.key().assign(utf8);
-    index_.insert(std::move(node));
+    auto node = textIndex_.extract(textIndex_.find(TextKeyView{e.font, e.text}));
+    node.key().font = &font;
+    node.key().text.assign(utf8);
+    textIndex_.insert(std::move(node));
+    const_cast<Font*>(e.font)->cached_ -= 1;
   } else {
-    index_.emplace(std::string(utf8), slot);
+    textIndex_.emplace(TextKey{&font, std::string(utf8)}, slot);
   }
+  font.cached_ += 1;
+  e.font = &font;
   e.text.assign(utf8);
-  e.lastUse = useClock_;
-  e.lastFrame = frame;
-  e.roomWidth = std::max(e.roomWidth, w);
-  e.roomHeight = std::max(e.roomHeight, h);
+  e.lastUse = textClock_;
+  e.lastFrame = framesDrawn_;
+  e.framesShown = 1;
+  const bool grows = e.roomWidth < font.roomWidth_ || e.roomHeight < font.roomHeight_;
+  if (grows) {
+    // With a quarter to spare: a counter gaining a digit does not make every texture grow again.
+    auto spare = [](int need, int step) { return (need + need / 4 + step - 1) / step * step; };
+    e.roomWidth = std::max(e.roomWidth, spare(font.roomWidth_, 16));
+    e.roomHeight = std::max(e.roomHeight, spare(font.roomHeight_, 8));
+  }
   std::vector<uint8_t> pixels = e.texture ? std::move(e.texture->pixels_) : std::vector<uint8_t>();
-  pixels.reserve(static_cast<size_t>(e.roomWidth) * e.roomHeight * 4);
-  pixels.assign(scratch_.begin(), scratch_.end());
+  if (grows) pixels.reserve(static_cast<size_t>(e.roomWidth) * e.roomHeight * 4);
+  pixels.assign(textScratch_.begin(), textScratch_.end());
   if (!e.texture) {
     e.texture = std::make_unique<Texture>("text:" + e.text, w, h, std::move(pixels));
   } else {
     e.texture->name_.assign("text:").append(utf8);
     e.texture->SetPixels(w, h, std::move(pixels));
   }
+  e.texture->SetRoom(e.roomWidth, e.roomHeight);
   return e.texture.get();
 }
 
@@ -268,6 +285,8 @@ Renderer::Renderer(int width, int height) : width_(std::max(1, width)), height_(
 
 Renderer::~Renderer() {
   // Backends have already released their copies; what is left just goes.
+  textIndex_.clear();
+  texts_.clear();
   fonts_.clear();
   textures_.clear();
   if (current_ == this) current_ = nullptr;

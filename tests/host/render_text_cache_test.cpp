@@ -1,11 +1,12 @@
-// A font's rendered texts: a text drawn in this frame or the one before keeps its texture; one off
-// the screen longer gives it (the smallest that holds the picture) to the next new text, and what the
-// screen then shows is the new text alone, also through a backend copy larger than the picture and
-// after the output was resized.
+// The renderer's rendered texts: a text drawn in this frame or the one before keeps its texture;
+// one off the screen longer gives it (the smallest that holds the picture, of any size) to the next
+// new text, and what the screen then shows is the new text alone, also through a backend copy
+// larger than the picture and after the output was resized.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/render.h"
@@ -63,14 +64,33 @@ TEST(RenderTextCache, ATextOffTheScreenForAFrameGivesItsTextureToTheNextNewOne) 
   EXPECT_TRUE(back->pixels() == fresh->LoadFont(kFont, 20)->Render("111")->pixels());
 }
 
-TEST(RenderTextCache, ANewTextTakesTheSmallestTextureThatHoldsIt) {
-  auto r = host::CreateNullRenderer(200, 200);
-  const std::vector<const host::Texture*> old = Frame(*r, {"88888888", "8"});
-  Frame(*r, {});
-  Frame(*r, {});
-  EXPECT_EQ(Frame(*r, {"7"})[0], old[1]);
-  // The narrow one is on screen now; a wide text takes the wide one.
-  EXPECT_EQ(Frame(*r, {"7777777"})[0], old[0]);
+// One frame drawing each text in its own size.
+std::vector<const host::Texture*> SizedFrame(Renderer& r, std::vector<std::pair<int, std::string>> texts) {
+  std::vector<const host::Texture*> got;
+  r.BeginFrame(Color::Black());
+  for (const auto& [size, text] : texts) {
+    host::Font* font = r.LoadFont(kFont, size);
+    r.DrawText(*font, text, {3.0f, 3.0f}, Color::White());
+    got.push_back(font->Render(text));
+  }
+  r.EndFrame();
+  return got;
+}
+
+// One pool for every size: a scale tween leaves textures of the sizes it passed through, which
+// the next texts take, the least room that holds the picture first.
+TEST(RenderTextCache, ANewTextTakesTheSmallestTextureThatHoldsItWhateverItsSize) {
+  auto r = host::CreateNullRenderer(300, 200);
+  const std::vector<const host::Texture*> old = SizedFrame(*r, {{40, "8888"}, {12, "1"}});
+  SizedFrame(*r, {});
+  SizedFrame(*r, {});
+  const host::Texture* small = SizedFrame(*r, {{14, "2"}})[0];
+  EXPECT_EQ(small, old[1]);
+  EXPECT_EQ(small->name(), "text:2");
+  EXPECT_EQ(r->LoadFont(kFont, 12)->cachedCount(), 0);
+  EXPECT_EQ(r->LoadFont(kFont, 14)->cachedCount(), 1);
+  // The small one is on screen now; a large text takes the large one rather than grow another.
+  EXPECT_EQ(SizedFrame(*r, {{38, "7777"}})[0], old[0]);
 }
 
 // The software renderer's copy of a texture given to a smaller text is larger than the picture: the

@@ -218,9 +218,8 @@ class SdlRenderer final : public Renderer {
   static constexpr int kModes = 12;
   struct Copies {
     SDL_Texture* byMode[kModes] = {};
-    // Every copy's size; a picture that changes size (a text given a new value) keeps its copies
-    // while it fits in them, and copies that grow hold the old size too, so texts that take turns
-    // stop allocating.
+    // Every copy's size: the texture's room (Texture::SetRoom). A picture that changes size (a text
+    // given a new value) keeps its copies while it fits in them.
     int width = 0;
     int height = 0;
   };
@@ -243,8 +242,8 @@ class SdlRenderer final : public Renderer {
           if (c) SDL_DestroyTexture(c);
           c = nullptr;
         }
-        copies->width = std::max(copies->width, t.width());
-        copies->height = std::max(copies->height, t.height());
+        copies->width = std::max(copies->width, t.roomWidth());
+        copies->height = std::max(copies->height, t.roomHeight());
         return copies;  // made again at their next draw
       }
       bool converted = false;
@@ -255,17 +254,24 @@ class SdlRenderer final : public Renderer {
   }
 
   SDL_Texture* CopyFor(const Texture& t, Copies& copies, int mode) {
-    SDL_Texture*& copy = copies.byMode[mode];
-    if (copy) return copy;
-    // In the frame's own format, so drawing it is a plain copy rather than a conversion per pixel.
-    copy = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, copies.width, copies.height);
-    if (!copy) {
-      Log::Error("texture \"" + t.name() + "\": cannot upload: " + SDL_GetError());
-      return nullptr;
-    }
+    if (SDL_Texture* copy = copies.byMode[mode]) return copy;
+    // A texture that takes one picture after another (a text's) serves texts drawn every way: it
+    // gets its copies tinted and not, faded and not, at once, and keeps them for the next text.
+    const int first = t.hasRoom() ? mode & ~3 : mode, last = t.hasRoom() ? first + 3 : mode;
     bool converted = false;
-    Upload(t, copies, copy, converted);
-    return copy;
+    for (int m = first; m <= last; ++m) {
+      if (copies.byMode[m]) continue;
+      // In the frame's own format, so drawing it is a plain copy rather than a conversion per pixel.
+      SDL_Texture* copy =
+          SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, copies.width, copies.height);
+      if (!copy) {
+        Log::Error("texture \"" + t.name() + "\": cannot upload: " + SDL_GetError());
+        return nullptr;
+      }
+      Upload(t, copies, copy, converted);
+      copies.byMode[m] = copy;
+    }
+    return copies.byMode[mode];
   }
 
   // The picture into a copy, converted once (converted) for all of them.
