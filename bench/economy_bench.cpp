@@ -66,14 +66,13 @@ void BM_EconomyFrameFullBoard(benchmark::State& state) {
           static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(credits));
     } else {
       const uint64_t coinsBefore = gm->Coins();
-      const uint64_t before = bench::AllocationCount();
+      bench::AllocationWindow allocations;
       int64_t frames = 0;
       for (auto _ : state) {
         loop.Frame(1.0f / 60.0f);
         ++frames;
       }
-      state.counters["allocs/frame"] = benchmark::Counter(
-          static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames));
+      state.counters["allocs/frame"] = allocations.PerIteration(frames);
       state.counters["coins/frame"] =
           benchmark::Counter(static_cast<double>(gm->Coins() - coinsBefore) / frames);
       state.counters["crates"] =

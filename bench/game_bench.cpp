@@ -167,11 +167,16 @@ void BM_FrameFullBoard(benchmark::State& state) {
   Session s;
   s.platform = HeadlessPlatform();
   StartSession(s, FullBoardSave(GameContent()));
-  s.loop->RunFixed(60, 1.0f / 60.0f);  // scale-ins done
+  // A minute of play (a payout every five seconds a Pux, each of a value drawn at random): "+N"
+  // texts rise, the coin counter changes, and the pools, texts and textures hold what that takes.
+  s.loop->RunFixed(60 * 60, 1.0f / 60.0f);
+  bench::AllocationWindow allocations;
   for (auto _ : state) s.loop->Frame(1.0f / 60.0f);
+  state.counters["allocs/frame"] = allocations.PerIteration(state.iterations());
   EndSession(s);
 }
-BENCHMARK(BM_FrameFullBoard)->Unit(benchmark::kMicrosecond);
+// Measured once, after that minute: a longer measure is not worth another minute.
+BENCHMARK(BM_FrameFullBoard)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // Range 0: the daily wheel spinning (its pieces, icons, labels and ticks); 1: the customization
 // window on a stage wearing a hat and a hand item (the preview recoloured by its hue); 2: the wheel's

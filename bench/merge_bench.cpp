@@ -30,10 +30,17 @@
 
 namespace {
 
+// A minute of play, a dozen payouts of every Pux of the area in view (one every five seconds, each
+// of a value drawn at random): the pools, the texts and their textures hold what the payouts take.
+constexpr int kPastFirstPayouts = 60 * 60;
+// Drawn frames measured once, after that minute (not run again for a longer measure).
+constexpr int kDrawnFrames = 300;
+
 // A game on a board whose three areas are full, in a data folder of its own.
 class MergeGame {
  public:
-  explicit MergeGame(host::PlatformMode mode) {
+  // warmFrames: frames run before the measure (loaded, scaled in, the camera arrived at 90).
+  explicit MergeGame(host::PlatformMode mode, int warmFrames = 90) {
     char pattern[] = "/tmp/pux-merge-bench-XXXXXX";
     const char* made = mkdtemp(pattern);
     folder_ = made ? made : "/tmp";
@@ -55,7 +62,7 @@ class MergeGame {
     loop_ = std::make_unique<host::FrameLoop>(*scene_);
     platform_->Attach(*loop_);
     game_ = scene::BuildGameScene(*scene_, content_);
-    loop_->RunFixed(90, 1.0f / 60.0f);  // loaded, scaled in, the camera arrived
+    loop_->RunFixed(warmFrames, 1.0f / 60.0f);
   }
   ~MergeGame() {
     platform_->Detach();
@@ -114,10 +121,12 @@ BENCHMARK(BM_OneMergeFromTheDrop)->Unit(benchmark::kMicrosecond);
 
 // A full board while the hand carries a Pux from side to side (first argument 1), or with the
 // pointer moving over it without a press (0), for comparison; drawn by the software renderer (second
-// argument 1) or not drawn at all (0), to tell the game's share of the frame from the drawing.
+// argument 1) or not drawn at all (0), to tell the game's share of the frame from the drawing. Past
+// the first payouts: their "+N" texts rise and the coin counter changes in the measured frames.
 void BM_FrameFullBoardWhileDragging(benchmark::State& state) {
   const bool dragging = state.range(0) != 0;
-  MergeGame g(state.range(1) != 0 ? host::PlatformMode::Headless : host::PlatformMode::Null);
+  MergeGame g(state.range(1) != 0 ? host::PlatformMode::Headless : host::PlatformMode::Null,
+              kPastFirstPayouts);
   host::Camera* camera = g.game().mainCamera;
   Pux* carried = nullptr;
   for (Pux* p : Pux::ActivePuxs)
@@ -131,7 +140,7 @@ void BM_FrameFullBoardWhileDragging(benchmark::State& state) {
   const host::Vector3 s = camera->WorldToScreenPoint(at);
   if (dragging) host::Input::InjectPress(s.x, s.y);
   g.loop().Frame(1.0f / 60.0f);
-  const uint64_t before = bench::AllocationCount();
+  bench::AllocationWindow allocations;
   int64_t frames = 0;
   for (auto _ : state) {
     const float x = 120.0f + 300.0f * static_cast<float>(frames % 60) / 60.0f;
@@ -139,8 +148,7 @@ void BM_FrameFullBoardWhileDragging(benchmark::State& state) {
     g.loop().Frame(1.0f / 60.0f);
     ++frames;
   }
-  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) /
-                                                      static_cast<double>(frames));
+  state.counters["allocs/frame"] = allocations.PerIteration(frames);
   if (dragging && glm::distance(carried->transform()->position(), start) < 0.01f)
     state.SkipWithError("the Pux was not carried");
   host::Input::InjectRelease();
@@ -149,9 +157,9 @@ void BM_FrameFullBoardWhileDragging(benchmark::State& state) {
 BENCHMARK(BM_FrameFullBoardWhileDragging)
     ->Args({0, 1})
     ->Args({1, 1})
-    ->Args({0, 0})
-    ->Args({1, 0})
+    ->Iterations(kDrawnFrames)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameFullBoardWhileDragging)->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMicrosecond);
 
 // A full board while the view moves (the camera nudged every frame, as on the way between areas):
 // the cached background is of no use, so this is the frame that draws the sky and every ground.

@@ -75,14 +75,13 @@ void BM_PowersFrameFullBoard(benchmark::State& state) {
       // The pairs under the finger merge first; then every frame outside the pause searches.
       loop.RunFixed(60 * 5, kStep);
     }
-    const uint64_t before = bench::AllocationCount();
+    bench::AllocationWindow allocations;
     int64_t frames = 0;
     for (auto _ : state) {
       loop.Frame(kStep);
       ++frames;
     }
-    state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames));
+    state.counters["allocs/frame"] = allocations.PerIteration(frames);
     state.counters["puxes"] = static_cast<double>(Pux::ActivePuxs.size());
     if (powers && !(game.puxMagnet->IsActive() && CrateRainPower::isPowerActive))
       state.SkipWithError("a power ended before the measure did");

@@ -27,6 +27,17 @@ host::GameObject* ObjectPool::Get() {
   return object;
 }
 
+void ObjectPool::Prewarm(int count) {
+  count = std::min(count, _maxSize);
+  if (count > 0) _inactive.reserve(static_cast<size_t>(count));
+  while (_countAll < count && _callbacks.create) {
+    host::GameObject* object = _callbacks.create();
+    if (!object) return;
+    ++_countAll;
+    _inactive.push_back(object);
+  }
+}
+
 void ObjectPool::Release(host::GameObject* object) {
   if (!object) return;
   if (_collectionCheck && Holds(object)) {

@@ -23,6 +23,9 @@ class ObjectPool : public IParticlePool {
 
   // Null only when the create callback gave nothing.
   host::GameObject* Get();
+  // Makes inactive copies until the pool has made count of them (at most what it keeps), so a burst
+  // that needs that many finds them made instead of making them in its frame.
+  void Prewarm(int count);
   void Release(host::GameObject* object) override;
 
   int CountInactive() const { return static_cast<int>(_inactive.size()); }

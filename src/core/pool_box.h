@@ -13,6 +13,8 @@ class GameObject;
 struct PoolBox {
   Prefab objectToPool;
   int maxPooledObjects = 10;
+  // Copies made before the first is asked for (PoolManagerProps makes them in its Start).
+  int prewarmObjects = 0;
   std::unique_ptr<ObjectPool> objPool;
 
   // Builds objPool; copies are made in the given scene.

@@ -44,6 +44,11 @@ void PoolManagerProps::Awake() {
   BuildAll(propsToPool, gameObject()->scene());
 }
 
+void PoolManagerProps::Start() {
+  for (PoolBox& box : propsToPool)
+    if (box.objPool) box.objPool->Prewarm(box.prewarmObjects);
+}
+
 void PoolManagerProps::OnDestroy() {
   host::RetractInstance(Instance, this);
 }

@@ -46,5 +46,7 @@ class PoolManagerProps : public host::Component {
 
  protected:
   void Awake() override;
+  // After every Awake: the copies are made of templates whose parts may look for other objects.
+  void Start() override;
   void OnDestroy() override;
 };

@@ -29,7 +29,9 @@ void RecolectorManager::OnDestroy() {
 void RecolectorManager::RecordExitTime(host::SettingsStore& store) {
   const host::DateTime now = host::Clock::Now();
   if (now > _highWater) _highWater = now;
-  store.SetString(LastExitTimeKey, _highWater.ToString());
+  // Written before every commit: formatted on the stack, and the store keeps an unchanged text as is.
+  char text[host::DateTime::kTextSize];
+  store.SetString(LastExitTimeKey, _highWater.Write(text));
 }
 
 void RecolectorManager::StopRecording() {

@@ -1,5 +1,6 @@
 #include "host/clock.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -77,12 +78,16 @@ int DateTime::day() const {
   return d;
 }
 
-std::string DateTime::ToString() const {
-  char buf[48];
+std::string_view DateTime::Write(char (&out)[kTextSize]) const {
   // At least four digits of year, more when the year needs them, a sign before the years before 0.
-  std::snprintf(buf, sizeof buf, "%s%04d-%02d-%02d %02d:%02d:%02d", year() < 0 ? "-" : "",
-                year() < 0 ? -year() : year(), month(), day(), hour(), minute(), second());
-  return buf;
+  const int n = std::snprintf(out, kTextSize, "%s%04d-%02d-%02d %02d:%02d:%02d", year() < 0 ? "-" : "",
+                              year() < 0 ? -year() : year(), month(), day(), hour(), minute(), second());
+  return {out, n > 0 ? std::min(static_cast<size_t>(n), kTextSize - 1) : 0};
+}
+
+std::string DateTime::ToString() const {
+  char buf[kTextSize];
+  return std::string(Write(buf));
 }
 
 std::optional<DateTime> DateTime::Parse(std::string_view s) {

@@ -1,6 +1,7 @@
 #pragma once
 // Wall-clock date-times, for the few features that compare real instants across runs (offline
 // earnings, the daily wheel). Gameplay timing uses host::Time, never this.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,9 @@ struct DateTime {
 
   // "2026-12-22 21:05:09": no comma, parsed back by Parse.
   std::string ToString() const;
+  // The same text into the caller's buffer, for a time written on every frame.
+  static constexpr size_t kTextSize = 48;
+  std::string_view Write(char (&out)[kTextSize]) const;
   static std::optional<DateTime> Parse(std::string_view text);
 
   auto operator<=>(const DateTime&) const = default;

@@ -21,8 +21,9 @@
 namespace host {
 namespace {
 
+// Texts a font keeps rendered at most; beyond, the least recently used one makes room even when it
+// was drawn in this frame (a frame never shows this many).
 constexpr size_t kTextCacheMax = 1024;
-constexpr uint64_t kTextKeep = 512;
 
 bool ReadPicture(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgba, std::string& why);
 
@@ -157,24 +158,8 @@ Vector2 Sprite::WorldSize() const {
 // ---------------------------------------------------------------------------------------------------
 // Font
 
-namespace {
-
-// A full cache drops the texts not used for the last kTextKeep uses, into spare: their nodes, keys
-// and values are reused for the next new texts, so a text that changes every frame allocates nothing.
-template <class Map, class Spare>
-void DropStale(Map& cache, Spare& spare, uint64_t clock) {
-  if (cache.size() < kTextCacheMax) return;
-  for (auto it = cache.begin(); it != cache.end();) {
-    auto next = std::next(it);
-    if (it->second.lastUse + kTextKeep < clock) spare.push_back(cache.extract(it));
-    it = next;
-  }
-}
-
-}  // namespace
-
-Font::Font(std::string path, int pixelSize, std::unique_ptr<backend::FontFace> face)
-    : path_(std::move(path)), pixelSize_(pixelSize), native_(std::move(face)) {}
+Font::Font(std::string path, int pixelSize, std::unique_ptr<backend::FontFace> face, Renderer* owner)
+    : path_(std::move(path)), pixelSize_(pixelSize), native_(std::move(face)), owner_(owner) {}
 
 Font::~Font() = default;
 
@@ -190,64 +175,99 @@ int Font::ascent() const {
 
 Vector2 Font::Measure(std::string_view utf8) const {
   if (!native_ || utf8.empty()) return {0.0f, static_cast<float>(lineHeight())};
-  ++useClock_;
-  if (auto it = measured_.find(utf8); it != measured_.end()) {
-    it->second.lastUse = useClock_;
-    return it->second.size;
-  }
   int w = 0, h = 0;
-  cText_.assign(utf8);
-  if (!native_->Measure(cText_.c_str(), w, h)) return {0.0f, 0.0f};
-  const Vector2 size{static_cast<float>(w), static_cast<float>(h)};
-  DropStale(measured_, measuredSpare_, useClock_);
-  if (measuredSpare_.empty()) {
-    measured_.emplace(cText_, Size{size, useClock_});
-  } else {
-    auto node = std::move(measuredSpare_.back());
-    measuredSpare_.pop_back();
-    node.key().assign(cText_);
-    node.mapped() = {size, useClock_};
-    measured_.insert(std::move(node));
-  }
-  return size;
+  if (!native_->Measure(utf8, w, h)) return {0.0f, 0.0f};
+  return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 const Texture* Font::Render(std::string_view utf8) {
   if (!native_ || utf8.empty()) return nullptr;
-  ++useClock_;
-  if (auto it = cache_.find(utf8); it != cache_.end()) {
-    it->second.lastUse = useClock_;
-    return it->second.texture.get();
-  }
-  // Pointers handed out for the texts of a frame stay valid within that frame.
-  DropStale(cache_, spare_, useClock_);
+  return owner_->RenderText(*this, utf8);
+}
 
-  cText_.assign(utf8);
+size_t Renderer::TextEntryFor(int width, int height) {
+  // A text drawn in this frame or the one before is on screen: it keeps its texture. Of the
+  // others, one that holds the new picture without growing, the one of the least room (a counter's
+  // values take each other's textures, a "+5" does not take a counter's), then the one shown for
+  // the fewest frames (a value that comes back every few seconds stays longer). When none holds
+  // it, the roomiest grows.
+  auto better = [&](const TextEntry& a, const TextEntry& b) {
+    const bool fitsA = a.roomWidth >= width && a.roomHeight >= height;
+    const bool fitsB = b.roomWidth >= width && b.roomHeight >= height;
+    if (fitsA != fitsB) return fitsA;
+    const int64_t roomA = int64_t{a.roomWidth} * a.roomHeight, roomB = int64_t{b.roomWidth} * b.roomHeight;
+    if (roomA != roomB) return fitsA ? roomA < roomB : roomA > roomB;
+    return a.framesShown < b.framesShown;
+  };
+  size_t best = texts_.size();
+  for (size_t i = 0; i < texts_.size(); ++i)
+    if (texts_[i].lastFrame < framesDrawn_ - 1 && (best == texts_.size() || better(texts_[i], texts_[best])))
+      best = i;
+  if (best < texts_.size()) return best;
+  if (texts_.size() < kTextCacheMax) {
+    if (texts_.empty()) textIndex_.reserve(kTextCacheMax);  // no rehash: a new text moves a node
+    texts_.emplace_back();
+    return texts_.size() - 1;
+  }
+  size_t oldest = 0;
+  for (size_t i = 1; i < texts_.size(); ++i)
+    if (texts_[i].lastUse < texts_[oldest].lastUse) oldest = i;
+  return oldest;
+}
+
+const Texture* Renderer::RenderText(Font& font, std::string_view utf8) {
+  ++textClock_;
+  if (auto it = textIndex_.find(TextKeyView{&font, utf8}); it != textIndex_.end()) {
+    TextEntry& e = texts_[it->second];
+    e.lastUse = textClock_;
+    if (e.lastFrame != framesDrawn_) ++e.framesShown;
+    e.lastFrame = framesDrawn_;
+    return e.texture.get();
+  }
   int w = 0, h = 0;
   std::string error;
-  if (!native_->Render(cText_.c_str(), w, h, scratch_, error)) {
-    Log::Error("font " + path_ + ": cannot render text: " + error);
+  if (!font.native_->Render(utf8, w, h, textScratch_, error)) {
+    Log::Error("font " + font.path_ + ": cannot render text: " + error);
     return nullptr;
   }
-  if (spare_.empty()) {
-    auto texture = std::make_unique<Texture>("text:" + cText_, w, h, std::vector<uint8_t>(scratch_));
-    const Texture* raw = texture.get();
-    cache_.emplace(cText_, Entry{std::move(texture), useClock_});
-    return raw;
+  font.roomWidth_ = std::max(font.roomWidth_, w);
+  font.roomHeight_ = std::max(font.roomHeight_, h);
+  const size_t slot = TextEntryFor(w, h);
+  TextEntry& e = texts_[slot];
+  if (e.texture) {
+    // The text it held gives up its key's node to the new one.
+    auto node = textIndex_.extract(textIndex_.find(TextKeyView{e.font, e.text}));
+    node.key().font = &font;
+    node.key().text.assign(utf8);
+    textIndex_.insert(std::move(node));
+    const_cast<Font*>(e.font)->cached_ -= 1;
+  } else {
+    textIndex_.emplace(TextKey{&font, std::string(utf8)}, slot);
   }
-  // A dropped entry takes the new text: its key, texture and pixel buffer keep their capacity.
-  auto node = std::move(spare_.back());
-  spare_.pop_back();
-  node.key().assign(cText_);
-  Texture& texture = *node.mapped().texture;
-  texture.name_.assign("text:").append(cText_);
-  std::vector<uint8_t> pixels = std::move(texture.pixels_);
-  pixels.assign(scratch_.begin(), scratch_.end());
-  texture.SetPixels(w, h, std::move(pixels));
-  node.mapped().lastUse = useClock_;
-  const Texture* raw = &texture;
-  cache_.insert(std::move(node));
-  return raw;
+  font.cached_ += 1;
+  e.font = &font;
+  e.text.assign(utf8);
+  e.lastUse = textClock_;
+  e.lastFrame = framesDrawn_;
+  e.framesShown = 1;
+  const bool grows = e.roomWidth < font.roomWidth_ || e.roomHeight < font.roomHeight_;
+  if (grows) {
+    // With a quarter to spare: a counter gaining a digit does not make every texture grow again.
+    auto spare = [](int need, int step) { return (need + need / 4 + step - 1) / step * step; };
+    e.roomWidth = std::max(e.roomWidth, spare(font.roomWidth_, 16));
+    e.roomHeight = std::max(e.roomHeight, spare(font.roomHeight_, 8));
+  }
+  std::vector<uint8_t> pixels = e.texture ? std::move(e.texture->pixels_) : std::vector<uint8_t>();
+  if (grows) pixels.reserve(static_cast<size_t>(e.roomWidth) * e.roomHeight * 4);
+  pixels.assign(textScratch_.begin(), textScratch_.end());
+  if (!e.texture) {
+    e.texture = std::make_unique<Texture>("text:" + e.text, w, h, std::move(pixels));
+  } else {
+    e.texture->name_.assign("text:").append(utf8);
+    e.texture->SetPixels(w, h, std::move(pixels));
+  }
+  e.texture->SetRoom(e.roomWidth, e.roomHeight);
+  return e.texture.get();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -275,6 +295,8 @@ Renderer::Renderer(int width, int height) : width_(std::max(1, width)), height_(
 
 Renderer::~Renderer() {
   // Backends have already released their copies; what is left just goes.
+  textIndex_.clear();
+  texts_.clear();
   fonts_.clear();
   textures_.clear();
   if (current_ == this) current_ = nullptr;
@@ -568,7 +590,7 @@ Font* Renderer::LoadFont(std::string_view assetPath, int pixelSize) {
   } else if (!(face = backend::OpenFont(full, pixelSize, error))) {
     Log::Error("font \"" + std::string(assetPath) + "\": cannot open " + full + ": " + error);
   }
-  auto font = std::unique_ptr<Font>(new Font(std::string(assetPath), pixelSize, std::move(face)));
+  auto font = std::unique_ptr<Font>(new Font(std::string(assetPath), pixelSize, std::move(face), this));
   Font* raw = font.get();
   fonts_[key] = std::move(font);
   return raw;

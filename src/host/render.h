@@ -7,6 +7,7 @@
 // first needed (its size comes from the file's header), so start-up reads only what the first frame
 // shows. Fonts rasterise text into white textures; the draw call's colour tints them. What a backend
 // provides: host/render_backend.h.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -56,6 +57,15 @@ class Texture {
   // New contents (e.g. a video frame); the size may change.
   void SetPixels(int width, int height, std::vector<uint8_t> rgba);
   uint64_t version() const { return version_; }
+  // The largest size its pictures take (a text's texture given one value after another); a backend
+  // makes its copy that big, so the next picture fits in it. No bigger than the picture unless set.
+  void SetRoom(int width, int height) {
+    roomWidth_ = width;
+    roomHeight_ = height;
+  }
+  int roomWidth() const { return std::max(roomWidth_, width_); }
+  int roomHeight() const { return std::max(roomHeight_, height_); }
+  bool hasRoom() const { return roomWidth_ > 0 || roomHeight_ > 0; }
   // True until a picture loaded from a file has been decoded.
   bool pending() const { return !source_.empty(); }
 
@@ -86,6 +96,8 @@ class Texture {
   std::string name_;
   int width_ = 0;
   int height_ = 0;
+  int roomWidth_ = 0;
+  int roomHeight_ = 0;
   mutable std::vector<uint8_t> pixels_;
   mutable std::string source_;  // the file still to decode
   mutable std::string file_;    // the file the pixels came from, while they are its own
@@ -131,39 +143,30 @@ class Font {
   int ascent() const;
   // Size in pixels of one line of UTF-8 text.
   Vector2 Measure(std::string_view utf8) const;
-  // One line of UTF-8 text in white, cached per text; nullptr for empty text or an invalid font.
+  // One line of UTF-8 text in white; nullptr for empty text or an invalid font. Valid until the end
+  // of the frame. The renderer keeps the rendered texts of all its fonts in one pool: a text drawn
+  // in this frame or the one before keeps its texture; another one may be given to a new text,
+  // with its pixel buffer and the backend's copies (the one of the least room that holds the
+  // picture), so a counter that changes every few frames renders into the textures of its earlier
+  // values, and a burst of "+5"s in a size shown for the first time into those of the sizes a
+  // scale tween passed through: changing texts allocate nothing.
   const Texture* Render(std::string_view utf8);
-  int cachedCount() const { return static_cast<int>(cache_.size()); }
+  // Texts of this font the renderer keeps rendered.
+  int cachedCount() const { return cached_; }
 
  private:
   friend class Renderer;
-  Font(std::string path, int pixelSize, std::unique_ptr<backend::FontFace> face);
-  struct Entry {
-    std::unique_ptr<Texture> texture;
-    uint64_t lastUse = 0;
-  };
-  struct Size {
-    Vector2 size;
-    uint64_t lastUse = 0;
-  };
-  // Looked up by string_view, so a cached text is found without copying it.
-  struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
+  Font(std::string path, int pixelSize, std::unique_ptr<backend::FontFace> face, Renderer* owner);
+
   std::string path_;
   int pixelSize_;
   std::unique_ptr<backend::FontFace> native_;
-  std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> cache_;
-  // Entries dropped from the cache, kept for the next new texts (their textures and pixel buffers
-  // too).
-  std::vector<decltype(cache_)::node_type> spare_;
-  // Measured sizes, kept the same way: layout measures its texts every frame.
-  mutable std::unordered_map<std::string, Size, TextHash, std::equal_to<>> measured_;
-  mutable std::vector<decltype(measured_)::node_type> measuredSpare_;
-  mutable std::string cText_;  // the text handed to the font library, reused
-  std::vector<uint8_t> scratch_;
-  mutable uint64_t useClock_ = 0;
+  Renderer* owner_;
+  int cached_ = 0;
+  // The largest picture it has rendered: a texture taken for one of its texts grows to it, so after
+  // one growth it holds whatever text the font shows.
+  int roomWidth_ = 0;
+  int roomHeight_ = 0;
 };
 
 enum class BlendMode { Alpha, Additive };
@@ -328,6 +331,52 @@ class Renderer {
   bool ClippedAway() const {
     return !clips_.empty() && (clips_.back().width <= 0 || clips_.back().height <= 0);
   }
+
+  // The rendered texts of every font (see Font::Render).
+  friend class Font;
+  struct TextEntry {
+    const Font* font = nullptr;
+    std::string text;
+    std::unique_ptr<Texture> texture;
+    uint64_t lastUse = 0;
+    int lastFrame = 0;
+    int framesShown = 0;  // frames the text has been drawn in
+    // What it holds without growing, and its backend copies with it.
+    int roomWidth = 0;
+    int roomHeight = 0;
+  };
+  struct TextKey {
+    const Font* font;
+    std::string text;
+  };
+  struct TextKeyView {
+    const Font* font;
+    std::string_view text;
+  };
+  // Looked up by a view, so a cached text is found without copying it.
+  struct TextKeyHash {
+    using is_transparent = void;
+    size_t operator()(const TextKeyView& k) const {
+      return std::hash<std::string_view>{}(k.text) ^ (std::hash<const Font*>{}(k.font) * 31);
+    }
+    size_t operator()(const TextKey& k) const { return (*this)(TextKeyView{k.font, k.text}); }
+  };
+  struct TextKeyEqual {
+    using is_transparent = void;
+    static TextKeyView View(const TextKey& k) { return {k.font, k.text}; }
+    static TextKeyView View(const TextKeyView& k) { return k; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return View(a).font == View(b).font && View(a).text == View(b).text;
+    }
+  };
+  const Texture* RenderText(Font& font, std::string_view utf8);
+  // The entry a new picture of this size goes into.
+  size_t TextEntryFor(int width, int height);
+  std::vector<TextEntry> texts_;
+  std::unordered_map<TextKey, size_t, TextKeyHash, TextKeyEqual> textIndex_;
+  std::vector<uint8_t> textScratch_;
+  uint64_t textClock_ = 0;
 
   static inline Renderer* current_ = nullptr;
   static inline uint64_t nextSerial_ = 1;

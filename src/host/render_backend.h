@@ -32,8 +32,8 @@
 // 3. The makers the platform calls: CreateSoftwareRenderer (render.h, real pixels with no display)
 //    and a window renderer (backends/sdl/sdl_renderer.h); CreateNullRenderer is backends/null's.
 //
-// Ready-made: backends/sdl (SDL2, SDL_image, SDL_ttf: window, software surface, PNG, TrueType) and
-// backends/null (draws nothing; tests read the renderer's stats instead of pixels).
+// Ready-made: backends/sdl (SDL2, SDL_image: window, software surface, PNG), backends/freetype
+// (TrueType text) and backends/null (draws nothing; tests read the renderer's stats instead of pixels).
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -53,20 +53,22 @@ void EndPictureThread();
 // Encodes RGBA pixels (top row first, tightly packed) as a PNG file's bytes.
 bool EncodePng(int width, int height, const uint8_t* rgba, std::string& png, std::string& error);
 
-// One TrueType font at one pixel size.
+// One TrueType font at one pixel size. Measuring and rendering a text whose glyphs the face has
+// shown before should allocate nothing: texts change every few frames.
 class FontFace {
  public:
   virtual ~FontFace() = default;
   virtual int lineSkip() const = 0;
   virtual int lineHeight() const = 0;
   virtual int ascent() const = 0;
-  // Size of one line of UTF-8 text (utf8 is NUL-terminated).
-  virtual bool Measure(const char* utf8, int& width, int& height) const = 0;
+  // Size of one line of UTF-8 text.
+  virtual bool Measure(std::string_view utf8, int& width, int& height) = 0;
   // One line of UTF-8 text in white with anti-aliased alpha into rgba (resized, its capacity
-  // reused), RGBA top row first.
-  virtual bool Render(const char* utf8, int& width, int& height, std::vector<uint8_t>& rgba,
+  // reused), RGBA top row first; false for a text of no width.
+  virtual bool Render(std::string_view utf8, int& width, int& height, std::vector<uint8_t>& rgba,
                       std::string& error) = 0;
 };
+// In backends/freetype (FreeType and HarfBuzz).
 std::unique_ptr<FontFace> OpenFont(const std::string& path, int pixelSize, std::string& error);
 
 }  // namespace host::backend

@@ -145,29 +145,38 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
   return std::string(defaultValue);
 }
 
-void SettingsStore::Put(std::string_view key, PrefValue value) {
+void SettingsStore::Put(std::string_view key, const PrefValue& value) {
   auto it = values_.find(key);
   if (it == values_.end()) {
-    values_.emplace(std::string(key), value);
+    it = values_.emplace(std::string(key), value).first;
   } else if (it->second == value) {
     return;  // unchanged: nothing to commit
   } else {
     it->second = value;
   }
-  MarkPending(key, std::optional<PrefValue>(std::move(value)));
+  MarkPending(key, &it->second);
   flushHook_.Attach();
 }
 
-void SettingsStore::MarkPending(std::string_view key, std::optional<PrefValue> value) {
+void SettingsStore::MarkPending(std::string_view key, const PrefValue* value) {
+  // Assigned over what the entry held, so a string changed on every frame keeps its storage.
+  auto assign = [value](std::optional<PrefValue>& slot) {
+    if (!value)
+      slot.reset();
+    else if (slot)
+      *slot = *value;
+    else
+      slot.emplace(*value);
+  };
   if (auto it = pending_.find(key); it != pending_.end()) {
-    it->second = std::move(value);
+    assign(it->second);
   } else if (spareNodes_.empty()) {
-    pending_.emplace(std::string(key), std::move(value));
+    assign(pending_.emplace(std::string(key), std::nullopt).first->second);
   } else {
     PendingMap::node_type node = std::move(spareNodes_.back());
     spareNodes_.pop_back();
     node.key().assign(key);
-    node.mapped() = std::move(value);
+    assign(node.mapped());
     pending_.insert(std::move(node));
   }
 }
@@ -179,7 +188,18 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
   Put(key, PrefValue(value));
 }
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
-  Put(key, PrefValue(std::string(value)));
+  // Compared and assigned in place: a string set again, or set anew every frame, makes no copy.
+  auto it = values_.find(key);
+  if (it == values_.end()) {
+    it = values_.emplace(std::string(key), std::string(value)).first;
+  } else if (auto* held = std::get_if<std::string>(&it->second)) {
+    if (*held == value) return;
+    held->assign(value);
+  } else {
+    it->second = std::string(value);
+  }
+  MarkPending(key, &it->second);
+  flushHook_.Attach();
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {
@@ -190,7 +210,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return;
   values_.erase(it);
-  MarkPending(key, std::nullopt);
+  MarkPending(key, nullptr);
   flushHook_.Attach();
 }
 

@@ -122,8 +122,9 @@ class SettingsStore {
   CommitError failure() const { return failure_; }
 
  private:
-  void Put(std::string_view key, PrefValue value);
-  void MarkPending(std::string_view key, std::optional<PrefValue> value);
+  void Put(std::string_view key, const PrefValue& value);
+  // The key's change for the next commit: its new value, or null when it was deleted.
+  void MarkPending(std::string_view key, const PrefValue* value);
 
   std::unique_ptr<SettingsBackend> backend_;
   PrefMap values_;

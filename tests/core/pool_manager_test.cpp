@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/generic_object.h"
 #include "host/log.h"
 #include "test_world.h"
@@ -13,7 +15,7 @@ struct Pools {
   PoolManagerProps* props = nullptr;
 };
 
-Pools MakePools(TestWorld& w, int keep) {
+Pools MakePools(TestWorld& w, int keep, int propsPrewarm = 0) {
   host::GameObject* startY = w.Create("StartY");
   startY->transform()->localPosition = {3.0f, 2.0f, 9.0f};
   Pools p;
@@ -33,6 +35,8 @@ Pools MakePools(TestWorld& w, int keep) {
   });
   p.props = w.Create("PoolManagerProps")->AddComponentWith<PoolManagerProps>([&](PoolManagerProps& m) {
     m.propsToPool.resize(1);
+    m.propsToPool[0].maxPooledObjects = keep;
+    m.propsToPool[0].prewarmObjects = propsPrewarm;
     m.propsToPool[0].objectToPool = {"Crate", {8.0f, 0.0f, 0.0f}, [](host::GameObject& go) {
                                        auto* parent = go.scene()->CreateObject("Effect", go.transform());
                                        parent->AddComponent<GenericObject>();
@@ -101,6 +105,29 @@ TEST(ObjectPools, PooledComponentsBelowTheCopyKnowTheirPool) {
   auto* effect = crate->GetComponentInChildren<GenericObject>();
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(effect->myPool, p.props->propsToPool[0].objPool.get());
+}
+
+// Copies made before the first is asked for, as many as asked and no more than the pool keeps; a
+// burst of that many takes them without making any.
+TEST(ObjectPools, APrewarmedPoolHasItsCopiesMadeAtTheStart) {
+  struct Case {
+    int prewarm, keep, made;
+  };
+  for (const Case& c : {Case{3, 10, 3}, Case{5, 2, 2}, Case{0, 10, 0}}) {
+    SCOPED_TRACE(c.prewarm);
+    TestWorld w;
+    Pools p = MakePools(w, c.keep, c.prewarm);
+    ObjectPool& pool = *p.props->propsToPool[0].objPool;
+    w.Step();
+    EXPECT_EQ(pool.CountAll(), c.made);
+    EXPECT_EQ(pool.CountInactive(), c.made);
+    std::vector<host::GameObject*> burst;
+    for (int i = 0; i < c.made; ++i) burst.push_back(p.props->GetPooledObject(0));
+    EXPECT_EQ(pool.CountAll(), c.made);
+    for (host::GameObject* o : burst) EXPECT_TRUE(o->activeSelf());
+    p.props->GetPooledObject(0);
+    EXPECT_EQ(pool.CountAll(), c.made + 1);
+  }
 }
 
 TEST(ObjectPools, UnknownIndexIsAnErrorNotACrash) {

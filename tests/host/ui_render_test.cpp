@@ -128,3 +128,37 @@ TEST_F(UiTest, AFrameShowsGraphicsAndGroupsAddedOrRemovedSinceTheLast) {
   DrawUiFrame(frame, p);
   EXPECT_TRUE(p.calls.empty());
 }
+
+// The parts of an object outlive changes of the hierarchy (an entry found stale is worked out again)
+// and the entries of objects gone are swept: a label out of a pool comes back with what it has now,
+// and objects made where others were destroyed show their own parts, never the old ones'.
+TEST_F(UiTest, PartsFollowObjectsThroughManyComingsAndGoings) {
+  Canvas* c = MakeCanvas();
+  Image* pooled = MakeImage(c->transform(), {0, 0}, {10, 10}, "pooled");
+  UiFrame frame;
+  RecordingPainter p;
+  BuildUiFrame(frame);
+  DrawUiFrame(frame, p);
+  EXPECT_EQ(p.calls, (std::vector<std::string>{"tris2@1.00"}));
+  pooled->gameObject()->SetActive(false);
+  for (int round = 0; round < 40; ++round) {
+    std::vector<host::GameObject*> made;
+    for (int i = 0; i < 20; ++i) {
+      // Every other one a plain rectangle: a new object in an old one's place has no image.
+      made.push_back(i % 2 ? MakeRect(c->transform(), {0, 0}, {5, 5})->gameObject()
+                           : MakeImage(c->transform(), {0, 0}, {5, 5})->gameObject());
+    }
+    p.calls.clear();
+    BuildUiFrame(frame);
+    DrawUiFrame(frame, p);
+    EXPECT_EQ(p.calls.size(), 10u) << round;
+    for (host::GameObject* o : made) host::Destroy(o);
+    world.scene().RunDestroys();
+  }
+  pooled->gameObject()->SetActive(true);
+  pooled->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  p.calls.clear();
+  BuildUiFrame(frame);
+  DrawUiFrame(frame, p);
+  EXPECT_EQ(p.calls, (std::vector<std::string>{"tris2@0.50"}));
+}

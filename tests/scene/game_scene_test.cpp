@@ -197,13 +197,16 @@ TEST_F(GameSceneTest, WiresTheManagers) {
 }
 
 // A full board whose every Pux pays out at once, twice over: the second round takes only copies the
-// pools kept from the first (no object made, none destroyed).
+// pools kept from the first (no object made, none destroyed). A full area's copies, the payouts the
+// area in view shows at once, are made at the start.
 TEST_F(GameSceneTest, PayoutPoolsKeepACopyForEveryPuxOfAFullBoard) {
   Build();
+  w.Step();
   const int fullBoard = content.puxLimitPerArea * content.numberOfAreas;
   for (int prop : {PROP_COIN_INDICATOR, PROP_DROPPING}) {
     SCOPED_TRACE(prop);
     ObjectPool& pool = *game.poolManagerProps->propsToPool[static_cast<size_t>(prop)].objPool;
+    EXPECT_EQ(pool.CountAll(), content.puxLimitPerArea);
     for (int round = 0; round < 2; ++round) {
       std::vector<host::GameObject*> out;
       for (int i = 0; i < fullBoard; ++i) out.push_back(game.poolManagerProps->GetPooledObject(prop));

@@ -60,18 +60,33 @@ void Walk(GameObject* o, WalkState state, UiFrame& frame, bool isBatchRoot) {
 }  // namespace
 
 const UiParts& PartsOf(const GameObject* object) {
-  struct Cache {
+  // Entries outlive a change of the hierarchy: one found stale is worked out again in place, so the
+  // frame after a pooled label comes or goes finds every entry and its lists' room.
+  struct Entry {
     uint64_t version = 0;
-    std::unordered_map<const GameObject*, UiParts> parts;
+    UiParts parts;
   };
-  static Cache cache;
-  if (cache.version != HierarchyVersion()) {
-    cache.version = HierarchyVersion();
-    cache.parts.clear();
+  static std::unordered_map<const GameObject*, Entry> cache;
+  static uint64_t seen = 0;
+  const uint64_t now = HierarchyVersion();
+  if (seen != now) {
+    // Objects that went leave their entries behind: swept once they outnumber the living ones
+    // (an entry of a living object swept here is only made again).
+    constexpr size_t kSlack = 256;
+    const uint64_t last = seen;
+    if (const Scene* scene = object->scene(); scene && cache.size() > 2 * scene->objects().size() + kSlack)
+      std::erase_if(cache, [last](const auto& e) { return e.second.version < last; });
+    seen = now;
   }
-  auto [it, added] = cache.parts.try_emplace(object);
-  if (!added) return it->second;
-  UiParts& p = it->second;
+  Entry& e = cache[object];
+  UiParts& p = e.parts;
+  if (e.version == now) return p;
+  e.version = now;
+  p.canvas = nullptr;
+  p.mask = nullptr;
+  p.rect = nullptr;
+  p.groups.clear();
+  p.graphics.clear();
   for (auto& comp : object->components()) {
     Component* c = comp.get();
     if (!p.canvas) p.canvas = dynamic_cast<Canvas*>(c);

@@ -175,13 +175,16 @@ void BuildPools(host::Scene& scene, const Content& content, GameScene& out) {
       scene.CreateObject("PoolManagerProps")->AddComponentWith<PoolManagerProps>([&](PoolManagerProps& p) {
         p.propsToPool.resize(content.props.size());
         // Every Pux of a full board may pay out at once: the payout pools keep a copy for each, so a
-        // full board's payouts never create or destroy objects.
+        // full board's payouts never create or destroy objects. Only the area in view shows its
+        // payouts: a full area's copies are made at the start, not in the frames of its payouts.
         const int fullBoard = content.puxLimitPerArea * content.numberOfAreas;
         for (size_t i = 0; i < content.props.size(); ++i) {
           p.propsToPool[i].objectToPool = PropPrefab(content, static_cast<int>(i));
           p.propsToPool[i].maxPooledObjects = content.props[i].maxPooledObjects;
-          if (i == PROP_COIN_INDICATOR || i == PROP_DROPPING)
+          if (i == PROP_COIN_INDICATOR || i == PROP_DROPPING) {
             p.propsToPool[i].maxPooledObjects = std::max(p.propsToPool[i].maxPooledObjects, fullBoard);
+            p.propsToPool[i].prewarmObjects = content.puxLimitPerArea;
+          }
         }
       });
 }

@@ -1,7 +1,6 @@
-// Pictures and fonts through SDL_image and SDL_ttf (see host/render_backend.h).
+// Pictures through SDL_image (see host/render_backend.h).
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -23,33 +22,6 @@ bool TakeSurface(SDL_Surface* surface, int& width, int& height, std::vector<uint
   SDL_FreeSurface(surface);
   return ok;
 }
-
-class SdlFontFace final : public FontFace {
- public:
-  explicit SdlFontFace(TTF_Font* font) : font_(font) {}
-  ~SdlFontFace() override {
-    TTF_CloseFont(font_);
-    TTF_Quit();  // each face holds one start of the font library
-  }
-  int lineSkip() const override { return TTF_FontLineSkip(font_); }
-  int lineHeight() const override { return TTF_FontHeight(font_); }
-  int ascent() const override { return TTF_FontAscent(font_); }
-  bool Measure(const char* utf8, int& width, int& height) const override {
-    return TTF_SizeUTF8(font_, utf8, &width, &height) == 0;
-  }
-  bool Render(const char* utf8, int& width, int& height, std::vector<uint8_t>& rgba,
-              std::string& error) override {
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font_, utf8, {255, 255, 255, 255});
-    if (!surface) {
-      error = TTF_GetError();
-      return false;
-    }
-    return TakeSurface(surface, width, height, rgba, error);
-  }
-
- private:
-  TTF_Font* font_;
-};
 
 }  // namespace
 
@@ -110,20 +82,6 @@ bool EncodePng(int width, int height, const uint8_t* rgba, std::string& png, std
   if (!ok) error = IMG_GetError();
   SDL_FreeSurface(surface);
   return ok;
-}
-
-std::unique_ptr<FontFace> OpenFont(const std::string& path, int pixelSize, std::string& error) {
-  if (TTF_Init() != 0) {
-    error = std::string("cannot start the font library: ") + TTF_GetError();
-    return nullptr;
-  }
-  TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
-  if (!font) {
-    error = TTF_GetError();
-    TTF_Quit();
-    return nullptr;
-  }
-  return std::make_unique<SdlFontFace>(font);
 }
 
 }  // namespace host::backend

@@ -17,6 +17,8 @@ SDL_Color ToSdl(Color c) {
   return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
 }
 // The frame's format: SDL's software blitters draw into ARGB8888 about twice as fast as into RGBA.
+// Pictures are converted to it by hand (Upload), which knows it as alpha, red, green, blue from the
+// high byte down.
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 
 SDL_BlendMode ToSdl(BlendMode b) {
@@ -172,21 +174,54 @@ class SdlRenderer final : public Renderer {
   void OnDrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                        BlendMode blend) override {
     if (!renderer_) return;
-    SDL_Texture* native = texture ? Native(texture) : nullptr;
-    if (texture && !native) return;
     SDL_BlendMode mode = ToSdl(blend);
     // An opaque picture drawn with opaque colours covers what is under it: no blending to do.
     if (blend == BlendMode::Alpha && texture && texture->opaque() &&
         std::all_of(vertices.begin(), vertices.end(), [](const Vertex& v) { return v.color.a >= 1.0f; }))
       mode = SDL_BLENDMODE_NONE;
-    if (native) SDL_SetTextureBlendMode(native, mode);
     SDL_SetRenderDrawBlendMode(renderer_, mode);
-    if (native && TryCopy(texture, native, vertices, indices)) return;
-    if (software_ && DrawInPieces(texture, native, vertices, indices)) return;
+    PlainCopy copy;
+    const bool plain = texture && AsPlainCopy(texture, vertices, indices, copy);
+    if (plain && copy.empty) return;
+    // Triangles take their colours per vertex, the texture untinted.
+    const int kind = ModeOf(plain ? copy.color : SDL_Color{255, 255, 255, 255}, mode);
+    Copies* copies = texture ? Native(texture, kind) : nullptr;
+    if (texture && !copies) return;
+    if (plain) {
+      SDL_Texture* native = CopyFor(*texture, *copies, kind);
+      if (!native) return;
+      SDL_SetTextureBlendMode(native, mode);
+      SDL_SetTextureColorMod(native, copy.color.r, copy.color.g, copy.color.b);
+      SDL_SetTextureAlphaMod(native, copy.color.a);
+      const Rect clip = currentClip();
+      Span across[3], down[3];
+      const int nx = VisibleSpans(copy.x, clip.x, clip.x + clip.width, across);
+      const int ny = VisibleSpans(copy.y, clip.y, clip.y + clip.height, down);
+      // Pieces of a cut copy meet at whole screen pixels, as SDL would otherwise truncate each.
+      const bool cut = nx > 1 || ny > 1 || across[0].d0 != std::min(copy.x.d0, copy.x.d1) ||
+                       across[0].d1 != std::max(copy.x.d0, copy.x.d1) ||
+                       down[0].d0 != std::min(copy.y.d0, copy.y.d1) ||
+                       down[0].d1 != std::max(copy.y.d0, copy.y.d1);
+      for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j) Copy(native, across[i], down[j], cut);
+      SDL_SetTextureColorMod(native, 255, 255, 255);
+      SDL_SetTextureAlphaMod(native, 255);
+      return;
+    }
+    SDL_Texture* native = texture ? CopyFor(*texture, *copies, kind) : nullptr;
+    if (texture && !native) return;
+    if (native) SDL_SetTextureBlendMode(native, mode);
+    // Texture coordinates are the picture's; its copy may be larger (see Native).
+    float su = 1.0f, sv = 1.0f;
+    if (copies && copies->width > 0 && copies->height > 0) {
+      su = static_cast<float>(texture->width()) / static_cast<float>(copies->width);
+      sv = static_cast<float>(texture->height()) / static_cast<float>(copies->height);
+    }
+    if (software_ && DrawInPieces(copies, native, vertices, indices, su, sv)) return;
     scratch_.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
       const Vertex& v = vertices[i];
-      scratch_[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+      scratch_[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x * su, v.uv.y * sv}};
     }
     SDL_RenderGeometry(renderer_, native, scratch_.data(), static_cast<int>(scratch_.size()),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
@@ -232,7 +267,11 @@ class SdlRenderer final : public Renderer {
   }
 
   void DestroyNative(void* native) override {
-    if (native) SDL_DestroyTexture(static_cast<SDL_Texture*>(native));
+    auto* copies = static_cast<Copies*>(native);
+    if (!copies) return;
+    for (SDL_Texture* t : copies->byMode)
+      if (t) SDL_DestroyTexture(t);
+    delete copies;
   }
 
   bool OnCacheBegin(Color clear) override {
@@ -263,26 +302,49 @@ class SdlRenderer final : public Renderer {
   }
 
  private:
+  // The backend's copies of one picture, one per kind of modulation it is drawn with (see ModeOf).
+  // The software renderer maps a picture for blitting anew, and allocates, whenever it is drawn with
+  // another kind than the time before: a text drawn white over its outline's colour, a dropping
+  // fading out beside one that is not, would do that on every frame. Each copy keeps its kind.
+  static constexpr int kModes = 12;
+  struct Copies {
+    SDL_Texture* byMode[kModes] = {};
+    // Every copy's size: the texture's room (Texture::SetRoom). A picture that changes size (a text
+    // given a new value) keeps its copies while it fits in them.
+    int width = 0;
+    int height = 0;
+  };
+
+  // Tinted or not, translucent or not, and how it blends: what the software blitter maps by.
+  int ModeOf(SDL_Color c, SDL_BlendMode blend) const {
+    if (!software_) return 0;  // the accelerated renderers tint per draw, without remapping
+    const int tint = (c.r != 255 || c.g != 255 || c.b != 255) ? 1 : 0;
+    const int fade = c.a != 255 ? 2 : 0;
+    const int how = blend == SDL_BLENDMODE_NONE ? 0 : blend == SDL_BLENDMODE_ADD ? 2 : 1;
+    return how * 4 + tint + fade;
+  }
+
   // False when the triangles are safe for the software rasteriser as they are; else draws them in
   // pieces (see kMaxAreaTexels). Every triangle is split as often as the one that needs it most, so
   // the pieces of neighbours meet along their shared edges at the same points, without cracks.
-  bool DrawInPieces(const Texture* texture, SDL_Texture* native, std::span<const Vertex> v,
-                    std::span<const int> idx) {
+  bool DrawInPieces(const Copies* copies, SDL_Texture* native, std::span<const Vertex> v,
+                    std::span<const int> idx, float su, float sv) {
     const size_t corners = idx.empty() ? v.size() : idx.size();
     auto at = [&](size_t i) -> const Vertex& { return v[idx.empty() ? i : static_cast<size_t>(idx[i])]; };
-    const int texels = texture ? std::max(texture->width(), texture->height()) : 0;
+    // In the texels of the copy SDL samples, which may be larger than the picture.
+    const int texels = copies ? std::max(copies->width, copies->height) : 0;
     int splits = 0;
     for (size_t i = 0; i + 2 < corners; i += 3)
       splits = std::max(splits, SplitsNeeded(at(i), at(i + 1), at(i + 2), texels));
     if (splits == 0) return false;
     scratch_.clear();
-    for (size_t i = 0; i + 2 < corners; i += 3) Split(at(i), at(i + 1), at(i + 2), splits);
+    for (size_t i = 0; i + 2 < corners; i += 3) Split(at(i), at(i + 1), at(i + 2), splits, su, sv);
     if (!scratch_.empty())
       SDL_RenderGeometry(renderer_, native, scratch_.data(), static_cast<int>(scratch_.size()), nullptr, 0);
     return true;
   }
 
-  void Split(const Vertex& a, const Vertex& b, const Vertex& c, int splits) {
+  void Split(const Vertex& a, const Vertex& b, const Vertex& c, int splits, float su, float sv) {
     const float x0 = std::min({a.position.x, b.position.x, c.position.x});
     const float x1 = std::max({a.position.x, b.position.x, c.position.x});
     const float y0 = std::min({a.position.y, b.position.y, c.position.y});
@@ -291,43 +353,93 @@ class SdlRenderer final : public Renderer {
       return;  // off screen
     if (splits == 0) {
       for (const Vertex* p : {&a, &b, &c})
-        scratch_.push_back({{p->position.x, p->position.y}, ToSdl(p->color), {p->uv.x, p->uv.y}});
+        scratch_.push_back({{p->position.x, p->position.y}, ToSdl(p->color), {p->uv.x * su, p->uv.y * sv}});
       return;
     }
     const Vertex ab = Midpoint(a, b), bc = Midpoint(b, c), ca = Midpoint(c, a);
-    Split(a, ab, ca, splits - 1);
-    Split(ab, b, bc, splits - 1);
-    Split(ca, bc, c, splits - 1);
-    Split(ab, bc, ca, splits - 1);
+    Split(a, ab, ca, splits - 1, su, sv);
+    Split(ab, b, bc, splits - 1, su, sv);
+    Split(ca, bc, c, splits - 1, su, sv);
+    Split(ab, bc, ca, splits - 1, su, sv);
   }
 
-  SDL_Texture* Native(const Texture* texture) {
-    return static_cast<SDL_Texture*>(NativeOf(texture, [this](const Texture& t, void* previous) -> void* {
-      auto* tex = static_cast<SDL_Texture*>(previous);
-      int w = 0, h = 0;
-      if (tex &&
-          (SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0 || w != t.width() || h != t.height())) {
-        SDL_DestroyTexture(tex);
-        tex = nullptr;
+  // The picture's copies, with the one of `kind` made while the picture still holds its pixels (a
+  // picture from a file lets them go once it has a native copy; another kind later decodes it again).
+  Copies* Native(const Texture* texture, int kind) {
+    return static_cast<Copies*>(NativeOf(texture, [this, kind](const Texture& t, void* previous) -> void* {
+      auto* copies = static_cast<Copies*>(previous);
+      if (!copies) copies = new Copies;
+      if (copies->width < t.width() || copies->height < t.height()) {
+        for (SDL_Texture*& c : copies->byMode) {
+          if (c) SDL_DestroyTexture(c);
+          c = nullptr;
+        }
+        copies->width = std::max(copies->width, t.roomWidth());
+        copies->height = std::max(copies->height, t.roomHeight());
+        CopyFor(t, *copies, kind);  // the others are made again at their next draw
+        return copies;
       }
+      bool converted = false;
+      for (SDL_Texture* c : copies->byMode)
+        if (c) Upload(t, *copies, c, converted);
+      CopyFor(t, *copies, kind);
+      return copies;
+    }));
+  }
+
+  SDL_Texture* CopyFor(const Texture& t, Copies& copies, int mode) {
+    if (SDL_Texture* copy = copies.byMode[mode]) return copy;
+    // A texture that takes one picture after another (a text's) serves texts drawn every way: it
+    // gets its copies tinted and not, faded and not, at once, and keeps them for the next text.
+    const int first = t.hasRoom() ? mode & ~3 : mode, last = t.hasRoom() ? first + 3 : mode;
+    bool converted = false;
+    for (int m = first; m <= last; ++m) {
+      if (copies.byMode[m]) continue;
       // In the frame's own format, so drawing it is a plain copy rather than a conversion per pixel.
-      if (!tex) tex = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
-      if (!tex) {
+      SDL_Texture* copy =
+          SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, copies.width, copies.height);
+      if (!copy) {
         Log::Error("texture \"" + t.name() + "\": cannot upload: " + SDL_GetError());
         return nullptr;
       }
-      upload_.resize(t.pixels().size());
-      SDL_ConvertPixels(t.width(), t.height(), SDL_PIXELFORMAT_RGBA32, t.pixels().data(), t.width() * 4,
-                        kFormat, upload_.data(), t.width() * 4);
-      SDL_UpdateTexture(tex, nullptr, upload_.data(), t.width() * 4);
-      return tex;
-    }));
+      Upload(t, copies, copy, converted);
+      copies.byMode[m] = copy;
+    }
+    return copies.byMode[mode];
+  }
+
+  // The picture into a copy, converted once (converted) for all of them.
+  void Upload(const Texture& t, const Copies& copies, SDL_Texture* copy, bool& converted) {
+    // A clear column and row past a picture smaller than its copy: filtering at its edge never
+    // reaches what an earlier picture left there.
+    const int uw = std::min(copies.width, t.width() + 1), uh = std::min(copies.height, t.height() + 1);
+    if (!converted) {
+      // By hand: SDL's conversion maps a surface for blitting, which allocates on every call.
+      upload_.assign(static_cast<size_t>(uw) * uh, 0);
+      const uint8_t* src = t.pixels().data();
+      for (int y = 0; y < t.height(); ++y) {
+        Uint32* row = upload_.data() + static_cast<size_t>(y) * uw;
+        for (int x = 0; x < t.width(); ++x, src += 4)
+          row[x] = (Uint32{src[3]} << 24) | (Uint32{src[0]} << 16) | (Uint32{src[1]} << 8) | src[2];
+      }
+      converted = true;
+    }
+    const SDL_Rect part{0, 0, uw, uh};
+    SDL_UpdateTexture(copy, &part, upload_.data(), uw * 4);
   }
 
   // An upright rectangle with one colour and whole-pixel texture coordinates is a plain (scaled,
   // maybe mirrored) copy, which the software renderer does several times faster than triangles.
-  bool TryCopy(const Texture* texture, SDL_Texture* native, std::span<const Vertex> v,
-               std::span<const int> idx) {
+  struct PlainCopy {
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color color{};
+    Span x{}, y{};       // screen to picture pixels along each axis, mirrored where they run back
+    bool empty = false;  // nothing to draw
+  };
+  static bool AsPlainCopy(const Texture* texture, std::span<const Vertex> v, std::span<const int> idx,
+                          PlainCopy& out) {
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     if (v.size() != 4 || idx.size() != 6 || !std::equal(idx.begin(), idx.end(), kQuad)) return false;
     constexpr float eps = 1e-3f;
@@ -345,22 +457,21 @@ class SdlRenderer final : public Renderer {
     auto whole = [](float a) { return std::abs(a - std::round(a)) < 1e-3f; };
     if (!whole(u0) || !whole(u1) || !whole(t0) || !whole(t1)) return false;
     float x0 = v[0].position.x, x1 = v[1].position.x, y0 = v[0].position.y, y1 = v[3].position.y;
-    if (same(x0, x1) || same(y0, y1) || same(u0, u1) || same(t0, t1)) return true;  // nothing to draw
-    SDL_Color c = ToSdl(v[0].color);
-    SDL_SetTextureColorMod(native, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(native, c.a);
-    const Rect clip = currentClip();
-    Span across[3], down[3];
-    const int nx = VisibleSpans({x0, x1, u0, u1}, clip.x, clip.x + clip.width, across);
-    const int ny = VisibleSpans({y0, y1, t0, t1}, clip.y, clip.y + clip.height, down);
-    // Pieces of a cut copy meet at whole screen pixels, as SDL would otherwise truncate each.
-    const bool cut = nx > 1 || ny > 1 || across[0].d0 != std::min(x0, x1) ||
-                     across[0].d1 != std::max(x0, x1) || down[0].d0 != std::min(y0, y1) ||
-                     down[0].d1 != std::max(y0, y1);
-    for (int i = 0; i < nx; ++i)
-      for (int j = 0; j < ny; ++j) Copy(native, across[i], down[j], cut);
-    SDL_SetTextureColorMod(native, 255, 255, 255);
-    SDL_SetTextureAlphaMod(native, 255);
+    if (same(x0, x1) || same(y0, y1) || same(u0, u1) || same(t0, t1)) {
+      out.empty = true;
+      return true;
+    }
+    int flip = SDL_FLIP_NONE;
+    if ((x1 < x0) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((y1 < y0) != (t1 < t0)) flip |= SDL_FLIP_VERTICAL;
+    out.flip = static_cast<SDL_RendererFlip>(flip);
+    out.src = {
+        static_cast<int>(std::lround(std::min(u0, u1))), static_cast<int>(std::lround(std::min(t0, t1))),
+        static_cast<int>(std::lround(std::abs(u1 - u0))), static_cast<int>(std::lround(std::abs(t1 - t0)))};
+    out.dst = {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+    out.color = ToSdl(v[0].color);
+    out.x = {x0, x1, u0, u1};
+    out.y = {y0, y1, t0, t1};
     return true;
   }
 
@@ -389,8 +500,8 @@ class SdlRenderer final : public Renderer {
   void MakeSoftware() {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width(), height(), 32, kFormat);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    software_ = true;
     if (!renderer_) Log::Error(std::string("cannot create the software renderer: ") + SDL_GetError());
+    software_ = true;
   }
 
   void MakeTarget() {
@@ -410,13 +521,13 @@ class SdlRenderer final : public Renderer {
   }
 
   SDL_Window* window_ = nullptr;
-  bool software_ = false;  // SDL's software rasteriser draws the triangles
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;
   SDL_Texture* cache_ = nullptr;  // the cached layer
+  bool software_ = false;         // SDL's software renderer, in a window or not
   std::vector<SDL_Vertex> scratch_;
-  std::vector<uint8_t> upload_;
+  std::vector<Uint32> upload_;  // a picture in the frame's format, on its way to a copy
 };
 
 }  // namespace
