@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "host/backends/sdl/rect_copy.h"
+#include "host/backends/sdl/sdl_baked_copies.h"
 #include "host/log.h"
 
 namespace host {
@@ -26,7 +29,10 @@ SDL_BlendMode ToSdl(BlendMode b) {
 class SdlRenderer final : public Renderer {
  public:
   // Software mode: draws onto a surface of its own.
-  SdlRenderer(int width, int height) : Renderer(width, height) { MakeSoftware(); }
+  SdlRenderer(int width, int height) : Renderer(width, height) {
+    MakeSoftware();
+    MakeBaked();
+  }
   // Window mode.
   SdlRenderer(SDL_Window* window, bool vsync, int width, int height)
       : Renderer(width, height), window_(window) {
@@ -39,6 +45,7 @@ class SdlRenderer final : public Renderer {
     }
     if (!renderer_) Log::Error(std::string("cannot create a renderer for the window: ") + SDL_GetError());
     MakeTarget();
+    MakeBaked();
   }
 
   ~SdlRenderer() override {
@@ -53,6 +60,7 @@ class SdlRenderer final : public Renderer {
  protected:
   void OnResize() override {
     DropCache();
+    baked_.reset();
     if (window_) {
       if (target_) SDL_DestroyTexture(target_);
       target_ = nullptr;
@@ -63,19 +71,22 @@ class SdlRenderer final : public Renderer {
       DestroyOutput();
       MakeSoftware();
     }
+    MakeBaked();
   }
 
   void OnBeginFrame(Color clear) override {
     if (!renderer_) return;
     if (target_) SDL_SetRenderTarget(renderer_, target_);
-    SDL_Color c = ToSdl(clear);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(renderer_);
+    // Cleared when the first drawing comes: a cached layer copied over the whole frame first makes
+    // the clear needless.
+    clear_ = clear;
+    clearPending_ = true;
   }
 
   void OnEndFrame() override {
     if (!renderer_) return;
+    ClearIfPending();
+    if (baked_) baked_->EndFrame();
     if (window_) {
       SDL_SetRenderTarget(renderer_, nullptr);
       SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -93,25 +104,34 @@ class SdlRenderer final : public Renderer {
     if (!renderer_) return;
     SDL_Texture* native = texture ? Native(texture) : nullptr;
     if (texture && !native) return;
+    ClearIfPending();
     SDL_BlendMode mode = ToSdl(blend);
     // An opaque picture drawn with opaque colours covers what is under it: no blending to do.
     if (blend == BlendMode::Alpha && texture && texture->opaque() &&
         std::all_of(vertices.begin(), vertices.end(), [](const Vertex& v) { return v.color.a >= 1.0f; }))
       mode = SDL_BLENDMODE_NONE;
-    if (native) SDL_SetTextureBlendMode(native, mode);
-    SDL_SetRenderDrawBlendMode(renderer_, mode);
-    if (native && TryCopy(texture, native, vertices, indices)) return;
-    scratch_.resize(vertices.size());
-    for (size_t i = 0; i < vertices.size(); ++i) {
-      const Vertex& v = vertices[i];
-      scratch_[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+    // Pairs of triangles that are upright rectangles are copies; what lies between them is drawn
+    // as triangles, in order.
+    const size_t count = indices.empty() ? vertices.size() : indices.size();
+    size_t pending = 0;  // the first triangle corner not drawn yet
+    if (native) {
+      std::array<Vertex, 6> pair;
+      backend::RectCopy copy;
+      for (size_t i = 0; i + 6 <= count; i += 6) {
+        for (size_t k = 0; k < 6; ++k)
+          pair[k] = indices.empty() ? vertices[i + k] : vertices[static_cast<size_t>(indices[i + k])];
+        if (!backend::FindRectCopy(pair, texture->width(), texture->height(), copy)) continue;
+        DrawGeometry(native, mode, vertices, indices, pending, i);
+        Copy(*texture, native, copy, mode);
+        pending = i + 6;
+      }
     }
-    SDL_RenderGeometry(renderer_, native, scratch_.data(), static_cast<int>(scratch_.size()),
-                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+    DrawGeometry(native, mode, vertices, indices, pending, count);
   }
 
   void OnFillRect(Rect r, Color color) override {
     if (!renderer_) return;
+    ClearIfPending();
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -150,7 +170,9 @@ class SdlRenderer final : public Renderer {
   }
 
   void DestroyNative(void* native) override {
-    if (native) SDL_DestroyTexture(static_cast<SDL_Texture*>(native));
+    if (!native) return;
+    if (baked_) baked_->Forget(static_cast<SDL_Texture*>(native));
+    SDL_DestroyTexture(static_cast<SDL_Texture*>(native));
   }
 
   bool OnCacheBegin(Color clear) override {
@@ -164,6 +186,7 @@ class SdlRenderer final : public Renderer {
       SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
     }
     if (SDL_SetRenderTarget(renderer_, cache_) != 0) return false;
+    recording_ = true;
     SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -172,12 +195,17 @@ class SdlRenderer final : public Renderer {
   }
 
   void OnCacheEnd() override {
+    recording_ = false;
     SDL_SetRenderTarget(renderer_, target_);
     OnCacheDraw();
   }
 
   void OnCacheDraw() override {
-    if (renderer_ && cache_) SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
+    if (!renderer_ || !cache_) return;
+    // The copy replaces every pixel of the frame, unless a clip keeps it to a part.
+    if (SDL_RenderIsClipEnabled(renderer_)) ClearIfPending();
+    clearPending_ = false;
+    SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
   }
 
  private:
@@ -187,6 +215,7 @@ class SdlRenderer final : public Renderer {
       int w = 0, h = 0;
       if (tex &&
           (SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0 || w != t.width() || h != t.height())) {
+        if (baked_) baked_->Forget(tex);
         SDL_DestroyTexture(tex);
         tex = nullptr;
       }
@@ -204,42 +233,60 @@ class SdlRenderer final : public Renderer {
     }));
   }
 
-  // An upright rectangle with one colour and whole-pixel texture coordinates is a plain (scaled,
-  // maybe mirrored) copy, which the software renderer does several times faster than triangles.
-  bool TryCopy(const Texture* texture, SDL_Texture* native, std::span<const Vertex> v,
-               std::span<const int> idx) {
-    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    if (v.size() != 4 || idx.size() != 6 || !std::equal(idx.begin(), idx.end(), kQuad)) return false;
-    constexpr float eps = 1e-3f;
-    auto same = [](float a, float b) { return std::abs(a - b) < eps; };
-    if (!same(v[0].position.y, v[1].position.y) || !same(v[2].position.y, v[3].position.y) ||
-        !same(v[0].position.x, v[3].position.x) || !same(v[1].position.x, v[2].position.x))
-      return false;
-    if (!same(v[0].uv.y, v[1].uv.y) || !same(v[2].uv.y, v[3].uv.y) || !same(v[0].uv.x, v[3].uv.x) ||
-        !same(v[1].uv.x, v[2].uv.x))
-      return false;
-    for (int i = 1; i < 4; ++i)
-      if (!(v[i].color == v[0].color)) return false;
-    float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
-    float u0 = v[0].uv.x * tw, u1 = v[1].uv.x * tw, t0 = v[0].uv.y * th, t1 = v[3].uv.y * th;
-    auto whole = [](float a) { return std::abs(a - std::round(a)) < 1e-3f; };
-    if (!whole(u0) || !whole(u1) || !whole(t0) || !whole(t1)) return false;
-    float x0 = v[0].position.x, x1 = v[1].position.x, y0 = v[0].position.y, y1 = v[3].position.y;
-    if (same(x0, x1) || same(y0, y1) || same(u0, u1) || same(t0, t1)) return true;  // nothing to draw
-    int flip = SDL_FLIP_NONE;
-    if ((x1 < x0) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
-    if ((y1 < y0) != (t1 < t0)) flip |= SDL_FLIP_VERTICAL;
-    SDL_Rect src{
-        static_cast<int>(std::lround(std::min(u0, u1))), static_cast<int>(std::lround(std::min(t0, t1))),
-        static_cast<int>(std::lround(std::abs(u1 - u0))), static_cast<int>(std::lround(std::abs(t1 - t0)))};
-    SDL_FRect dst{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
-    SDL_Color c = ToSdl(v[0].color);
-    SDL_SetTextureColorMod(native, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(native, c.a);
-    SDL_RenderCopyExF(renderer_, native, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  // Triangles [from, to) of a draw (corners counted in indices, or in vertices when there are none).
+  void DrawGeometry(SDL_Texture* native, SDL_BlendMode mode, std::span<const Vertex> vertices,
+                    std::span<const int> indices, size_t from, size_t to) {
+    if (from >= to) return;
+    if (native) SDL_SetTextureBlendMode(native, mode);
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    const std::span<const Vertex> used = indices.empty() ? vertices.subspan(from, to - from) : vertices;
+    scratch_.resize(used.size());
+    for (size_t i = 0; i < used.size(); ++i) {
+      const Vertex& v = used[i];
+      scratch_[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+    }
+    SDL_RenderGeometry(renderer_, native, scratch_.data(), static_cast<int>(scratch_.size()),
+                       indices.empty() ? nullptr : indices.data() + from,
+                       indices.empty() ? 0 : static_cast<int>(to - from));
+  }
+
+  // On the software renderer a blended, mirrored or tinted copy goes through a baked picture (see
+  // sdl_baked_copies.h): a scaled or tinted one is several times faster so, and a plain one costs
+  // the same once baked, while its source then never changes target, which would allocate. An
+  // unblended copy, scaled or not, is a fast path of SDL's as it stands.
+  void Copy(const Texture& texture, SDL_Texture* native, const backend::RectCopy& c, SDL_BlendMode mode) {
+    if (c.dstW <= 0 || c.dstH <= 0) return;
+    const SDL_Rect src{c.srcX, c.srcY, c.srcW, c.srcH}, dst{c.dstX, c.dstY, c.dstW, c.dstH};
+    const SDL_Color mod = ToSdl(c.color);
+    const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+    const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255;
+    if (baked_ && (mode != SDL_BLENDMODE_NONE || tinted || flip != SDL_FLIP_NONE) &&
+        baked_->Draw({native, texture.version(), src, dst.w, dst.h, flip, mod}, dst, mode))
+      return;
+    SDL_SetTextureBlendMode(native, mode);
+    SDL_SetTextureColorMod(native, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(native, mod.a);
+    SDL_RenderCopyEx(renderer_, native, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(native, 255, 255, 255);
     SDL_SetTextureAlphaMod(native, 255);
-    return true;
+  }
+
+  void ClearIfPending() {
+    // While the cached layer is drawn the frame is not the target; its clear waits.
+    if (!clearPending_ || recording_) return;
+    clearPending_ = false;
+    SDL_Color c = ToSdl(clear_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);  // the whole target, whatever the clip
+  }
+
+  // Only the software renderer gains from baked copies; an accelerated one scales and tints for free.
+  void MakeBaked() {
+    SDL_RendererInfo info{};
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+        (info.flags & SDL_RENDERER_TARGETTEXTURE))
+      baked_ = std::make_unique<backend::BakedCopies>(renderer_, kFormat, width(), height());
   }
 
   void DropCache() {
@@ -260,6 +307,7 @@ class SdlRenderer final : public Renderer {
   }
 
   void DestroyOutput() {
+    baked_.reset();
     DropCache();
     if (target_) SDL_DestroyTexture(target_);
     target_ = nullptr;
@@ -274,6 +322,10 @@ class SdlRenderer final : public Renderer {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;
   SDL_Texture* cache_ = nullptr;  // the cached layer
+  bool recording_ = false;        // into cache_
+  std::unique_ptr<backend::BakedCopies> baked_;
+  Color clear_ = Color::Black();
+  bool clearPending_ = false;
   std::vector<SDL_Vertex> scratch_;
   std::vector<uint8_t> upload_;
 };

@@ -1,0 +1,32 @@
+#pragma once
+// Two triangles that make an upright rectangle of one colour, showing an upright part of a texture,
+// are a copy of that part: a software renderer copies (and scales) pictures several times faster
+// than it fills textured triangles. The interface's images and the world's sprites reach the
+// backend as such pairs, nine of them for a sliced image.
+//
+//   RectCopy copy;
+//   if (FindRectCopy(six, texture->width(), texture->height(), copy) && copy.dstW > 0 && copy.dstH > 0)
+//     ...copy texels (srcX, srcY, srcW, srcH) onto pixels (dstX, dstY, dstW, dstH), mirrored as told
+#include <span>
+
+#include "host/render.h"
+
+namespace host::backend {
+
+struct RectCopy {
+  // The texels shown, at least one each way, inside the texture.
+  int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+  // The pixels covered: those whose centres lie inside the rectangle, as triangles fill them, so
+  // rectangles that meet cover every pixel once. Zero wide or high when none is.
+  int dstX = 0, dstY = 0, dstW = 0, dstH = 0;
+  // The texels run right to left, or bottom to top, on screen.
+  bool flipX = false, flipY = false;
+  Color color;
+};
+
+// The copy the two triangles of corners (in drawing order) make; false when they are not an
+// upright rectangle filled once, differ in colour, or show a part of the texture that is turned,
+// reaches outside it, or ends between texels by more than half a pixel on screen.
+bool FindRectCopy(std::span<const Vertex, 6> corners, int textureWidth, int textureHeight, RectCopy& out);
+
+}  // namespace host::backend

@@ -1,0 +1,211 @@
+// The software renderer draws upright rectangles of triangles as copies, and blended, scaled or
+// tinted copies through pictures baked once and kept while they look the same: what shows must be
+// what the triangles say, on the first frame and on the frames after, whatever changed between.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "host/render.h"
+#include "render_test_util.h"
+
+using host::Color;
+using host::Rect;
+using host::Renderer;
+using host::Vector2;
+using host::Vertex;
+using render_test::At;
+using render_test::ExpectRgb;
+using render_test::Rgb;
+using render_test::Solid;
+
+namespace {
+
+std::vector<uint8_t> Frame(Renderer& r, Color clear, const std::function<void()>& draw) {
+  r.BeginFrame(clear);
+  draw();
+  r.EndFrame();
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  EXPECT_TRUE(r.ReadPixels(px, w, h));
+  return px;
+}
+
+// Left half red, right half blue, fully opaque unless told.
+std::vector<uint8_t> Halves(int w, int h, uint8_t alpha = 255) {
+  std::vector<uint8_t> px = Solid(w, h, 255, 0, 0, alpha);
+  for (int y = 0; y < h; ++y)
+    for (int x = w / 2; x < w; ++x) {
+      uint8_t* p = px.data() + (static_cast<size_t>(y) * w + x) * 4;
+      p[0] = 0;
+      p[2] = 255;
+    }
+  return px;
+}
+
+void Quad(Renderer& r, const host::Texture* t, Rect d, Color tint = Color::White(), Rect uv = {0, 0, 1, 1}) {
+  const Vector2 corners[4] = {
+      {d.x, d.y}, {d.x + d.width, d.y}, {d.x + d.width, d.y + d.height}, {d.x, d.y + d.height}};
+  r.DrawQuad(t, corners, uv, tint);
+}
+
+// What a colour c drawn with alpha a over white comes to, per channel.
+int OverWhite(int c, float a) {
+  return static_cast<int>(c * a + 255 * (1 - a) + 0.5f);
+}
+
+TEST(RenderCopies, ScaledTintedAndMirroredCopiesShowTheSameOnEveryFrame) {
+  auto r = host::CreateSoftwareRenderer(100, 100);
+  const host::Texture* halves = r->CreateTexture("halves", 4, 2, Halves(4, 2));
+  const Color tint{0.5f, 1, 1, 0.5f};
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    const auto px = Frame(*r, Color::White(), [&] {
+      Quad(*r, halves, {10, 10, 40, 20}, tint);
+      Quad(*r, halves, {10.4f, 40.6f, 40, 20}, Color::White(), {1, 0, -1, 1});  // mirrored, between pixels
+    });
+    ExpectRgb(px, 100, 15, 15, {OverWhite(128, 0.5f), OverWhite(0, 0.5f), OverWhite(0, 0.5f)});
+    ExpectRgb(px, 100, 45, 25, {OverWhite(0, 0.5f), OverWhite(0, 0.5f), 255});
+    ExpectRgb(px, 100, 55, 15, {255, 255, 255});  // past its right edge
+    ExpectRgb(px, 100, 15, 50, {0, 0, 255});
+    ExpectRgb(px, 100, 45, 50, {255, 0, 0});
+    // The edges fall on the pixels whose centres lie inside.
+    ExpectRgb(px, 100, 10, 50, {0, 0, 255});
+    ExpectRgb(px, 100, 50, 50, {255, 255, 255});
+    ExpectRgb(px, 100, 15, 40, {255, 255, 255});
+    ExpectRgb(px, 100, 15, 41, {0, 0, 255});
+  }
+}
+
+TEST(RenderCopies, AKeptCopyFollowsItsTextureAndItsSize) {
+  auto r = host::CreateSoftwareRenderer(64, 64);
+  r->CreateTexture("blob", 2, 2, Solid(2, 2, 255, 0, 0, 200));
+  host::Texture* t = r->FindMutableTexture("blob");
+  const float a = 200.0f / 255.0f;
+  for (int frame = 0; frame < 3; ++frame) {
+    const auto px = Frame(*r, Color::White(), [&] { Quad(*r, t, {0, 0, 40, 20}); });
+    ExpectRgb(px, 64, 30, 10, {255, OverWhite(0, a), OverWhite(0, a)});
+  }
+  t->SetPixels(2, 2, Solid(2, 2, 0, 255, 0, 200));
+  auto px = Frame(*r, Color::White(), [&] { Quad(*r, t, {0, 0, 40, 20}); });
+  ExpectRgb(px, 64, 30, 10, {OverWhite(0, a), 255, OverWhite(0, a)});
+  // Smaller: nothing of the larger copy is left where the smaller one does not reach.
+  px = Frame(*r, Color::White(), [&] { Quad(*r, t, {0, 0, 20, 10}); });
+  ExpectRgb(px, 64, 10, 5, {OverWhite(0, a), 255, OverWhite(0, a)});
+  ExpectRgb(px, 64, 30, 15, {255, 255, 255});
+  // A new tint is a new look.
+  px = Frame(*r, Color::White(), [&] { Quad(*r, t, {0, 0, 20, 10}, Color{1, 0.5f, 1, 1}); });
+  ExpectRgb(px, 64, 10, 5, {OverWhite(0, a), OverWhite(128, a), OverWhite(0, a)});
+}
+
+TEST(RenderCopies, BakingACopyKeepsTheClipAndTheTargetDrawnOn) {
+  auto r = host::CreateSoftwareRenderer(100, 100);
+  const host::Texture* halves = r->CreateTexture("halves", 4, 2, Halves(4, 2, 254));
+  const host::Texture* red = r->CreateTexture("red", 2, 2, Solid(2, 2, 255, 0, 0));
+  int tint = 0;
+  // Every frame a new tint (of a channel the picture has none of), so a copy is baked inside the
+  // clip and inside the cached layer.
+  const auto draw = [&] {
+    const Color t{1, 1 - 0.01f * static_cast<float>(++tint), 1, 1};
+    if (r->BeginCachedLayer(1)) {
+      Quad(*r, red, {0, 80, 100, 20});
+      r->PushClip({0, 60, 20, 20});
+      Quad(*r, halves, {0, 60, 40, 20}, t);
+      Quad(*r, halves, {0, 60, 40, 20}, t);
+      r->PopClip();
+      r->EndCachedLayer();
+    }
+    r->PushClip({0, 0, 50, 100});
+    Quad(*r, halves, {0, 0, 100, 20}, t);
+    r->FillRect({0, 30, 100, 20}, Color{0, 1, 0, 1});
+    r->PopClip();
+    r->FillRect({60, 60, 20, 10}, Color{0, 0, 0, 1});
+  };
+  for (int frame = 0; frame < 4; ++frame) {  // drawn, recorded, copied, copied
+    SCOPED_TRACE(frame);
+    const auto px = Frame(*r, Color::White(), draw);
+    ExpectRgb(px, 100, 10, 10, {255, 0, 0});
+    ExpectRgb(px, 100, 75, 10, {255, 255, 255});  // clipped away
+    ExpectRgb(px, 100, 25, 40, {0, 255, 0});
+    ExpectRgb(px, 100, 75, 40, {255, 255, 255});  // clipped away
+    ExpectRgb(px, 100, 10, 70, {255, 0, 0});      // the layer
+    ExpectRgb(px, 100, 30, 70, {255, 255, 255});  // clipped away in it
+    ExpectRgb(px, 100, 50, 90, {255, 0, 0});
+    ExpectRgb(px, 100, 70, 65, {0, 0, 0});  // drawn after, onto the frame
+  }
+}
+
+TEST(RenderCopies, CopiesBeyondWhatIsKeptAreDrawnAllTheSame) {
+  // Each copy as wide as the frame and a new look: only a few find room to be kept.
+  auto r = host::CreateSoftwareRenderer(40, 40);
+  const host::Texture* white = r->CreateTexture("white", 2, 2, Solid(2, 2, 255, 255, 255));
+  for (int frame = 0; frame < 3; ++frame) {
+    const auto px = Frame(*r, Color::Black(), [&] {
+      for (int i = 0; i < 12; ++i) {
+        const float v = static_cast<float>(i + frame * 12) / 40.0f;
+        Quad(*r, white, {0, static_cast<float>(i % 2) * 20, 40, 20}, Color{v, 1 - v, 0.5f, 1});
+      }
+    });
+    // The last two drawn show, top and bottom.
+    for (int i : {10, 11}) {
+      const float v = static_cast<float>(i + frame * 12) / 40.0f;
+      ExpectRgb(px, 40, 20, (i % 2) * 20 + 10,
+                {static_cast<int>(v * 255 + 0.5f), static_cast<int>((1 - v) * 255 + 0.5f), 128});
+    }
+  }
+}
+
+// Pieces of a sliced picture whose edges fall between pixels, and a turned piece among them.
+TEST(RenderCopies, TrianglesAndCopiesOfOneDrawShowInTheirOrderWithNoSeams) {
+  auto r = host::CreateSoftwareRenderer(64, 64);
+  // Half transparent: each piece blends over those before it.
+  const host::Texture* halves = r->CreateTexture("halves", 4, 2, Halves(4, 2, 128));
+  std::vector<Vertex> v;
+  const auto piece = [&](Vector2 a, Vector2 b, Vector2 c, Vector2 d, Rect uv) {
+    // bl, tl, tr, bl, tr, br, as an image gives them
+    const Vertex bl{d, Color::White(), {uv.x, uv.y + uv.height}}, tl{a, Color::White(), {uv.x, uv.y}};
+    const Vertex tr{b, Color::White(), {uv.x + uv.width, uv.y}},
+        br{c, Color::White(), {uv.x + uv.width, uv.y + uv.height}};
+    v.insert(v.end(), {bl, tl, tr, bl, tr, br});
+  };
+  const float xs[] = {2.3f, 7.5f, 30.49f, 41.7f}, ys[] = {3.6f, 9.2f, 20.5f, 30.1f};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      piece({xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]},
+            {0.25f * static_cast<float>(i % 2), 0, 0.25f, 1});
+  // A red piece turned a little, over the middle, then a blue copy over half of it.
+  piece({12, 12}, {28, 10}, {30, 26}, {14, 28}, {0, 0, 0.5f, 1});
+  piece({22, 15}, {36, 15}, {36, 24}, {22, 24}, {0.5f, 0, 0.5f, 1});
+  for (int frame = 0; frame < 2; ++frame) {
+    const auto px = Frame(*r, Color::Black(), [&] { r->DrawTriangles(halves, v, {}); });
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+        const bool inside = cx > xs[0] && cx < xs[3] && cy > ys[0] && cy < ys[3];
+        const Rgb got = At(px, 64, x, y);
+        EXPECT_EQ(got.r + got.g + got.b > 0, inside) << x << "," << y;
+      }
+    ExpectRgb(px, 64, 5, 5, {128, 0, 0});     // a piece alone
+    ExpectRgb(px, 64, 18, 18, {192, 0, 0});   // the turned piece over one
+    ExpectRgb(px, 64, 27, 18, {96, 0, 128});  // the copy over both
+    ExpectRgb(px, 64, 33, 18, {64, 0, 128});
+  }
+}
+
+TEST(RenderCopies, AFrameShowsItsClearColourWhereNothingIsDrawn) {
+  auto r = host::CreateSoftwareRenderer(16, 16);
+  auto px = Frame(*r, Color::Black(), [&] { r->FillRect({0, 0, 16, 16}, Color::White()); });
+  ExpectRgb(px, 16, 8, 8, {255, 255, 255});
+  px = Frame(*r, Color{1, 0, 0, 1}, [] {});
+  ExpectRgb(px, 16, 8, 8, {255, 0, 0});
+  px = Frame(*r, Color{0, 0, 1, 1}, [&] {
+    r->PushClip({0, 0, 4, 4});
+    r->FillRect({0, 0, 16, 16}, Color::White());
+    r->PopClip();
+  });
+  ExpectRgb(px, 16, 2, 2, {255, 255, 255});
+  ExpectRgb(px, 16, 8, 8, {0, 0, 255});
+}
+
+}  // namespace
