@@ -143,4 +143,57 @@ TEST(RectCopy, PiecesMeetingBetweenPixelsCoverEachPixelOnce) {
   }
 }
 
+struct CropCase {
+  std::string name;
+  RectCopy copy;
+  bool inside;
+  RectCopy want;  // when some of it is
+};
+
+RectCopy Copy(std::array<int, 4> src, std::array<int, 4> dst, bool flipX = false, bool flipY = false) {
+  RectCopy c{src[0], src[1], src[2], src[3], dst[0], dst[1], dst[2], dst[3]};
+  c.flipX = flipX;
+  c.flipY = flipY;
+  return c;
+}
+
+// A target of 100 x 50 pixels.
+std::vector<CropCase> CropTable() {
+  return {
+      {"WhollyInside", Copy({0, 0, 64, 32}, {10, 10, 80, 40}), true, Copy({0, 0, 64, 32}, {10, 10, 80, 40})},
+      {"OneTexelOverEverything", Copy({0, 0, 1, 1}, {-1400, -1900, 3348, 4783}), true,
+       Copy({0, 0, 1, 1}, {0, 0, 100, 50})},
+      // 64 texels over 128 pixels from x = -32: the first 16 texels are off screen.
+      {"TwiceAsLargePastTheLeft", Copy({0, 0, 64, 32}, {-32, 0, 128, 32}), true,
+       Copy({16, 0, 48, 32}, {0, 0, 96, 32})},
+      // Mirrored, the texels past the left edge are the last ones.
+      {"MirroredPastTheLeft", Copy({0, 0, 64, 32}, {-32, 0, 128, 32}, true), true,
+       Copy({0, 0, 48, 32}, {0, 0, 96, 32}, true)},
+      // Reduced past the bottom: 32 texel rows over 16 pixels from y = 40, 10 pixels inside.
+      {"HalvedPastTheBottom", Copy({0, 0, 64, 32}, {0, 40, 32, 16}), true,
+       Copy({0, 0, 64, 20}, {0, 40, 32, 10})},
+      // Magnified ten times, a cut texel would show visibly narrower: left for SDL.
+      {"MagnifiedPastTheEdge", Copy({0, 0, 8, 8}, {-35, 0, 80, 80}), true,
+       Copy({0, 0, 8, 8}, {-35, 0, 80, 80})},
+      {"WhollyOutside", Copy({0, 0, 64, 32}, {100, 0, 20, 20}), false},
+      {"NothingToDraw", Copy({0, 0, 64, 32}, {10, 10, 0, 20}), false},
+  };
+}
+
+class CropCases : public ::testing::TestWithParam<CropCase> {};
+
+TEST_P(CropCases, KeepsThePartInsideTheTarget) {
+  const CropCase& c = GetParam();
+  RectCopy got = c.copy;
+  ASSERT_EQ(host::backend::CropToTarget(got, 100, 50), c.inside);
+  if (!c.inside) return;
+  EXPECT_EQ((std::array{got.srcX, got.srcY, got.srcW, got.srcH}),
+            (std::array{c.want.srcX, c.want.srcY, c.want.srcW, c.want.srcH}));
+  EXPECT_EQ((std::array{got.dstX, got.dstY, got.dstW, got.dstH}),
+            (std::array{c.want.dstX, c.want.dstY, c.want.dstW, c.want.dstH}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, CropCases, ::testing::ValuesIn(CropTable()),
+                         [](const auto& info) { return info.param.name; });
+
 }  // namespace

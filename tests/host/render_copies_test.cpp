@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -55,27 +56,63 @@ int OverWhite(int c, float a) {
   return static_cast<int>(c * a + 255 * (1 - a) + 0.5f);
 }
 
+struct Spot {
+  int x, y;
+  Rgb want;
+};
+
+// Draws the same frame over white a few times and looks at the spots on each: the first bakes its
+// copies, the later ones copy what was kept.
+void ExpectOnEveryFrame(Renderer& r, const std::function<void()>& draw, std::initializer_list<Spot> spots) {
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    const auto px = Frame(r, Color::White(), draw);
+    for (const Spot& s : spots) ExpectRgb(px, r.width(), s.x, s.y, s.want);
+  }
+}
+
 TEST(RenderCopies, ScaledTintedAndMirroredCopiesShowTheSameOnEveryFrame) {
   auto r = host::CreateSoftwareRenderer(100, 100);
   const host::Texture* halves = r->CreateTexture("halves", 4, 2, Halves(4, 2));
-  const Color tint{0.5f, 1, 1, 0.5f};
-  for (int frame = 0; frame < 4; ++frame) {
-    SCOPED_TRACE(frame);
-    const auto px = Frame(*r, Color::White(), [&] {
-      Quad(*r, halves, {10, 10, 40, 20}, tint);
-      Quad(*r, halves, {10.4f, 40.6f, 40, 20}, Color::White(), {1, 0, -1, 1});  // mirrored, between pixels
-    });
-    ExpectRgb(px, 100, 15, 15, {OverWhite(128, 0.5f), OverWhite(0, 0.5f), OverWhite(0, 0.5f)});
-    ExpectRgb(px, 100, 45, 25, {OverWhite(0, 0.5f), OverWhite(0, 0.5f), 255});
-    ExpectRgb(px, 100, 55, 15, {255, 255, 255});  // past its right edge
-    ExpectRgb(px, 100, 15, 50, {0, 0, 255});
-    ExpectRgb(px, 100, 45, 50, {255, 0, 0});
-    // The edges fall on the pixels whose centres lie inside.
-    ExpectRgb(px, 100, 10, 50, {0, 0, 255});
-    ExpectRgb(px, 100, 50, 50, {255, 255, 255});
-    ExpectRgb(px, 100, 15, 40, {255, 255, 255});
-    ExpectRgb(px, 100, 15, 41, {0, 0, 255});
-  }
+  ExpectOnEveryFrame(
+      *r,
+      [&] {
+        Quad(*r, halves, {10, 10, 40, 20}, Color{0.5f, 1, 1, 0.5f});
+        Quad(*r, halves, {10.4f, 40.6f, 40, 20}, Color::White(), {1, 0, -1, 1});  // mirrored, between pixels
+      },
+      {{15, 15, {OverWhite(128, 0.5f), OverWhite(0, 0.5f), OverWhite(0, 0.5f)}},
+       {45, 25, {OverWhite(0, 0.5f), OverWhite(0, 0.5f), 255}},
+       {55, 15, {255, 255, 255}},  // past its right edge
+       {15, 50, {0, 0, 255}},
+       {45, 50, {255, 0, 0}},
+       // The edges fall on the pixels whose centres lie inside.
+       {10, 50, {0, 0, 255}},
+       {50, 50, {255, 255, 255}},
+       {15, 40, {255, 255, 255}},
+       {15, 41, {0, 0, 255}}});
+}
+
+TEST(RenderCopies, CopiesReachingPastTheFrameShowThePartInside) {
+  auto r = host::CreateSoftwareRenderer(100, 100);
+  const host::Texture* wide = r->CreateTexture("wide", 8, 2, Halves(8, 2));
+  const host::Texture* few = r->CreateTexture("few", 2, 2, Halves(2, 2));
+  const host::Texture* dot = r->CreateTexture("dot", 1, 1, Solid(1, 1, 255, 255, 255));
+  ExpectOnEveryFrame(*r,
+                     [&] {
+                       Quad(*r, wide, {-8, 30, 16, 4});   // twice as large: its red half off the left edge
+                       Quad(*r, wide, {92, 40, 16, 4});   // and its blue half off the right
+                       Quad(*r, few, {-30, 60, 80, 20});  // forty times as large
+                       // A dimmer far larger than the screen.
+                       Quad(*r, dot, {-1400, -1900, 3348, 4783}, Color{0, 0, 0, 0.5f});
+                     },
+                     {{1, 31, {0, 0, 128}},
+                      {7, 33, {0, 0, 128}},
+                      {8, 31, {128, 128, 128}},
+                      {99, 41, {128, 0, 0}},
+                      {91, 41, {128, 128, 128}},
+                      {5, 70, {128, 0, 0}},
+                      {15, 70, {0, 0, 128}},
+                      {55, 70, {128, 128, 128}}});
 }
 
 TEST(RenderCopies, AKeptCopyFollowsItsTextureAndItsSize) {

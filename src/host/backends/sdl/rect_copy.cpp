@@ -89,4 +89,34 @@ bool FindRectCopy(std::span<const Vertex, 6> v, int textureWidth, int textureHei
   return true;
 }
 
+namespace {
+
+// One way: texels [s, s + n) onto pixels [d, d + m), the texels running backwards when reversed,
+// cut to the pixels [0, edge). False when none of them is inside.
+bool CropAxis(int& s, int& n, int& d, int& m, bool reversed, int edge) {
+  if (d >= 0 && d + m <= edge) return true;
+  const int from = std::max(d, 0), to = std::min(d + m, edge);
+  if (to <= from) return false;
+  if (n != 1 && m > 2 * n) return true;  // magnified: a cut texel would show visibly narrower
+  // The texels under the first and the last pixel kept, counted along the drawing.
+  const double perPixel = static_cast<double>(n) / m;
+  int first = static_cast<int>(std::floor((from - d) * perPixel));
+  int last = static_cast<int>(std::ceil((to - d) * perPixel));
+  first = std::clamp(first, 0, n - 1);
+  last = std::clamp(last, first + 1, n);
+  s = reversed ? s + n - last : s + first;
+  n = last - first;
+  d = from;
+  m = to - from;
+  return true;
+}
+
+}  // namespace
+
+bool CropToTarget(RectCopy& c, int width, int height) {
+  if (c.dstW <= 0 || c.dstH <= 0) return false;
+  return CropAxis(c.srcX, c.srcW, c.dstX, c.dstW, c.flipX, width) &&
+         CropAxis(c.srcY, c.srcH, c.dstY, c.dstH, c.flipY, height);
+}
+
 }  // namespace host::backend

@@ -29,4 +29,12 @@ struct RectCopy {
 // reaches outside it, or ends between texels by more than half a pixel on screen.
 bool FindRectCopy(std::span<const Vertex, 6> corners, int textureWidth, int textureHeight, RectCopy& out);
 
+// Cuts a copy reaching past the edges of a target of width x height down to the part inside
+// (SDL's software renderer scales such a copy whole into a temporary picture first: a screen-wide
+// dimmer of one texel became a picture of tens of megabytes a frame). The texels are cut at the
+// pixels where they show, so a texel at the edge may show a little narrower: done only where a
+// texel stands for at most two pixels, or a single texel spans that way, and left whole otherwise.
+// False when nothing of the copy lies inside.
+bool CropToTarget(RectCopy& copy, int width, int height);
+
 }  // namespace host::backend

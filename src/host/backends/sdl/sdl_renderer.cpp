@@ -254,8 +254,8 @@ class SdlRenderer final : public Renderer {
   // sdl_baked_copies.h): a scaled or tinted one is several times faster so, and a plain one costs
   // the same once baked, while its source then never changes target, which would allocate. An
   // unblended copy, scaled or not, is a fast path of SDL's as it stands.
-  void Copy(const Texture& texture, SDL_Texture* native, const backend::RectCopy& c, SDL_BlendMode mode) {
-    if (c.dstW <= 0 || c.dstH <= 0) return;
+  void Copy(const Texture& texture, SDL_Texture* native, backend::RectCopy c, SDL_BlendMode mode) {
+    if (!backend::CropToTarget(c, width(), height())) return;
     const SDL_Rect src{c.srcX, c.srcY, c.srcW, c.srcH}, dst{c.dstX, c.dstY, c.dstW, c.dstH};
     const SDL_Color mod = ToSdl(c.color);
     const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
