@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/loading_screens.h"
 #include "alloc_counter.h"
 #include "core/game_manager.h"
 #include "core/save_system.h"
@@ -39,6 +40,8 @@ class MergeGame {
     folder_ = made ? made : "/tmp";
     host::DataFolder::Init(folder_);
     host::Log::SetEcho(false);
+    // The board at once, as automation starts the game, whichever benchmark runs first.
+    FakeLoadingScreen::skipAtStart = true;
     host::Time::Reset();
     host::Random::Seed(3);
     host::Input::Reset();

@@ -127,6 +127,19 @@ TEST_P(RectCopyCases, FindsTheCopyTheTrianglesMake) {
 INSTANTIATE_TEST_SUITE_P(Pairs, RectCopyCases, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
 
+// Without a texture the pair is a filled rectangle: whatever texture coordinates it carries.
+TEST(RectCopy, WithoutATextureOnlyTheRectangleAndItsColourCount) {
+  Corners turned = Upright(10.6f, 20, 30, 40.5f);
+  turned.uv[0] = {0, 1}, turned.uv[1] = {0.3f, 0}, turned.uv[2] = {1, 0.7f}, turned.uv[3] = {1, 1};
+  RectCopy got;
+  ASSERT_TRUE(FindRectCopy(Pair(turned, kUiOrder, Color{1, 0, 0, 0.5f}), 0, 0, got));
+  EXPECT_EQ((std::array{got.dstX, got.dstY, got.dstW, got.dstH}), (std::array{11, 20, 19, 21}));
+  EXPECT_EQ(got.color, (Color{1, 0, 0, 0.5f}));
+  auto v = Pair(turned, kUiOrder);
+  v[2].color = Color{0, 0, 0, 1};
+  EXPECT_FALSE(FindRectCopy(v, 0, 0, got));
+}
+
 // The pieces of a sliced image meet at fractional pixels: together they cover every pixel of the
 // whole once, as the triangles did, with no column left bare or drawn twice.
 TEST(RectCopy, PiecesMeetingBetweenPixelsCoverEachPixelOnce) {

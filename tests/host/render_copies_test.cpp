@@ -3,6 +3,7 @@
 // what the triangles say, on the first frame and on the frames after, whatever changed between.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -230,6 +231,56 @@ TEST(RenderCopies, TrianglesAndCopiesOfOneDrawShowInTheirOrderWithNoSeams) {
   }
 }
 
+// Rectangles of one colour without a texture are filled, blended as triangles would be, and a
+// gradient stays triangles.
+TEST(RenderCopies, PlainRectanglesAreFilledAndGradientsDrawnAsTriangles) {
+  auto r = host::CreateSoftwareRenderer(64, 64);
+  const auto rect = [](Rect d, Color top, Color bottom) {
+    const Vertex tl{{d.x, d.y}, top}, tr{{d.x + d.width, d.y}, top};
+    const Vertex br{{d.x + d.width, d.y + d.height}, bottom}, bl{{d.x, d.y + d.height}, bottom};
+    return std::vector<Vertex>{bl, tl, tr, bl, tr, br};
+  };
+  std::vector<Vertex> v = rect({0, 0, 32.4f, 20}, Color{1, 0, 0, 0.5f}, Color{1, 0, 0, 0.5f});
+  const auto more = rect({0, 30, 40, 20}, Color{0, 0, 1, 1}, Color{0, 0, 1, 1});
+  const auto gradient = rect({44, 0, 20, 64}, Color{0, 0, 0, 1}, Color{1, 1, 1, 1});
+  v.insert(v.end(), more.begin(), more.end());
+  v.insert(v.end(), gradient.begin(), gradient.end());
+  ExpectOnEveryFrame(*r, [&] { r->DrawTriangles(nullptr, v, {}); },
+                     {{10, 10, {255, 128, 128}},
+                      {31, 10, {255, 128, 128}},
+                      {32, 10, {255, 255, 255}},
+                      {20, 40, {0, 0, 255}},
+                      {54, 2, {10, 10, 10}},
+                      {54, 60, {241, 241, 241}}});
+}
+
+// Turned and far larger than the screen, as the discovery card's rays: SDL misdraws (or crashes
+// on) triangles that long, so they reach it in pieces.
+TEST(RenderCopies, ATurnedPictureFarLargerThanTheScreenShowsWhole) {
+  auto r = host::CreateSoftwareRenderer(200, 200);
+  // Red, green / blue, white quarters.
+  std::vector<uint8_t> px = Solid(2, 2, 255, 0, 0);
+  const uint8_t quarters[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+  for (int i = 0; i < 4; ++i)
+    for (int c = 0; c < 3; ++c) px[static_cast<size_t>(i) * 4 + static_cast<size_t>(c)] = quarters[i][c];
+  const host::Texture* t = r->CreateTexture("quarters", 2, 2, std::move(px));
+  const float half = 1300, turn = 0.3f;
+  const Vector2 centre{100, 100};
+  const auto turned = [&](Vector2 local) {
+    return centre + Vector2{local.x * std::cos(turn) - local.y * std::sin(turn),
+                            local.x * std::sin(turn) + local.y * std::cos(turn)};
+  };
+  const Vector2 corners[4] = {turned({-half, -half}), turned({half, -half}), turned({half, half}),
+                              turned({-half, half})};
+  const auto spot = [&](Vector2 local, Rgb want) {
+    const Vector2 p = turned(local);
+    return Spot{static_cast<int>(p.x), static_cast<int>(p.y), want};
+  };
+  ExpectOnEveryFrame(*r, [&] { r->DrawQuad(t, corners); },
+                     {spot({-40, -40}, {255, 0, 0}), spot({40, -40}, {0, 255, 0}),
+                      spot({-40, 40}, {0, 0, 255}), spot({40, 40}, {255, 255, 255})});
+}
+
 TEST(RenderCopies, AFrameShowsItsClearColourWhereNothingIsDrawn) {
   auto r = host::CreateSoftwareRenderer(16, 16);
   auto px = Frame(*r, Color::Black(), [&] { r->FillRect({0, 0, 16, 16}, Color::White()); });
@@ -246,3 +297,32 @@ TEST(RenderCopies, AFrameShowsItsClearColourWhereNothingIsDrawn) {
 }
 
 }  // namespace
+TEST(RenderCopiesTmp, Rays2) {
+  auto r = host::CreateSoftwareRenderer(540, 960);
+  const host::Texture* dot = r->CreateTexture("dot", 1, 1, Solid(1, 1, 255, 255, 255));
+  const host::Texture* grass = r->LoadTexture("sprites/ground_grass.png");
+  const host::Texture* pux = r->LoadTexture("sprites/pux_02.png");
+  const host::Texture* crate = r->LoadTexture("sprites/crate_wood.png");
+  const host::Texture* rays = r->LoadTexture("sprites/god_rays.png");
+  for (int mode = 0; mode < 4; ++mode) {
+    const auto px = Frame(*r, Color::Black(), [&] {
+      const host::Vertex g[4] = {{{-24, 639}, Color::White(), {0, 0}},
+                                 {{560, 639}, Color::White(), {1, 0}},
+                                 {{575, 980}, Color::White(), {1, 1}},
+                                 {{-40, 980}, Color::White(), {0, 1}}};
+      const int idx[6] = {0, 1, 2, 0, 2, 3};
+      r->DrawTriangles(grass, g, idx);
+      if (mode >= 1) Quad(*r, pux, {231, 169, 127, 129});
+      if (mode >= 1) Quad(*r, crate, {123, 643, 102, 102});
+      if (mode >= 2) Quad(*r, dot, {-1404, -1911, 3348, 4782}, Color{0.05f, 0.03f, 0.12f, 0.85f});
+      const host::Vertex v[4] = {{{-542.1f, 1059.1f}, Color{1, 0.92f, 0.6f, 0.9f}, {0, 0}},
+                                 {{-436.0f, -458.9f}, Color{1, 0.92f, 0.6f, 0.9f}, {1, 0}},
+                                 {{1082.1f, -352.8f}, Color{1, 0.92f, 0.6f, 0.9f}, {1, 1}},
+                                 {{976.0f, 1165.3f}, Color{1, 0.92f, 0.6f, 0.9f}, {0, 1}}};
+      if (mode != 3) r->DrawTriangles(rays, v, idx, host::BlendMode::Additive);
+    });
+    for (int y : {100, 400, 470, 490, 700, 900})
+      printf("mode %d y %d: %d %d %d\n", mode, y, At(px, 540, 270, y).r, At(px, 540, 270, y).g,
+             At(px, 540, 270, y).b);
+  }
+}

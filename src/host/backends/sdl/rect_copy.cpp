@@ -28,7 +28,8 @@ int PixelEdge(float x) {
 }  // namespace
 
 bool FindRectCopy(std::span<const Vertex, 6> v, int textureWidth, int textureHeight, RectCopy& out) {
-  if (textureWidth <= 0 || textureHeight <= 0) return false;
+  const bool textured = textureWidth > 0 || textureHeight > 0;
+  if (textured && (textureWidth <= 0 || textureHeight <= 0)) return false;
   for (const Vertex& c : v)
     if (!(c.color == v[0].color)) return false;
   float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
@@ -60,6 +61,13 @@ bool FindRectCopy(std::span<const Vertex, 6> v, int textureWidth, int textureHei
     missing[t] = 6 - a - b - c;
   }
   if ((missing[0] ^ missing[1]) != 3) return false;
+  out.dstX = PixelEdge(x0), out.dstY = PixelEdge(y0);
+  out.dstW = PixelEdge(x1) - out.dstX, out.dstH = PixelEdge(y1) - out.dstY;
+  if (!textured) {
+    out.srcX = out.srcY = out.srcW = out.srcH = 0;
+    out.flipX = out.flipY = false;
+    return true;
+  }
 
   // The texture coordinate across must follow x alone, and the one down y alone.
   float u[2], t[2];
@@ -84,8 +92,6 @@ bool FindRectCopy(std::span<const Vertex, 6> v, int textureWidth, int textureHei
   out.srcX = su0, out.srcY = st0, out.srcW = su1 - su0, out.srcH = st1 - st0;
   out.flipX = u[1] < u[0];
   out.flipY = t[1] < t[0];
-  out.dstX = PixelEdge(x0), out.dstY = PixelEdge(y0);
-  out.dstW = PixelEdge(x1) - out.dstX, out.dstH = PixelEdge(y1) - out.dstY;
   return true;
 }
 

@@ -26,7 +26,8 @@ struct RectCopy {
 
 // The copy the two triangles of corners (in drawing order) make; false when they are not an
 // upright rectangle filled once, differ in colour, or show a part of the texture that is turned,
-// reaches outside it, or ends between texels by more than half a pixel on screen.
+// reaches outside it, or ends between texels by more than half a pixel on screen. With no texture
+// (a width and height of 0) it is a filled rectangle: the texture coordinates do not matter.
 bool FindRectCopy(std::span<const Vertex, 6> corners, int textureWidth, int textureHeight, RectCopy& out);
 
 // Cuts a copy reaching past the edges of a target of width x height down to the part inside

@@ -8,6 +8,7 @@
 
 #include "host/backends/sdl/rect_copy.h"
 #include "host/backends/sdl/sdl_baked_copies.h"
+#include "host/backends/sdl/triangle_split.h"
 #include "host/log.h"
 
 namespace host {
@@ -21,6 +22,9 @@ SDL_Color ToSdl(Color c) {
 }
 // The frame's format: SDL's software blitters draw into ARGB8888 about twice as fast as into RGBA.
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+// The longest triangle edge sent to SDL, in pixels: it misdraws (or crashes on) triangles with
+// edges about twice as long.
+constexpr float kLongestEdge = 1024.0f;
 
 SDL_BlendMode ToSdl(BlendMode b) {
   return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -110,21 +114,23 @@ class SdlRenderer final : public Renderer {
     if (blend == BlendMode::Alpha && texture && texture->opaque() &&
         std::all_of(vertices.begin(), vertices.end(), [](const Vertex& v) { return v.color.a >= 1.0f; }))
       mode = SDL_BLENDMODE_NONE;
-    // Pairs of triangles that are upright rectangles are copies; what lies between them is drawn
-    // as triangles, in order.
+    // Pairs of triangles that are upright rectangles of one colour are copies, or fills without a
+    // texture; what lies between them is drawn as triangles, in order.
     const size_t count = indices.empty() ? vertices.size() : indices.size();
     size_t pending = 0;  // the first triangle corner not drawn yet
-    if (native) {
-      std::array<Vertex, 6> pair;
-      backend::RectCopy copy;
-      for (size_t i = 0; i + 6 <= count; i += 6) {
-        for (size_t k = 0; k < 6; ++k)
-          pair[k] = indices.empty() ? vertices[i + k] : vertices[static_cast<size_t>(indices[i + k])];
-        if (!backend::FindRectCopy(pair, texture->width(), texture->height(), copy)) continue;
-        DrawGeometry(native, mode, vertices, indices, pending, i);
+    std::array<Vertex, 6> pair;
+    backend::RectCopy copy;
+    for (size_t i = 0; i + 6 <= count; i += 6) {
+      for (size_t k = 0; k < 6; ++k)
+        pair[k] = indices.empty() ? vertices[i + k] : vertices[static_cast<size_t>(indices[i + k])];
+      if (!backend::FindRectCopy(pair, texture ? texture->width() : 0, texture ? texture->height() : 0, copy))
+        continue;
+      DrawGeometry(native, mode, vertices, indices, pending, i);
+      if (native)
         Copy(*texture, native, copy, mode);
-        pending = i + 6;
-      }
+      else
+        Fill(copy, blend);
+      pending = i + 6;
     }
     DrawGeometry(native, mode, vertices, indices, pending, count);
   }
@@ -239,15 +245,25 @@ class SdlRenderer final : public Renderer {
     if (from >= to) return;
     if (native) SDL_SetTextureBlendMode(native, mode);
     SDL_SetRenderDrawBlendMode(renderer_, mode);
-    const std::span<const Vertex> used = indices.empty() ? vertices.subspan(from, to - from) : vertices;
-    scratch_.resize(used.size());
-    for (size_t i = 0; i < used.size(); ++i) {
-      const Vertex& v = used[i];
+    if (indices.empty()) {
+      vertices = vertices.subspan(from, to - from);
+    } else {
+      indices = indices.subspan(from, to - from);
+    }
+    // Long triangles in pieces SDL fills correctly (see triangle_split.h).
+    const Rect target{0, 0, static_cast<float>(width()), static_cast<float>(height())};
+    if (backend::SplitLongTriangles(vertices, indices, target, kLongestEdge, pieces_)) {
+      vertices = pieces_;
+      indices = {};
+      if (vertices.empty()) return;  // all of it off the target
+    }
+    scratch_.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+      const Vertex& v = vertices[i];
       scratch_[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
     }
     SDL_RenderGeometry(renderer_, native, scratch_.data(), static_cast<int>(scratch_.size()),
-                       indices.empty() ? nullptr : indices.data() + from,
-                       indices.empty() ? 0 : static_cast<int>(to - from));
+                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
   }
 
   // On the software renderer a blended, mirrored or tinted copy goes through a baked picture (see
@@ -269,6 +285,19 @@ class SdlRenderer final : public Renderer {
     SDL_RenderCopyEx(renderer_, native, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(native, 255, 255, 255);
     SDL_SetTextureAlphaMod(native, 255);
+  }
+
+  // A rectangle of one colour: SDL fills it several times faster than it draws triangles, and an
+  // opaque one with no blending at all.
+  void Fill(const backend::RectCopy& c, BlendMode blend) {
+    if (c.dstW <= 0 || c.dstH <= 0) return;
+    const SDL_Color col = ToSdl(c.color);
+    SDL_SetRenderDrawBlendMode(renderer_, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                                          : col.a == 255               ? SDL_BLENDMODE_NONE
+                                                                       : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+    const SDL_Rect r{c.dstX, c.dstY, c.dstW, c.dstH};
+    SDL_RenderFillRect(renderer_, &r);
   }
 
   void ClearIfPending() {
@@ -327,6 +356,7 @@ class SdlRenderer final : public Renderer {
   Color clear_ = Color::Black();
   bool clearPending_ = false;
   std::vector<SDL_Vertex> scratch_;
+  std::vector<Vertex> pieces_;  // of long triangles
   std::vector<uint8_t> upload_;
 };
 
