@@ -102,6 +102,26 @@ TEST_F(BakedCopiesTest, SteadyLooksKeepTheirPixelsWhileAStreamOfNewOnesComesAndG
   EXPECT_LE(baked.pictureHeight(), 2 * kSide);
 }
 
+// A dimmer over the whole screen that fades, a new look each frame, over a steady panel larger
+// than a quarter of the screen: each has a picture of its own, the fading one taking those let go.
+TEST_F(BakedCopiesTest, LargeLooksKeepPicturesOfTheirOwnAndAFadeReusesThem) {
+  BakedCopies baked(renderer_, SDL_PIXELFORMAT_ARGB8888, kSide, kSide);
+  SDL_Texture* panel = Solid(0xff2040a0u);
+  SDL_Texture* dimmer = Solid(0xffffffffu);
+  const SDL_Rect panelAt{20, 0, 280, 110};
+  for (int frame = 0; frame < 200; ++frame) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    ASSERT_TRUE(baked.Draw(Look(panel, panelAt.w, panelAt.h), panelAt, SDL_BLENDMODE_BLEND));
+    BakedLook fade = Look(dimmer, kSide, 200);
+    fade.mod = {255, 255, 255, static_cast<Uint8>(frame % 100)};
+    ASSERT_TRUE(baked.Draw(fade, {0, 120, kSide, 200}, SDL_BLENDMODE_BLEND)) << "frame " << frame;
+    if (frame % 40 == 0) ExpectFilled(panelAt, 0xff2040a0u);
+    baked.EndFrame();
+  }
+  ExpectFilled({0, 110, kSide, 10}, 0xff000000u);
+}
+
 TEST_F(BakedCopiesTest, AForgottenSourceIsBakedAfreshWhereItWasKept) {
   BakedCopies baked(renderer_, SDL_PIXELFORMAT_ARGB8888, kSide, kSide);
   SDL_Texture* t = Solid(0xffff0000u);

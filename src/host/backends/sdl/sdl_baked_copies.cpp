@@ -72,6 +72,9 @@ BakedCopies::BakedCopies(SDL_Renderer* renderer, Uint32 format, int frameWidth, 
 }
 
 BakedCopies::~BakedCopies() {
+  for (auto& [look, entry] : entries_)
+    if (entry.place.own) SDL_DestroyTexture(entry.place.own);
+  for (const Spare& s : spareOwn_) SDL_DestroyTexture(s.picture);
   if (atlas_) SDL_DestroyTexture(atlas_);
 }
 
@@ -96,13 +99,14 @@ bool BakedCopies::Draw(const BakedLook& look, const SDL_Rect& dst, SDL_BlendMode
   }
   it->second.lastFrame = frame_;
   const Place& p = it->second.place;
-  const SDL_Rect from{p.x, p.y, look.w, look.h};
-  SDL_SetTextureBlendMode(atlas_, mode);
-  return SDL_RenderCopy(renderer_, atlas_, &from, &dst) == 0;
+  SDL_Texture* from = p.own ? p.own : atlas_;
+  const SDL_Rect part{p.x, p.y, look.w, look.h};
+  SDL_SetTextureBlendMode(from, mode);
+  return SDL_RenderCopy(renderer_, from, &part, &dst) == 0;
 }
 
 bool BakedCopies::Bake(const BakedLook& look, const Place& place) {
-  TargetSwitch onto(renderer_, atlas_);
+  TargetSwitch onto(renderer_, place.own ? place.own : atlas_);
   if (!onto.ok()) return false;
   // Unblended, so the place takes the source's texels (alpha too), scaled, mirrored and tinted as
   // SDL would while blending them.
@@ -143,9 +147,45 @@ bool BakedCopies::TakeIn(Row& row, int w, int h, Place& out) {
   return false;
 }
 
+BakedCopies::Place BakedCopies::TakeOwn(int w, int h) {
+  // The smallest spare it fits, if not more than twice its size.
+  const size_t area = static_cast<size_t>(w) * static_cast<size_t>(h);
+  size_t best = spareOwn_.size(), bestArea = 2 * area + 1;
+  for (size_t i = 0; i < spareOwn_.size(); ++i) {
+    const Spare& s = spareOwn_[i];
+    const size_t a = static_cast<size_t>(s.w) * static_cast<size_t>(s.h);
+    if (s.w >= w && s.h >= h && a < bestArea) best = i, bestArea = a;
+  }
+  if (best < spareOwn_.size()) {
+    SDL_Texture* picture = spareOwn_[best].picture;
+    spareOwn_.erase(spareOwn_.begin() + static_cast<std::ptrdiff_t>(best));
+    return {0, 0, w, h, picture};
+  }
+  // Twice the frame's bytes of them at most, the spares given up first.
+  const size_t budget = 2 * static_cast<size_t>(frameWidth_) * static_cast<size_t>(frameHeight_) * 4;
+  while (ownBytes_ + area * 4 > budget && !spareOwn_.empty()) {
+    FreeSpare(0);
+  }
+  if (ownBytes_ + area * 4 > budget) return {};
+  SDL_Texture* picture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!picture) return {};
+  ownBytes_ += area * 4;
+  return {0, 0, w, h, picture};
+}
+
+void BakedCopies::FreeSpare(size_t i) {
+  const Spare& s = spareOwn_[i];
+  SDL_DestroyTexture(s.picture);
+  ownBytes_ -= static_cast<size_t>(s.w) * static_cast<size_t>(s.h) * 4;
+  spareOwn_.erase(spareOwn_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
 BakedCopies::Place BakedCopies::Take(int w, int h) {
   Place out;
   if (w <= 0 || h <= 0 || w > frameWidth_ || h > 2 * frameHeight_) return out;
+  if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 >
+      static_cast<size_t>(frameWidth_) * static_cast<size_t>(frameHeight_))
+    return TakeOwn(w, h);
   const int rowH = RoundUp(h, kRowStep);
   // A row in use of about this height, with room.
   for (Row& r : rows_)
@@ -170,6 +210,12 @@ BakedCopies::Place BakedCopies::Take(int w, int h) {
 }
 
 void BakedCopies::Give(const Place& p) {
+  if (p.own) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(p.own, nullptr, nullptr, &w, &h);
+    spareOwn_.push_back({p.own, w, h, frame_});
+    return;
+  }
   auto row = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.y == p.y; });
   if (row == rows_.end()) return;
   // Back among the free stretches, joined to those it touches.
@@ -242,9 +288,13 @@ void BakedCopies::Drop(Map::iterator it) {
 void BakedCopies::EndFrame() {
   for (auto it = entries_.begin(); it != entries_.end();) {
     const auto next = std::next(it);
-    if (it->second.lastFrame + kKeepFrames <= frame_) Drop(it);
+    // A large look goes as soon as it is not drawn: its picture is then free for the next.
+    const uint64_t keep = it->second.place.own ? 1 : kKeepFrames;
+    if (it->second.lastFrame + keep <= frame_) Drop(it);
     it = next;
   }
+  for (size_t i = spareOwn_.size(); i-- > 0;)
+    if (spareOwn_[i].since + kSpareFrames <= frame_) FreeSpare(i);
   ++frame_;
 }
 

@@ -7,7 +7,8 @@
 // drawn for kKeepFrames frames gives its place up for the next ones. One picture for all of them,
 // rather than one each, because SDL remembers only the last target a picture was drawn onto and
 // allocates whenever that changes: so a Pux walking about (its size changing now and then) costs no
-// allocation either.
+// allocation either. Only a look of more than a quarter of the screen (a window's panel, a dimmer)
+// has a picture of its own: the shared one would soon have no row tall enough left for it.
 //
 //   BakedCopies baked(renderer, SDL_PIXELFORMAT_ARGB8888, width, height);
 //   if (!baked.Draw({texture, version, src, w, h, flip, mod}, dst, SDL_BLENDMODE_BLEND))
@@ -48,7 +49,8 @@ class BakedCopies {
   // left, or SDL refuses), and the caller draws it directly. The render target and clip are as
   // they were afterwards.
   bool Draw(const BakedLook& look, const SDL_Rect& dst, SDL_BlendMode mode);
-  // Ends a frame: looks not drawn for kKeepFrames frames give their places up.
+  // Ends a frame: looks not drawn for kKeepFrames frames give their places up (large ones when
+  // not drawn on this frame).
   void EndFrame();
   // The source picture is about to be destroyed (a new one may take its address).
   void Forget(SDL_Texture* source);
@@ -58,13 +60,21 @@ class BakedCopies {
   int pictureHeight() const { return atlasH_; }
 
   static constexpr uint64_t kKeepFrames = 2;
+  static constexpr uint64_t kSpareFrames = 60;  // a spare picture of its own is freed after
 
  private:
   struct LookHash {
     size_t operator()(const BakedLook& k) const;
   };
+  // Where a look is kept: on the shared picture, or at the corner of one of its own.
   struct Place {
     int x = 0, y = 0, w = 0, h = 0;
+    SDL_Texture* own = nullptr;
+  };
+  struct Spare {
+    SDL_Texture* picture = nullptr;
+    int w = 0, h = 0;
+    uint64_t since = 0;
   };
   struct Entry {
     Place place;
@@ -83,8 +93,11 @@ class BakedCopies {
     int freeCount = 0;
   };
 
-  // A place of w x h on the shared picture, which grows for it if need be; w = 0 when none.
+  // A place of w x h on the shared picture, which grows for it if need be, or for a large look a
+  // picture of its own; w = 0 when none.
   Place Take(int w, int h);
+  Place TakeOwn(int w, int h);
+  void FreeSpare(size_t i);
   void Give(const Place& p);
   bool TakeIn(Row& row, int w, int h, Place& out);
   Row EmptyRow(int y, int h) const;
@@ -104,6 +117,9 @@ class BakedCopies {
   Map entries_;
   // Entries let go, kept for the next looks so steady drawing allocates nothing.
   std::vector<Map::node_type> spare_;
+  // Pictures of large looks let go, for the next ones (a fading dimmer is a new look every frame).
+  std::vector<Spare> spareOwn_;
+  size_t ownBytes_ = 0;  // of every picture of its own, in use or spare
 };
 
 }  // namespace host::backend

@@ -110,8 +110,10 @@ class SdlRenderer final : public Renderer {
     if (texture && !native) return;
     ClearIfPending();
     SDL_BlendMode mode = ToSdl(blend);
-    // An opaque picture drawn with opaque colours covers what is under it: no blending to do.
-    if (blend == BlendMode::Alpha && texture && texture->opaque() &&
+    // An opaque picture (or plain colour) drawn with opaque colours covers what is under it: no
+    // blending to do. For plain triangles that matters most: SDL blends each through a temporary
+    // picture of its own.
+    if (blend == BlendMode::Alpha && (!texture || texture->opaque()) &&
         std::all_of(vertices.begin(), vertices.end(), [](const Vertex& v) { return v.color.a >= 1.0f; }))
       mode = SDL_BLENDMODE_NONE;
     // Pairs of triangles that are upright rectangles of one colour are copies, or fills without a
@@ -138,11 +140,12 @@ class SdlRenderer final : public Renderer {
   void OnFillRect(Rect r, Color color) override {
     if (!renderer_) return;
     ClearIfPending();
-    SDL_Color c = ToSdl(color);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_FRect f{r.x, r.y, r.width, r.height};
-    SDL_RenderFillRectF(renderer_, &f);
+    // As the triangles of an upright rectangle would cover it.
+    const Vertex tl{{r.x, r.y}, color}, tr{{r.x + r.width, r.y}, color};
+    const Vertex br{{r.x + r.width, r.y + r.height}, color}, bl{{r.x, r.y + r.height}, color};
+    const std::array<Vertex, 6> pair{tl, tr, br, tl, br, bl};
+    backend::RectCopy fill;
+    if (backend::FindRectCopy(pair, 0, 0, fill)) Fill(fill, BlendMode::Alpha);
   }
 
   void OnClip(const Rect* r) override {
@@ -289,12 +292,22 @@ class SdlRenderer final : public Renderer {
 
   // A rectangle of one colour: SDL fills it several times faster than it draws triangles, and an
   // opaque one with no blending at all.
-  void Fill(const backend::RectCopy& c, BlendMode blend) {
+  void Fill(backend::RectCopy c, BlendMode blend) {
     if (c.dstW <= 0 || c.dstH <= 0) return;
     const SDL_Color col = ToSdl(c.color);
-    SDL_SetRenderDrawBlendMode(renderer_, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
-                                          : col.a == 255               ? SDL_BLENDMODE_NONE
-                                                                       : SDL_BLENDMODE_BLEND);
+    const SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                               : col.a == 255               ? SDL_BLENDMODE_NONE
+                                                            : SDL_BLENDMODE_BLEND;
+    // SDL blends a fill at about half the speed it blends a copy: a blended one is a copy of one
+    // white texel in its colour, baked like any other (a screen's dimmer is a full screen of it).
+    if (mode != SDL_BLENDMODE_NONE && baked_ && white_) {
+      c.srcX = c.srcY = 0;
+      c.srcW = c.srcH = 1;
+      if (!backend::CropToTarget(c, width(), height())) return;
+      const SDL_Rect dst{c.dstX, c.dstY, c.dstW, c.dstH};
+      if (baked_->Draw({white_, 1, {0, 0, 1, 1}, dst.w, dst.h, SDL_FLIP_NONE, col}, dst, mode)) return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
     const SDL_Rect r{c.dstX, c.dstY, c.dstW, c.dstH};
     SDL_RenderFillRect(renderer_, &r);
@@ -313,9 +326,15 @@ class SdlRenderer final : public Renderer {
   // Only the software renderer gains from baked copies; an accelerated one scales and tints for free.
   void MakeBaked() {
     SDL_RendererInfo info{};
-    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
-        (info.flags & SDL_RENDERER_TARGETTEXTURE))
-      baked_ = std::make_unique<backend::BakedCopies>(renderer_, kFormat, width(), height());
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE) ||
+        !(info.flags & SDL_RENDERER_TARGETTEXTURE))
+      return;
+    baked_ = std::make_unique<backend::BakedCopies>(renderer_, kFormat, width(), height());
+    if (!white_) white_ = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (white_) {
+      const Uint32 opaqueWhite = 0xffffffffu;
+      SDL_UpdateTexture(white_, nullptr, &opaqueWhite, 4);
+    }
   }
 
   void DropCache() {
@@ -337,6 +356,8 @@ class SdlRenderer final : public Renderer {
 
   void DestroyOutput() {
     baked_.reset();
+    if (white_) SDL_DestroyTexture(white_);
+    white_ = nullptr;
     DropCache();
     if (target_) SDL_DestroyTexture(target_);
     target_ = nullptr;
@@ -353,6 +374,7 @@ class SdlRenderer final : public Renderer {
   SDL_Texture* cache_ = nullptr;  // the cached layer
   bool recording_ = false;        // into cache_
   std::unique_ptr<backend::BakedCopies> baked_;
+  SDL_Texture* white_ = nullptr;  // one texel, for blended fills
   Color clear_ = Color::Black();
   bool clearPending_ = false;
   std::vector<SDL_Vertex> scratch_;
