@@ -157,7 +157,8 @@ BENCHMARK(BM_FrameFullBoardWhileDragging)
     ->Unit(benchmark::kMicrosecond);
 
 // A full board while the view moves (the camera nudged every frame, as on the way between areas):
-// the cached background is of no use, so this is the frame that draws the sky and every ground.
+// the cached background is of no use, so this is the frame that draws every ground (the sky behind
+// them is hidden); BM_FloorFrameMovingView is its floor.
 void BM_FrameFullBoardViewMoving(benchmark::State& state) {
   MergeGame g(host::PlatformMode::Headless);
   host::Transform* camera = g.game().mainCamera->transform()->parent();  // the rig
