@@ -122,6 +122,33 @@ TEST_F(BakedCopiesTest, LargeLooksKeepPicturesOfTheirOwnAndAFadeReusesThem) {
   ExpectFilled({0, 110, kSide, 10}, 0xff000000u);
 }
 
+// Rows for twelve looks the frame's width across: a second twelve, while the first are still
+// kept, find no room and are left to the caller; the picture is then repacked, and on the next
+// frame they have places. A third twelve soon after find no room again, and no repacking follows
+// so soon: they wait until the second twelve are let go.
+TEST_F(BakedCopiesTest, AFullPictureIsRepackedForTheLooksStillDrawnButNotOverAndOver) {
+  // A frame 240 high: the shared picture holds 480 rows, twelve of 40.
+  BakedCopies baked(renderer_, SDL_PIXELFORMAT_ARGB8888, kSide, 240);
+  SDL_Texture* t = Solid(0xff30c060u);
+  const auto frame = [&](uint8_t tint) {
+    int placed = 0;
+    for (int i = 0; i < 12; ++i) {
+      BakedLook look = Look(t, kSide, 38);
+      look.mod = {tint, 255, 255, 255};
+      look.version = static_cast<uint64_t>(i);
+      placed += baked.Draw(look, {0, (i % 8) * 40, kSide, 38}, SDL_BLENDMODE_BLEND);
+    }
+    baked.EndFrame();
+    return placed;
+  };
+  EXPECT_EQ(frame(255), 12);
+  EXPECT_EQ(frame(200), 0);   // the first twelve still hold every row
+  EXPECT_EQ(frame(200), 12);  // repacked
+  EXPECT_EQ(frame(150), 0);
+  EXPECT_EQ(frame(150), 0);   // no repacking yet
+  EXPECT_EQ(frame(150), 12);  // the second twelve let go
+}
+
 TEST_F(BakedCopiesTest, AForgottenSourceIsBakedAfreshWhereItWasKept) {
   BakedCopies baked(renderer_, SDL_PIXELFORMAT_ARGB8888, kSide, kSide);
   SDL_Texture* t = Solid(0xffff0000u);

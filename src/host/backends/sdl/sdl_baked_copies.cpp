@@ -16,6 +16,14 @@ int RoundUp(int n, int step) {
   return (n + step - 1) / step * step;
 }
 
+// Rows come in heights an eighth or so apart (8, 16, ... 64, 72, 80, 96, 112, 128, 144, 160,
+// 192, ...), so looks of nearly the same height (a Pux walking nearer) share rows and fill them.
+int RowHeight(int h) {
+  int step = kRowStep;
+  while (step * 8 < h) step *= 2;
+  return RoundUp(h, step);
+}
+
 // Draws onto target until it goes, then puts back the target and clip that were there: a texture
 // target forgets its clip on the way.
 class TargetSwitch {
@@ -186,10 +194,18 @@ BakedCopies::Place BakedCopies::Take(int w, int h) {
   if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 >
       static_cast<size_t>(frameWidth_) * static_cast<size_t>(frameHeight_))
     return TakeOwn(w, h);
-  const int rowH = RoundUp(h, kRowStep);
-  // A row in use of about this height, with room.
-  for (Row& r : rows_)
-    if (r.used > 0 && r.h >= rowH && r.h <= rowH + rowH / 4 && TakeIn(r, w, h, out)) return out;
+  const int rowH = RowHeight(h);
+  // A row in use of this height with room, else the lowest one up to half as tall again.
+  Row* best = nullptr;
+  for (Row& r : rows_) {
+    if (r.used == 0 || r.h < rowH || 2 * r.h > 3 * rowH || (best && r.h >= best->h)) continue;
+    for (int i = 0; i < r.freeCount; ++i)
+      if (r.free[static_cast<size_t>(i)].w >= w) {
+        best = &r;
+        break;
+      }
+  }
+  if (best && TakeIn(*best, w, h, out)) return out;
   // An empty row tall enough, cut down to this height.
   for (size_t i = 0; i < rows_.size(); ++i) {
     if (rows_[i].used > 0 || rows_[i].h < rowH) continue;
@@ -202,10 +218,16 @@ BakedCopies::Place BakedCopies::Take(int w, int h) {
     return out;
   }
   // A new row under the others.
-  if (rows_.size() >= kMaxRows || (rowsEnd_ + rowH > atlasH_ && !Grow(rowsEnd_ + rowH))) return out;
-  rows_.push_back(EmptyRow(rowsEnd_, rowH));
-  rowsEnd_ += rowH;
-  TakeIn(rows_.back(), w, h, out);
+  if (rows_.size() < kMaxRows && (rowsEnd_ + rowH <= atlasH_ || Grow(rowsEnd_ + rowH))) {
+    rows_.push_back(EmptyRow(rowsEnd_, rowH));
+    rowsEnd_ += rowH;
+    TakeIn(rows_.back(), w, h, out);
+    return out;
+  }
+  // Full, with places scattered between rows that looks come and go from: at the end of this frame
+  // everything starts afresh, and the looks still drawn are baked again close together. Not again
+  // soon after, though: what does not fit then, even packed, is drawn without a place.
+  if (frame_ >= nextRepack_) repack_ = true;
   return out;
 }
 
@@ -288,6 +310,11 @@ void BakedCopies::Drop(Map::iterator it) {
 void BakedCopies::EndFrame() {
   for (auto it = entries_.begin(); it != entries_.end();) {
     const auto next = std::next(it);
+    if (repack_ && !it->second.place.own) {
+      Drop(it);
+      it = next;
+      continue;
+    }
     // A large look goes as soon as it is not drawn: its picture is then free for the next.
     const uint64_t keep = it->second.place.own ? 1 : kKeepFrames;
     if (it->second.lastFrame + keep <= frame_) Drop(it);
@@ -295,6 +322,8 @@ void BakedCopies::EndFrame() {
   }
   for (size_t i = spareOwn_.size(); i-- > 0;)
     if (spareOwn_[i].since + kSpareFrames <= frame_) FreeSpare(i);
+  if (repack_) nextRepack_ = frame_ + kRepackFrames;
+  repack_ = false;
   ++frame_;
 }
 

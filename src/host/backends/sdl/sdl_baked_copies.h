@@ -9,6 +9,9 @@
 // allocates whenever that changes: so a Pux walking about (its size changing now and then) costs no
 // allocation either. Only a look of more than a quarter of the screen (a window's panel, a dimmer)
 // has a picture of its own: the shared one would soon have no row tall enough left for it.
+// Places lie in rows of a few heights; as looks come and go the rows empty unevenly, so a shared
+// picture found full is started afresh at the end of that frame (at most once in kRepackFrames
+// frames), the looks still drawn baked again close together.
 //
 //   BakedCopies baked(renderer, SDL_PIXELFORMAT_ARGB8888, width, height);
 //   if (!baked.Draw({texture, version, src, w, h, flip, mod}, dst, SDL_BLENDMODE_BLEND))
@@ -60,7 +63,8 @@ class BakedCopies {
   int pictureHeight() const { return atlasH_; }
 
   static constexpr uint64_t kKeepFrames = 2;
-  static constexpr uint64_t kSpareFrames = 60;  // a spare picture of its own is freed after
+  static constexpr uint64_t kSpareFrames = 60;    // a spare picture of its own is freed after
+  static constexpr uint64_t kRepackFrames = 120;  // at most one repacking in so many frames
 
  private:
   struct LookHash {
@@ -113,6 +117,8 @@ class BakedCopies {
   int atlasH_ = 0;
   std::vector<Row> rows_;  // by y, each starting where the one before ends
   int rowsEnd_ = 0;
+  bool repack_ = false;      // at the end of this frame
+  uint64_t nextRepack_ = 0;  // the first frame that may repack
   uint64_t frame_ = 1;
   Map entries_;
   // Entries let go, kept for the next looks so steady drawing allocates nothing.
