@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/loading_screens.h"
 #include "alloc_counter.h"
 #include "core/game_manager.h"
 #include "core/save_system.h"
@@ -64,6 +65,9 @@ struct Session {
 };
 
 void StartSession(Session& s, const std::string& save) {
+  // The board at once, as automation starts the game: otherwise whichever benchmark runs first in
+  // the process would time frames of the start-up loading screen.
+  FakeLoadingScreen::skipAtStart = true;
   host::Time::Reset();
   host::Random::Seed(1);
   host::Prefs::UseMemory();

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/loading_screens.h"
 #include "alloc_counter.h"
 #include "core/game_manager.h"
 #include "core/save_system.h"
@@ -46,6 +47,8 @@ class MergeGame {
     folder_ = made ? made : "/tmp";
     host::DataFolder::Init(folder_);
     host::Log::SetEcho(false);
+    // The board at once, as automation starts the game, whichever benchmark runs first.
+    FakeLoadingScreen::skipAtStart = true;
     host::Time::Reset();
     host::Random::Seed(3);
     host::Input::Reset();
@@ -162,7 +165,8 @@ BENCHMARK(BM_FrameFullBoardWhileDragging)
 BENCHMARK(BM_FrameFullBoardWhileDragging)->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMicrosecond);
 
 // A full board while the view moves (the camera nudged every frame, as on the way between areas):
-// the cached background is of no use, so this is the frame that draws the sky and every ground.
+// the cached background is of no use, so this is the frame that draws every ground (the sky behind
+// them is hidden); BM_FloorFrameMovingView is its floor.
 void BM_FrameFullBoardViewMoving(benchmark::State& state) {
   MergeGame g(host::PlatformMode::Headless);
   host::Transform* camera = g.game().mainCamera->transform()->parent();  // the rig

@@ -1,7 +1,8 @@
 // Whole processes beside the floor (bench/floor/pux_floor.cpp, a minimal SDL program): the game to
 // its first drawn frame on a full board, its peak memory in play, and the floor's frame with as many
-// full-screen copies as a drawn game frame makes (the cached background, then the board and the
-// interface over it), for the frames timed in game_bench.cpp and merge_bench.cpp.
+// full-screen copies as a drawn game frame makes (the cached background, or the ground drawn afresh
+// when the view moves, then the board and the interface over it), for the frames timed in
+// game_bench.cpp and merge_bench.cpp.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -167,10 +168,9 @@ void BM_ProcessPeakMemoryInPlay(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessPeakMemoryInPlay)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The floor's frame: copies full-screen copies, the first opaque, the rest blended; the time is the
-// floor's own mean over 300 frames.
-void BM_FloorFrame(benchmark::State& state) {
-  const std::string copies = std::to_string(state.range(0));
+// The floor's frame of copies full-screen copies (as pux_floor takes them); the time is the floor's
+// own mean over 300 frames.
+void TimeFloorFrame(benchmark::State& state, const std::string& copies) {
   for (auto _ : state) {
     ProcessRun run = RunProcess({kFloor, FloorPicture(), copies, "300"});
     if (!run.ok) {
@@ -180,6 +180,13 @@ void BM_FloorFrame(benchmark::State& state) {
     state.SetIterationTime(std::stod(run.output) / 1000.0);
   }
 }
+
+// Copies full-screen copies, the first opaque, the rest blended. Two is what a drawn frame of a still
+// view makes (BM_FrameFullBoard, while dragging too): the cached background copied whole, then the
+// board and the interface, about four fifths of a screen, blended over it.
+void BM_FloorFrame(benchmark::State& state) {
+  TimeFloorFrame(state, std::to_string(state.range(0)));
+}
 BENCHMARK(BM_FloorFrame)
     ->ArgName("copies")
     ->Arg(0)
@@ -188,5 +195,13 @@ BENCHMARK(BM_FloorFrame)
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMicrosecond);
+
+// The floor beside a moving view (BM_FrameFullBoardViewMoving): no cached background, so the ground's
+// layers are drawn afresh, close to two screens of opaque pictures where they overlap, and the board
+// and the interface blended over them: two opaque copies and one blended.
+void BM_FloorFrameMovingView(benchmark::State& state) {
+  TimeFloorFrame(state, "2+1");
+}
+BENCHMARK(BM_FloorFrameMovingView)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -342,6 +342,40 @@ bool SpriteRenderer::CoversIn(const SpriteRenderer& other, const Camera& camera,
   return part.width > 0.0f && part.height > 0.0f;
 }
 
+bool SpriteRenderer::CoversScreen(const Camera& camera) const {
+  if (faceCamera || blend != BlendMode::Alpha || color.a < 1.0f || !sprite.texture ||
+      !sprite.texture->opaque() || !isActiveAndEnabled())
+    return false;
+  const Vector2 s = DrawSize();
+  const float left = -sprite.pivot.x * s.x, bottom = -sprite.pivot.y * s.y;
+  const Matrix4 toWorld = transform()->localToWorldMatrix(), toLocal = glm::inverse(toWorld);
+  // One repeat's diagonal in the world: a repeat on screen reaches no nearer to the camera than
+  // the screen's corners do, less that.
+  const float cellW = s.x / std::clamp(tiling.x, 1.0f, kMaxTiles),
+              cellH = s.y / std::clamp(tiling.y, 1.0f, kMaxTiles);
+  const float diagonal = glm::length(Vector3(toWorld * Vector4(cellW, cellH, 0.0f, 0.0f)));
+  const Vector3 eye = camera.transform()->position(), forward = camera.transform()->forward();
+  const float width = static_cast<float>(Screen::width), height = static_cast<float>(Screen::height);
+  constexpr float kInset = 0.05f;  // as CoversIn: no sliver of what lies under shows at the edge
+  for (const Vector2 corner :
+       {Vector2{0, 0}, Vector2{width, 0}, Vector2{width, height}, Vector2{0, height}}) {
+    const Ray ray = camera.ScreenPointToRay(corner);
+    const Vector3 o = Vector3(toLocal * Vector4(ray.origin, 1.0f)),
+                  d = Vector3(toLocal * Vector4(ray.direction, 0.0f));
+    if (std::abs(d.z) < 1e-6f) return false;
+    const float t = -o.z / d.z;
+    if (t <= 0.0f) return false;  // the plane is behind, or above the horizon
+    const Vector3 hit = o + d * t;
+    const Vector2 at = Flipped({hit.x, hit.y}, flipX, flipY);
+    if (at.x < left + kInset || at.x > left + s.x - kInset || at.y < bottom + kInset ||
+        at.y > bottom + s.y - kInset)
+      return false;
+    const Vector3 world = Vector3(toWorld * Vector4(hit, 1.0f));
+    if (glm::dot(world - eye, forward) - diagonal <= camera.nearClipPlane) return false;
+  }
+  return true;
+}
+
 void SpriteRenderer::Draw(Renderer& renderer, const Camera& camera, const Matrix4& viewProjection) {
   if (!sprite.texture || color.a <= 0.0f) return;
   if (tiling.x > 1.0f || tiling.y > 1.0f) {
@@ -446,20 +480,29 @@ void SpriteRenderer::DrawTiled(Renderer& renderer, const Camera& camera, const M
 namespace {
 
 // The background far to near; grounds lying under later opaque grounds of their plane skip the
-// repeats those cover, so a still picture of the meadows costs about one screen of drawing.
-// key is the layer's (view and every look): the same key covers the same parts, which are kept.
+// repeats those cover, and a backdrop under a ground that fills the screen is not drawn at all, so
+// a picture of the meadows costs about one screen of drawing. key is the layer's (view and every
+// look): the same key covers the same parts, which are kept.
 template <class Item>
 void DrawBackground(Renderer& renderer, const Camera& camera, const Matrix4& vp, std::span<const Item> items,
                     uint64_t key) {
   static std::vector<SpriteRenderer*> sprites;
   static std::vector<std::vector<Rect>> covered;  // per item, for lastKey
+  static std::vector<char> hidden;                // per item, for lastKey
   static uint64_t lastKey = 0;
   const bool known = key == lastKey && covered.size() == items.size();
   lastKey = key;
   sprites.clear();
   for (const Item& item : items) sprites.push_back(dynamic_cast<SpriteRenderer*>(item.drawable));
   if (covered.size() < items.size()) covered.resize(items.size());
+  if (hidden.size() < items.size()) hidden.resize(items.size());
   for (size_t i = 0; i < items.size(); ++i) {
+    if (!known) {
+      hidden[i] = items[i].drawable->FillsScreen() &&
+                  std::any_of(sprites.begin() + static_cast<std::ptrdiff_t>(i) + 1, sprites.end(),
+                              [&](const SpriteRenderer* s) { return s && s->CoversScreen(camera); });
+    }
+    if (hidden[i]) continue;
     SpriteRenderer* under = sprites[i];
     if (under) {
       if (!known) {

@@ -55,6 +55,9 @@ class WorldDrawable : public Component {
   // (sky, ground): the first camera's leading run of them is drawn once per view into the
   // renderer's cached layer and copied on the frames after.
   virtual bool InBackground() const { return false; }
+  // True for a background drawable that fills the whole screen (a backdrop): an opaque ground in
+  // front of it that covers the screen hides it, and it is not drawn.
+  virtual bool FillsScreen() const { return false; }
   // Differs whenever this would look different under the same view; part of the cached layer's key.
   // By default the transform; a background drawable whose look changes otherwise says so here.
   virtual uint64_t LookStamp() const;
@@ -106,6 +109,9 @@ class SpriteRenderer : public WorldDrawable {
   // Where this quad lies in other's units, when it is an opaque picture in other's plane that covers
   // whatever of other lies under it; false otherwise.
   bool CoversIn(const SpriteRenderer& other, const Camera& camera, Rect& part) const;
+  // True when this is an opaque picture that fills the camera's whole screen, every repeat of it
+  // there lying in front of the near plane (so none is left out).
+  bool CoversScreen(const Camera& camera) const;
 
  private:
   // The texture and colour a draw uses: a background sprite with a fixed opaque tint draws a

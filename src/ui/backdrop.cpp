@@ -50,7 +50,8 @@ float Backdrop::SortDepth(const host::Camera& camera) const {
 uint64_t Backdrop::LookStamp() const {
   uint64_t h = WorldDrawable::LookStamp();
   for (float v : {hillHeight, parallax}) h = (h ^ std::hash<float>{}(v)) * 1099511628211ull;
-  // The blend follows the camera, whose view is part of the cached layer's key already.
+  // The blend follows the camera, whose view is part of the cached layer's key already. Every
+  // frame asks: nothing is copied for it.
   const auto mix = [&h](const BackdropLook& l) {
     for (host::Color c : {l.skyTop, l.skyHorizon, l.farHills, l.nearHills, l.farGround, l.nearGround})
       for (float v : {c.r, c.g, c.b}) h = (h ^ std::hash<float>{}(v)) * 1099511628211ull;

@@ -42,6 +42,8 @@ class Backdrop : public host::WorldDrawable {
   float SortDepth(const host::Camera& camera) const override;
   // Drawn once per view into the cached layer; the looks and sizes above are part of its look.
   bool InBackground() const override { return true; }
+  // Under the meadows wherever the camera looks down on them: then it is not drawn.
+  bool FillsScreen() const override { return true; }
   uint64_t LookStamp() const override;
   void Draw(host::Renderer& renderer, const host::Camera& camera,
             const host::Matrix4& viewProjection) override;

@@ -399,4 +399,57 @@ TEST_F(RenderWorldTest, GroundRepeatsUnderAnOpaqueGroundOfTheirPlaneAreNotDrawn)
   EXPECT_EQ(quads(), 64 + 16);
 }
 
+// What the world stands in front of, over the whole screen; it counts how often it is drawn.
+class ScreenBackdrop : public host::WorldDrawable {
+ public:
+  int drawn = 0;
+  bool InBackground() const override { return true; }
+  bool FillsScreen() const override { return true; }
+  float SortDepth(const Camera& camera) const override { return camera.farClipPlane * 4.0f; }
+  void Draw(Renderer& r, const Camera&, const host::Matrix4&) override {
+    ++drawn;
+    r.FillRect({0, 0, 64, 64}, Color{0, 0, 1, 1});
+  }
+};
+
+TEST_F(RenderWorldTest, ABackdropIsLeftOutWhereAnOpaqueGroundFillsTheScreen) {
+  auto r = host::CreateNullRenderer(64, 64);
+  // Looking down on a meadow from three units up, as the game's camera does.
+  Camera* camera = MakeCamera({0, 3, -10});
+  camera->transform()->SetEulerAngles({45, 0, 0});
+  auto* backdrop = world.Create("backdrop")->AddComponent<ScreenBackdrop>();
+  const host::Texture* opaque = r->CreateTexture("opaque", 1, 1, Solid(1, 1, 0, 255, 0));
+  const host::Texture* clear = r->CreateTexture("clear", 1, 1, Solid(1, 1, 0, 255, 0, 128));
+  auto* go = world.Create("meadow");
+  go->transform()->SetEulerAngles({90, 0, 0});
+  auto* meadow = go->AddComponentWith<BackgroundSprite>([&](SpriteRenderer& s) {
+    s.sprite.texture = opaque;
+    s.size = {40, 40};
+    s.tiling = {40, 40};  // one repeat a unit
+  });
+  world.Step();
+  const auto drawn = [&] {
+    const int before = backdrop->drawn;
+    QuadsOfAFrame(*r);
+    return backdrop->drawn - before;
+  };
+  EXPECT_EQ(drawn(), 0);
+  meadow->sprite.texture = clear;  // it shows through a see-through one
+  EXPECT_EQ(drawn(), 1);
+  meadow->sprite.texture = opaque;
+  camera->transform()->SetPosition({17, 3, -10});  // the meadow's edge in sight
+  EXPECT_EQ(drawn(), 1);
+  camera->transform()->SetPosition({0, 3, -10});
+  EXPECT_EQ(drawn(), 0);
+  camera->transform()->SetEulerAngles({10, 0, 0});  // the horizon in sight
+  EXPECT_EQ(drawn(), 1);
+  camera->transform()->SetEulerAngles({45, 0, 0});
+  // One repeat for the whole meadow: it reaches behind the camera and is not drawn at all.
+  meadow->tiling = {1, 1};
+  EXPECT_EQ(drawn(), 1);
+  EXPECT_EQ(r->lastFrameStats().quads, 0);
+  meadow->tiling = {40, 40};
+  EXPECT_EQ(drawn(), 0);
+}
+
 }  // namespace

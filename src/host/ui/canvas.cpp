@@ -105,8 +105,12 @@ float CanvasScaler::ScaleFactorFor(Vector2 screen, Vector2 reference, float matc
 
 float CanvasScaler::ComputeScaleFactor() const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
-  return ScaleFactorFor({static_cast<float>(Screen::width), static_cast<float>(Screen::height)},
-                        referenceResolution, matchWidthOrHeight);
+  const Vector2 screen{static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+  if (!(screen == computed_.screen && referenceResolution == computed_.reference &&
+        matchWidthOrHeight == computed_.match))
+    computed_ = {screen, referenceResolution, matchWidthOrHeight,
+                 ScaleFactorFor(screen, referenceResolution, matchWidthOrHeight)};
+  return computed_.factor;
 }
 
 CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject* object) {

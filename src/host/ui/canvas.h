@@ -71,6 +71,15 @@ class CanvasScaler : public Component {
 
   float ComputeScaleFactor() const;
   static float ScaleFactorFor(Vector2 screen, Vector2 reference, float match);
+
+ private:
+  // The last factor computed and what it was computed from: layout asks for it many times a frame.
+  struct Computed {
+    Vector2 screen{0.0f}, reference{0.0f};
+    float match = -1.0f;
+    float factor = 1.0f;
+  };
+  mutable Computed computed_;
 };
 
 // Fades and locks a subtree: alpha multiplies down the tree; a false interactable or blocksRaycasts

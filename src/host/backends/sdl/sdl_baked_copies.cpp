@@ -1,0 +1,338 @@
+#include "host/backends/sdl/sdl_baked_copies.h"
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+
+namespace host::backend {
+namespace {
+
+// Rows are this many pixels apart in height, and there are so many of them at most (their list
+// keeps its room, so it never allocates while drawing).
+constexpr int kRowStep = 8;
+constexpr size_t kMaxRows = 128;
+
+int RoundUp(int n, int step) {
+  return (n + step - 1) / step * step;
+}
+
+// Rows come in heights an eighth or so apart (8, 16, ... 64, 72, 80, 96, 112, 128, 144, 160,
+// 192, ...), so looks of nearly the same height (a Pux walking nearer) share rows and fill them.
+int RowHeight(int h) {
+  int step = kRowStep;
+  while (step * 8 < h) step *= 2;
+  return RoundUp(h, step);
+}
+
+// Draws onto target until it goes, then puts back the target and clip that were there: a texture
+// target forgets its clip on the way.
+class TargetSwitch {
+ public:
+  TargetSwitch(SDL_Renderer* renderer, SDL_Texture* target)
+      : renderer_(renderer),
+        previous_(SDL_GetRenderTarget(renderer)),
+        clipped_(SDL_RenderIsClipEnabled(renderer)) {
+    if (clipped_) SDL_RenderGetClipRect(renderer_, &clip_);
+    ok_ = SDL_SetRenderTarget(renderer_, target) == 0;
+  }
+  ~TargetSwitch() {
+    SDL_SetRenderTarget(renderer_, previous_);
+    SDL_RenderSetClipRect(renderer_, clipped_ ? &clip_ : nullptr);
+  }
+  TargetSwitch(const TargetSwitch&) = delete;
+  TargetSwitch& operator=(const TargetSwitch&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  SDL_Renderer* renderer_;
+  SDL_Texture* previous_;
+  bool clipped_;
+  SDL_Rect clip_{};
+  bool ok_ = false;
+};
+
+}  // namespace
+
+bool BakedLook::operator==(const BakedLook& o) const {
+  return source == o.source && version == o.version && src.x == o.src.x && src.y == o.src.y &&
+         src.w == o.src.w && src.h == o.src.h && w == o.w && h == o.h && flip == o.flip && mod.r == o.mod.r &&
+         mod.g == o.mod.g && mod.b == o.mod.b && mod.a == o.mod.a;
+}
+
+size_t BakedCopies::LookHash::operator()(const BakedLook& k) const {
+  size_t h = std::hash<const void*>{}(k.source);
+  const auto mix = [&h](uint64_t v) { h = (h ^ std::hash<uint64_t>{}(v)) * 1099511628211ull; };
+  const auto pair = [](int a, int b) {
+    return (uint64_t{static_cast<uint32_t>(a)} << 32) | static_cast<uint32_t>(b);
+  };
+  mix(k.version);
+  mix(pair(k.src.x, k.src.y));
+  mix(pair(k.src.w, k.src.h));
+  mix(pair(k.w, k.h));
+  mix(pair(k.flip, (k.mod.r << 24) | (k.mod.g << 16) | (k.mod.b << 8) | k.mod.a));
+  return h;
+}
+
+BakedCopies::BakedCopies(SDL_Renderer* renderer, Uint32 format, int frameWidth, int frameHeight)
+    : renderer_(renderer), format_(format), frameWidth_(frameWidth), frameHeight_(frameHeight) {
+  rows_.reserve(kMaxRows);
+  entries_.reserve(512);
+}
+
+BakedCopies::~BakedCopies() {
+  for (auto& [look, entry] : entries_)
+    if (entry.place.own) SDL_DestroyTexture(entry.place.own);
+  for (const Spare& s : spareOwn_) SDL_DestroyTexture(s.picture);
+  if (atlas_) SDL_DestroyTexture(atlas_);
+}
+
+bool BakedCopies::Draw(const BakedLook& look, const SDL_Rect& dst, SDL_BlendMode mode) {
+  auto it = entries_.find(look);
+  if (it == entries_.end()) {
+    const Place place = Take(look.w, look.h);
+    if (place.w == 0) return false;
+    if (!Bake(look, place)) {
+      Give(place);
+      return false;
+    }
+    if (spare_.empty()) {
+      it = entries_.emplace(look, Entry{place, frame_}).first;
+    } else {
+      Map::node_type node = std::move(spare_.back());
+      spare_.pop_back();
+      node.key() = look;
+      node.mapped() = Entry{place, frame_};
+      it = entries_.insert(std::move(node)).position;
+    }
+  }
+  it->second.lastFrame = frame_;
+  const Place& p = it->second.place;
+  SDL_Texture* from = p.own ? p.own : atlas_;
+  const SDL_Rect part{p.x, p.y, look.w, look.h};
+  SDL_SetTextureBlendMode(from, mode);
+  return SDL_RenderCopy(renderer_, from, &part, &dst) == 0;
+}
+
+bool BakedCopies::Bake(const BakedLook& look, const Place& place) {
+  TargetSwitch onto(renderer_, place.own ? place.own : atlas_);
+  if (!onto.ok()) return false;
+  // Unblended, so the place takes the source's texels (alpha too), scaled, mirrored and tinted as
+  // SDL would while blending them.
+  SDL_SetTextureBlendMode(look.source, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(look.source, look.mod.r, look.mod.g, look.mod.b);
+  SDL_SetTextureAlphaMod(look.source, look.mod.a);
+  const SDL_Rect to{place.x, place.y, look.w, look.h};
+  const bool ok = SDL_RenderCopyEx(renderer_, look.source, &look.src, &to, 0.0, nullptr,
+                                   static_cast<SDL_RendererFlip>(look.flip)) == 0;
+  SDL_SetTextureColorMod(look.source, 255, 255, 255);
+  SDL_SetTextureAlphaMod(look.source, 255);
+  return ok;
+}
+
+BakedCopies::Row BakedCopies::EmptyRow(int y, int h) const {
+  Row r;
+  r.y = y;
+  r.h = h;
+  r.free[0] = {0, frameWidth_};
+  r.freeCount = 1;
+  return r;
+}
+
+bool BakedCopies::TakeIn(Row& row, int w, int h, Place& out) {
+  for (int i = 0; i < row.freeCount; ++i) {
+    Span& s = row.free[static_cast<size_t>(i)];
+    if (s.w < w) continue;
+    out = {s.x, row.y, w, h};
+    s.x += w;
+    s.w -= w;
+    if (s.w == 0) {
+      std::copy(row.free.begin() + i + 1, row.free.begin() + row.freeCount, row.free.begin() + i);
+      --row.freeCount;
+    }
+    ++row.used;
+    return true;
+  }
+  return false;
+}
+
+BakedCopies::Place BakedCopies::TakeOwn(int w, int h) {
+  // The smallest spare it fits, if not more than twice its size.
+  const size_t area = static_cast<size_t>(w) * static_cast<size_t>(h);
+  size_t best = spareOwn_.size(), bestArea = 2 * area + 1;
+  for (size_t i = 0; i < spareOwn_.size(); ++i) {
+    const Spare& s = spareOwn_[i];
+    const size_t a = static_cast<size_t>(s.w) * static_cast<size_t>(s.h);
+    if (s.w >= w && s.h >= h && a < bestArea) best = i, bestArea = a;
+  }
+  if (best < spareOwn_.size()) {
+    SDL_Texture* picture = spareOwn_[best].picture;
+    spareOwn_.erase(spareOwn_.begin() + static_cast<std::ptrdiff_t>(best));
+    return {0, 0, w, h, picture};
+  }
+  // Twice the frame's bytes of them at most, the spares given up first.
+  const size_t budget = 2 * static_cast<size_t>(frameWidth_) * static_cast<size_t>(frameHeight_) * 4;
+  while (ownBytes_ + area * 4 > budget && !spareOwn_.empty()) {
+    FreeSpare(0);
+  }
+  if (ownBytes_ + area * 4 > budget) return {};
+  SDL_Texture* picture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!picture) return {};
+  ownBytes_ += area * 4;
+  return {0, 0, w, h, picture};
+}
+
+void BakedCopies::FreeSpare(size_t i) {
+  const Spare& s = spareOwn_[i];
+  SDL_DestroyTexture(s.picture);
+  ownBytes_ -= static_cast<size_t>(s.w) * static_cast<size_t>(s.h) * 4;
+  spareOwn_.erase(spareOwn_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+BakedCopies::Place BakedCopies::Take(int w, int h) {
+  Place out;
+  if (w <= 0 || h <= 0 || w > frameWidth_ || h > 2 * frameHeight_) return out;
+  if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 >
+      static_cast<size_t>(frameWidth_) * static_cast<size_t>(frameHeight_))
+    return TakeOwn(w, h);
+  const int rowH = RowHeight(h);
+  // A row in use of this height with room, else the lowest one up to half as tall again.
+  Row* best = nullptr;
+  for (Row& r : rows_) {
+    if (r.used == 0 || r.h < rowH || 2 * r.h > 3 * rowH || (best && r.h >= best->h)) continue;
+    for (int i = 0; i < r.freeCount; ++i)
+      if (r.free[static_cast<size_t>(i)].w >= w) {
+        best = &r;
+        break;
+      }
+  }
+  if (best && TakeIn(*best, w, h, out)) return out;
+  // An empty row tall enough, cut down to this height.
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    if (rows_[i].used > 0 || rows_[i].h < rowH) continue;
+    if (rows_[i].h - rowH >= kRowStep && rows_.size() < kMaxRows) {
+      const Row rest = EmptyRow(rows_[i].y + rowH, rows_[i].h - rowH);
+      rows_[i] = EmptyRow(rows_[i].y, rowH);
+      rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(i) + 1, rest);
+    }
+    TakeIn(rows_[i], w, h, out);
+    return out;
+  }
+  // A new row under the others.
+  if (rows_.size() < kMaxRows && (rowsEnd_ + rowH <= atlasH_ || Grow(rowsEnd_ + rowH))) {
+    rows_.push_back(EmptyRow(rowsEnd_, rowH));
+    rowsEnd_ += rowH;
+    TakeIn(rows_.back(), w, h, out);
+    return out;
+  }
+  // Full, with places scattered between rows that looks come and go from: at the end of this frame
+  // everything starts afresh, and the looks still drawn are baked again close together. Not again
+  // soon after, though: what does not fit then, even packed, is drawn without a place.
+  if (frame_ >= nextRepack_) repack_ = true;
+  return out;
+}
+
+void BakedCopies::Give(const Place& p) {
+  if (p.own) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(p.own, nullptr, nullptr, &w, &h);
+    spareOwn_.push_back({p.own, w, h, frame_});
+    return;
+  }
+  auto row = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.y == p.y; });
+  if (row == rows_.end()) return;
+  // Back among the free stretches, joined to those it touches.
+  int at = 0;
+  while (at < row->freeCount && row->free[static_cast<size_t>(at)].x < p.x) ++at;
+  Span* before = at > 0 ? &row->free[static_cast<size_t>(at) - 1] : nullptr;
+  Span* after = at < row->freeCount ? &row->free[static_cast<size_t>(at)] : nullptr;
+  const bool joinBefore = before && before->x + before->w == p.x;
+  const bool joinAfter = after && p.x + p.w == after->x;
+  if (joinBefore && joinAfter) {
+    before->w += p.w + after->w;
+    std::copy(row->free.begin() + at + 1, row->free.begin() + row->freeCount, row->free.begin() + at);
+    --row->freeCount;
+  } else if (joinBefore) {
+    before->w += p.w;
+  } else if (joinAfter) {
+    after->x = p.x;
+    after->w += p.w;
+  } else if (row->freeCount < static_cast<int>(row->free.size())) {
+    std::copy_backward(row->free.begin() + at, row->free.begin() + row->freeCount,
+                       row->free.begin() + row->freeCount + 1);
+    row->free[static_cast<size_t>(at)] = {p.x, p.w};
+    ++row->freeCount;
+  }
+  if (--row->used > 0) return;
+  // An empty row joins the empty rows beside it; empty rows at the end go.
+  *row = EmptyRow(row->y, row->h);
+  if (auto next = row + 1; next != rows_.end() && next->used == 0) {
+    row->h += next->h;
+    rows_.erase(next);
+    *row = EmptyRow(row->y, row->h);
+  }
+  if (row != rows_.begin() && (row - 1)->used == 0) {
+    auto previous = row - 1;
+    *previous = EmptyRow(previous->y, previous->h + row->h);
+    rows_.erase(row);
+  }
+  while (!rows_.empty() && rows_.back().used == 0) {
+    rowsEnd_ = rows_.back().y;
+    rows_.pop_back();
+  }
+}
+
+bool BakedCopies::Grow(int height) {
+  const int most = 2 * frameHeight_;
+  if (height > most) return false;
+  const int grown = std::min(most, std::max({height, 2 * atlasH_, RoundUp(frameHeight_ / 2, kRowStep)}));
+  SDL_Texture* bigger = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, frameWidth_, grown);
+  if (!bigger) return false;
+  if (atlas_) {
+    // The places taken keep their pixels where they are.
+    {
+      TargetSwitch onto(renderer_, bigger);
+      const SDL_Rect all{0, 0, frameWidth_, atlasH_};
+      SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_NONE);
+      if (onto.ok()) SDL_RenderCopy(renderer_, atlas_, &all, &all);
+    }
+    SDL_DestroyTexture(atlas_);
+  }
+  atlas_ = bigger;
+  atlasH_ = grown;
+  return true;
+}
+
+void BakedCopies::Drop(Map::iterator it) {
+  Give(it->second.place);
+  spare_.push_back(entries_.extract(it));
+}
+
+void BakedCopies::EndFrame() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    const auto next = std::next(it);
+    if (repack_ && !it->second.place.own) {
+      Drop(it);
+      it = next;
+      continue;
+    }
+    // A large look goes as soon as it is not drawn: its picture is then free for the next.
+    const uint64_t keep = it->second.place.own ? 1 : kKeepFrames;
+    if (it->second.lastFrame + keep <= frame_) Drop(it);
+    it = next;
+  }
+  for (size_t i = spareOwn_.size(); i-- > 0;)
+    if (spareOwn_[i].since + kSpareFrames <= frame_) FreeSpare(i);
+  if (repack_) nextRepack_ = frame_ + kRepackFrames;
+  repack_ = false;
+  ++frame_;
+}
+
+void BakedCopies::Forget(SDL_Texture* source) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    const auto next = std::next(it);
+    if (it->first.source == source) Drop(it);
+    it = next;
+  }
+}
+
+}  // namespace host::backend

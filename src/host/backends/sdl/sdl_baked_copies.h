@@ -1,0 +1,131 @@
+#pragma once
+// Copies made ready for SDL's software renderer. It blends a picture 1:1 in its fast loop, but a
+// scaled, mirrored or tinted copy takes a generic path per pixel that costs five to ten times as
+// much. So such a copy is first drawn unblended at its final size, mirroring and tint into a place
+// of its own on one shared picture, then blended 1:1 from there; while it looks the same frame after
+// frame (a still board, the interface) it keeps its place and costs only the blending. A look not
+// drawn for kKeepFrames frames gives its place up for the next ones. One picture for all of them,
+// rather than one each, because SDL remembers only the last target a picture was drawn onto and
+// allocates whenever that changes: so a Pux walking about (its size changing now and then) costs no
+// allocation either. Only a look of more than a quarter of the screen (a window's panel, a dimmer)
+// has a picture of its own: the shared one would soon have no row tall enough left for it.
+// Places lie in rows of a few heights; as looks come and go the rows empty unevenly, so a shared
+// picture found full is started afresh at the end of that frame (at most once in kRepackFrames
+// frames), the looks still drawn baked again close together.
+//
+//   BakedCopies baked(renderer, SDL_PIXELFORMAT_ARGB8888, width, height);
+//   if (!baked.Draw({texture, version, src, w, h, flip, mod}, dst, SDL_BLENDMODE_BLEND))
+//     ...draw it directly
+//   baked.EndFrame();  // once per frame
+#include <SDL.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace host::backend {
+
+// One copy's look: which part of which picture, at what size, mirrored and tinted how.
+struct BakedLook {
+  SDL_Texture* source = nullptr;
+  uint64_t version = 0;  // of the pixels in source
+  SDL_Rect src{};
+  int w = 0, h = 0;
+  int flip = SDL_FLIP_NONE;
+  SDL_Color mod{255, 255, 255, 255};
+
+  bool operator==(const BakedLook& o) const;
+};
+
+class BakedCopies {
+ public:
+  // Pictures in format (the frame's). The shared picture is as wide as the frame and grows as
+  // looks need room, to twice the frame's height at most.
+  BakedCopies(SDL_Renderer* renderer, Uint32 format, int frameWidth, int frameHeight);
+  ~BakedCopies();
+  BakedCopies(const BakedCopies&) = delete;
+  BakedCopies& operator=(const BakedCopies&) = delete;
+
+  // Draws the look at dst (dst's size is the look's) with mode; false when it cannot (no room
+  // left, or SDL refuses), and the caller draws it directly. The render target and clip are as
+  // they were afterwards.
+  bool Draw(const BakedLook& look, const SDL_Rect& dst, SDL_BlendMode mode);
+  // Ends a frame: looks not drawn for kKeepFrames frames give their places up (large ones when
+  // not drawn on this frame).
+  void EndFrame();
+  // The source picture is about to be destroyed (a new one may take its address).
+  void Forget(SDL_Texture* source);
+
+  // Looks with a place, and the shared picture's height (tests look).
+  size_t kept() const { return entries_.size(); }
+  int pictureHeight() const { return atlasH_; }
+
+  static constexpr uint64_t kKeepFrames = 2;
+  static constexpr uint64_t kSpareFrames = 60;    // a spare picture of its own is freed after
+  static constexpr uint64_t kRepackFrames = 120;  // at most one repacking in so many frames
+
+ private:
+  struct LookHash {
+    size_t operator()(const BakedLook& k) const;
+  };
+  // Where a look is kept: on the shared picture, or at the corner of one of its own.
+  struct Place {
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_Texture* own = nullptr;
+  };
+  struct Spare {
+    SDL_Texture* picture = nullptr;
+    int w = 0, h = 0;
+    uint64_t since = 0;
+  };
+  struct Entry {
+    Place place;
+    uint64_t lastFrame = 0;
+  };
+  using Map = std::unordered_map<BakedLook, Entry, LookHash>;
+  // A row of places of about one height; free holds its free stretches by x, a few at most (a
+  // stretch with no room to be listed is lost until the row is empty again).
+  struct Span {
+    int x = 0, w = 0;
+  };
+  struct Row {
+    int y = 0, h = 0;
+    int used = 0;  // places taken
+    std::array<Span, 16> free{};
+    int freeCount = 0;
+  };
+
+  // A place of w x h on the shared picture, which grows for it if need be, or for a large look a
+  // picture of its own; w = 0 when none.
+  Place Take(int w, int h);
+  Place TakeOwn(int w, int h);
+  void FreeSpare(size_t i);
+  void Give(const Place& p);
+  bool TakeIn(Row& row, int w, int h, Place& out);
+  Row EmptyRow(int y, int h) const;
+  bool Grow(int height);
+  // Draws look at place, unblended; false when SDL refuses.
+  bool Bake(const BakedLook& look, const Place& place);
+  void Drop(Map::iterator it);
+
+  SDL_Renderer* renderer_;
+  Uint32 format_;
+  int frameWidth_, frameHeight_;
+  SDL_Texture* atlas_ = nullptr;
+  int atlasH_ = 0;
+  std::vector<Row> rows_;  // by y, each starting where the one before ends
+  int rowsEnd_ = 0;
+  bool repack_ = false;      // at the end of this frame
+  uint64_t nextRepack_ = 0;  // the first frame that may repack
+  uint64_t frame_ = 1;
+  Map entries_;
+  // Entries let go, kept for the next looks so steady drawing allocates nothing.
+  std::vector<Map::node_type> spare_;
+  // Pictures of large looks let go, for the next ones (a fading dimmer is a new look every frame).
+  std::vector<Spare> spareOwn_;
+  size_t ownBytes_ = 0;  // of every picture of its own, in use or spare
+};
+
+}  // namespace host::backend
