@@ -11,6 +11,7 @@
 
 #include "ads/fake_ads_manager.h"
 #include "ads/request_my_ads.h"
+#include "bench_folder.h"
 #include "build_paths.h"
 #include "host/data_folder.h"
 #include "host/frame_loop.h"
@@ -84,9 +85,7 @@ struct Screenful {
 };
 
 void BM_HouseAdPanelFrame(benchmark::State& state) {
-  char folder[] = "/tmp/pux-bench-XXXXXX";
-  if (!mkdtemp(folder)) return;
-  DataFolder::Init(folder);
+  bench::DataFolder folder;
   Prefs::UseMemory();
   // One stored ad: the real trailer and icon.
   std::ifstream video(kTrailer, std::ios::binary), icon(kIcon, std::ios::binary);
@@ -120,7 +119,6 @@ void BM_HouseAdPanelFrame(benchmark::State& state) {
     state.counters["rss_added_MiB"] = peak - before;
   }
   Prefs::Close();
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_HouseAdPanelFrame)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_folder.h"
 #include "core/game_manager.h"
 #include "host/audio.h"
 #include "host/data_folder.h"
@@ -29,23 +30,6 @@ std::unique_ptr<host::AudioBackend> Backend(bool openal) {
   setenv("ALSOFT_DRIVERS", "null", 0);
   return openal ? host::CreateOpenAlAudioBackend() : host::CreateNullAudioBackend();
 }
-
-class Folder {
- public:
-  Folder() {
-    char pattern[] = "/tmp/pux-audio-bench-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    path_ = made ? made : "/tmp";
-    host::DataFolder::Init(path_);
-  }
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-
- private:
-  std::string path_;
-};
 
 // The game on a null platform (no drawing, so the sound's share shows) with a fresh settings store.
 struct Game {
@@ -94,7 +78,7 @@ const scene::Content& Content() {
 // game and runs its first frame (music started), then tears it all down.
 void BM_StartUpToFirstFrameWithSound(benchmark::State& state) {
   host::Log::SetEcho(false);
-  Folder folder;
+  bench::DataFolder folder;
   Game g;
   g.platform = NullPlatform();
   const bool openal = state.range(0) == 1;
@@ -154,7 +138,7 @@ BENCHMARK(BM_ReadSoundTableAndDecodeEverything)->Unit(benchmark::kMillisecond);
 // playing and an effect started every tenth frame.
 void BM_AudioSyncPerFrame(benchmark::State& state) {
   host::Log::SetEcho(false);
-  Folder folder;
+  bench::DataFolder folder;
   Game g;
   g.platform = NullPlatform();
   const bool openal = state.range(0) == 1;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "alloc_counter.h"
+#include "bench_folder.h"
 #include "core/game_manager.h"
 #include "creatures/pux.h"
 #include "economy/box_sender.h"
@@ -25,9 +26,7 @@
 namespace {
 
 void BM_EconomyFrameFullBoard(benchmark::State& state) {
-  char pattern[] = "/tmp/pux-bench-XXXXXX";
-  const std::string folder = mkdtemp(pattern) ? pattern : "/tmp";
-  host::DataFolder::Init(folder);
+  bench::DataFolder folder;
   host::Prefs::UseMemory();
   host::Prefs::SetInt("Tutorial", 1);
   host::Prefs::SetInt("boxWaitTime", 5);
@@ -81,8 +80,6 @@ void BM_EconomyFrameFullBoard(benchmark::State& state) {
     }
   }
   host::Log::SetEcho(true);
-  std::error_code ec;
-  if (folder != "/tmp") std::filesystem::remove_all(folder, ec);
 }
 // Arg 0: the same scene with an empty board, to tell the board's cost from the rest of the frame.
 // Arg 2: one coin credit alone.

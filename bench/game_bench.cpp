@@ -10,6 +10,7 @@
 
 #include "ads/loading_screens.h"
 #include "alloc_counter.h"
+#include "bench_folder.h"
 #include "core/game_manager.h"
 #include "core/save_system.h"
 #include "creatures/pux.h"
@@ -28,23 +29,6 @@
 #include "scene/game_scene.h"
 
 namespace {
-
-class BenchFolder {
- public:
-  BenchFolder() {
-    char pattern[] = "/tmp/pux-bench-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    path_ = made ? made : "/tmp";
-    host::DataFolder::Init(path_);
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-
- private:
-  std::string path_;
-};
 
 const scene::Content& GameContent() {
   static scene::Content content = [] {
@@ -94,7 +78,7 @@ std::unique_ptr<host::Platform> HeadlessPlatform() {
 
 void BM_StartUpToFirstFrameFullBoard(benchmark::State& state) {
   host::Log::SetEcho(false);
-  BenchFolder folder;
+  bench::DataFolder folder;
   Session s;
   s.platform = HeadlessPlatform();
   const std::string save = FullBoardSave(GameContent());
@@ -127,7 +111,7 @@ std::string CrowdedBoardSave(const scene::Content& c, int n) {
 
 void BM_StartUpWithStoredPuxes(benchmark::State& state) {
   host::Log::SetEcho(false);
-  BenchFolder folder;
+  bench::DataFolder folder;
   Session s;
   host::PlatformOptions options;
   options.mode = host::PlatformMode::Null;
@@ -154,7 +138,7 @@ BENCHMARK(BM_StartUpWithStoredPuxes)->Arg(1000)->Arg(5000)->Unit(benchmark::kMil
 
 void BM_SaveFullBoard(benchmark::State& state) {
   host::Log::SetEcho(false);
-  BenchFolder folder;
+  bench::DataFolder folder;
   Session s;
   s.platform = HeadlessPlatform();
   StartSession(s, FullBoardSave(GameContent()));
@@ -167,7 +151,7 @@ BENCHMARK(BM_SaveFullBoard)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameFullBoard(benchmark::State& state) {
   host::Log::SetEcho(false);
-  BenchFolder folder;
+  bench::DataFolder folder;
   Session s;
   s.platform = HeadlessPlatform();
   StartSession(s, FullBoardSave(GameContent()));
@@ -187,7 +171,7 @@ BENCHMARK(BM_FrameFullBoard)->Iterations(300)->Unit(benchmark::kMicrosecond);
 // window standing still, to tell the spin from the window's own drawing.
 void BM_FrameProgressionWindow(benchmark::State& state) {
   host::Log::SetEcho(false);
-  BenchFolder folder;
+  bench::DataFolder folder;
   Session s;
   s.platform = HeadlessPlatform();
   StartSession(s, FullBoardSave(GameContent()));

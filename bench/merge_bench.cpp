@@ -10,6 +10,7 @@
 
 #include "ads/loading_screens.h"
 #include "alloc_counter.h"
+#include "bench_folder.h"
 #include "core/game_manager.h"
 #include "core/save_system.h"
 #include "creatures/drag_pux.h"
@@ -42,10 +43,6 @@ class MergeGame {
  public:
   // warmFrames: frames run before the measure (loaded, scaled in, the camera arrived at 90).
   explicit MergeGame(host::PlatformMode mode, int warmFrames = 90) {
-    char pattern[] = "/tmp/pux-merge-bench-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    folder_ = made ? made : "/tmp";
-    host::DataFolder::Init(folder_);
     host::Log::SetEcho(false);
     // The board at once, as automation starts the game, whichever benchmark runs first.
     FakeLoadingScreen::skipAtStart = true;
@@ -71,8 +68,6 @@ class MergeGame {
     platform_->Detach();
     loop_.reset();
     scene_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
   }
 
   host::FrameLoop& loop() { return *loop_; }
@@ -82,7 +77,7 @@ class MergeGame {
  private:
   std::string FullBoard() const { return bench::FullBoardSave(content_); }
 
-  std::string folder_;
+  bench::DataFolder folder_;
   scene::Content content_;
   std::unique_ptr<host::Platform> platform_;
   std::unique_ptr<host::Scene> scene_;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_folder.h"
 #include "core/economy_manager.h"
 #include "core/game_manager.h"
 #include "core/save_system.h"
@@ -70,13 +71,6 @@ int CountInArea(const GameManager& gm, int area) {
 class Player {
  public:
   Player(double period, uint64_t seed) : period_(period) {
-    // In memory where there is a tmpfs: the board is written after every change.
-    char pattern[] = "/dev/shm/pux-pace-bench-XXXXXX";
-    char fallback[] = "/tmp/pux-pace-bench-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made) made = mkdtemp(fallback);
-    folder_ = made ? made : "/tmp";
-    host::DataFolder::Init(folder_);
     host::Log::SetEcho(false);
     host::Time::Reset();
     host::Random::Seed(seed);
@@ -111,8 +105,6 @@ class Player {
     loop_.reset();
     scene_.reset();
     host::Log::SetEcho(true);
-    std::error_code ec;
-    if (folder_ != "/tmp") std::filesystem::remove_all(folder_, ec);
   }
 
   PaceLog Play(double seconds) {
@@ -249,7 +241,7 @@ class Player {
 
   double period_;
   double now_ = 0.0;
-  std::string folder_;
+  bench::DataFolder folder_{true};  // in memory: the board is written after every change
   scene::Content content_;
   std::unique_ptr<host::Platform> platform_;
   std::unique_ptr<host::Scene> scene_;

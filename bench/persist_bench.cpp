@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_folder.h"
 #include "host/backends/null/memory_store.h"
 #include "host/backends/sqlite/sqlite_store.h"
 #include "host/data_folder.h"
@@ -13,22 +14,6 @@
 #include "host/settings_store.h"
 
 namespace {
-
-class BenchFolder {
- public:
-  BenchFolder() {
-    char pattern[] = "/tmp/pux-bench-XXXXXX";
-    path_ = mkdtemp(pattern) ? pattern : "/tmp";
-    host::DataFolder::Init(path_);
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    if (path_ != "/tmp") std::filesystem::remove_all(path_, ec);
-  }
-
- private:
-  std::string path_;
-};
 
 std::vector<std::string> Keys(int n) {
   std::vector<std::string> keys;
@@ -38,7 +23,7 @@ std::vector<std::string> Keys(int n) {
 
 // A busy frame: 20 changed integers, then the frame's flush.
 void BM_SettingsFrameSqlite(benchmark::State& state) {
-  BenchFolder folder;
+  bench::DataFolder folder;
   host::SettingsStore store(host::OpenSqliteSettings(host::kSettingsFileName));
   auto keys = Keys(static_cast<int>(state.range(0)));
   int v = 0;
@@ -66,7 +51,7 @@ BENCHMARK(BM_SettingsFrameMemory)->Unit(benchmark::kMicrosecond);
 
 // A frame without changes costs only the check.
 void BM_SettingsIdleFlush(benchmark::State& state) {
-  BenchFolder folder;
+  bench::DataFolder folder;
   host::SettingsStore store(host::OpenSqliteSettings(host::kSettingsFileName));
   store.SetInt("coins", 1);
   store.Flush();
@@ -85,7 +70,7 @@ BENCHMARK(BM_SettingsGetInt);
 
 // One save-file-sized write: temporary file, fsync, rename, folder fsync.
 void BM_AtomicWrite(benchmark::State& state) {
-  BenchFolder folder;
+  bench::DataFolder folder;
   std::string bytes(static_cast<size_t>(state.range(0)), 'x');
   for (auto _ : state) {
     if (!host::DataFolder::Write("save.json", bytes)) state.SkipWithError("write failed");
@@ -122,7 +107,7 @@ std::string BoardText(int v) {
 // The frame of a purchase or a merge: the currencies and the board in one transaction, synced to the
 // device (synchronous=FULL), then the save file replaced from it.
 void BM_FrameCommitWithBoard(benchmark::State& state) {
-  BenchFolder folder;
+  bench::DataFolder folder;
   host::SettingsStore store(host::OpenSqliteSettings(host::kSettingsFileName));
   int v = 0;
   for (auto _ : state) {
@@ -138,7 +123,7 @@ BENCHMARK(BM_FrameCommitWithBoard)->Unit(benchmark::kMicrosecond)->UseRealTime()
 
 // An ordinary frame: coins and the time of the durable state, no board change.
 void BM_FrameCommitWithoutBoard(benchmark::State& state) {
-  BenchFolder folder;
+  bench::DataFolder folder;
   host::SettingsStore store(host::OpenSqliteSettings(host::kSettingsFileName));
   store.StageFile("savedata.pux", [] { return BoardText(0); });
   store.Flush();
@@ -154,7 +139,7 @@ BENCHMARK(BM_FrameCommitWithoutBoard)->Unit(benchmark::kMicrosecond)->UseRealTim
 
 // A start that finds the store damaged and brings it back from its last good copy.
 void BM_StartRestoringTheLastGoodCopy(benchmark::State& state) {
-  BenchFolder folder;
+  bench::DataFolder folder;
   {
     host::SettingsStore store(host::OpenSqliteSettings(host::kSettingsFileName));
     for (int i = 0; i < 200; ++i) store.SetInt("Achievement" + std::to_string(i), i);

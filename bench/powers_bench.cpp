@@ -8,6 +8,7 @@
 #include <string>
 
 #include "alloc_counter.h"
+#include "bench_folder.h"
 #include "core/game_manager.h"
 #include "creatures/pux.h"
 #include "economy/coins_generator.h"
@@ -32,9 +33,7 @@ constexpr float kStep = 1.0f / 60.0f;
 constexpr int kFrames = 1500;
 
 void BM_PowersFrameFullBoard(benchmark::State& state) {
-  char pattern[] = "/tmp/pux-powers-bench-XXXXXX";
-  const std::string folder = mkdtemp(pattern) ? pattern : "/tmp";
-  host::DataFolder::Init(folder);
+  bench::DataFolder folder;
   host::Prefs::UseMemory();
   host::Prefs::SetInt("Tutorial", 1);
   host::Prefs::SetInt("boxWaitTime", 5);
@@ -89,8 +88,6 @@ void BM_PowersFrameFullBoard(benchmark::State& state) {
     loop.Frame(kStep);
   }
   host::Log::SetEcho(true);
-  std::error_code ec;
-  if (folder != "/tmp") std::filesystem::remove_all(folder, ec);
 }
 // Arg 0: the same full board without the powers, for comparison.
 BENCHMARK(BM_PowersFrameFullBoard)->Arg(0)->Arg(1)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
