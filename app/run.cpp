@@ -81,6 +81,15 @@ void RunLoop(const Options& o, host::Platform& platform, host::FrameLoop& loop, 
     limits.maxFrames = o.frames.value_or(-1);
     limits.maxSeconds = o.seconds.value_or(-1.0);
     platform.Run(loop, limits);
+    // How near a frame came to missing its time, for whoever tries the game in a window.
+    const host::Platform::RunStats& r = platform.lastRun();
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "window: %d frames in %.1f s (%.1f a second); after the first second a frame's work took "
+                  "%.2f ms on average, %.2f ms at the most, %d over 16.7 ms",
+                  r.frames, r.seconds, r.seconds > 0 ? r.frames / r.seconds : 0.0, r.meanWorkMs,
+                  r.slowestWorkMs, r.framesOverBudget);
+    host::Log::Info(line);
     return;
   }
   int limit = o.frames ? *o.frames : o.seconds ? FramesFor(*o.seconds, o.dt) : -1;

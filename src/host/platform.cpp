@@ -128,7 +128,7 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& options) {
     Device::SetBrowser(
         [backend](const std::string& url, std::string& error) { return backend->OpenUrl(url, error); });
   }
-  p->vsync_ = options.mode == PlatformMode::Window && options.vsync;
+  p->vsync_ = options.mode == PlatformMode::Window && options.vsync && p->backend_->HasVsync();
   p->backend_->SetTextInput(false);  // desktop drivers start it by default
   p->backend_->DrawableSize(w, h);
   p->ApplySize(w, h);
@@ -197,7 +197,7 @@ void Platform::DrawNow() {
 
 bool Platform::SetVsync(bool on) {
   if (!backend_->SetVsync(on)) return false;
-  vsync_ = on;
+  vsync_ = on && backend_->HasVsync();
   return true;
 }
 
@@ -218,10 +218,15 @@ bool Platform::PumpEvents() {
 
 int Platform::Run(FrameLoop& loop, const RunOptions& options) {
   using Clock = std::chrono::steady_clock;
+  constexpr int kSettlingFrames = 60;  // the first second: start-up, first uploads
+  constexpr double kBudgetMs = 1000.0 / 60.0;
   auto start = Clock::now();
   auto last = start;
   int frames = 0;
   float dt = 1.0f / 60.0f;
+  lastRun_ = {};
+  double workMs = 0;
+  Clock::time_point next;  // when the next frame is due, without vsync
   while (PumpEvents()) {
     auto frameStart = Clock::now();
     if (frames > 0)
@@ -229,15 +234,31 @@ int Platform::Run(FrameLoop& loop, const RunOptions& options) {
     last = frameStart;
     loop.Frame(dt);
     ++frames;
+    if (frames > kSettlingFrames) {
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+      workMs += ms;
+      lastRun_.slowestWorkMs = std::max(lastRun_.slowestWorkMs, ms);
+      if (ms > kBudgetMs) ++lastRun_.framesOverBudget;
+    }
     if (options.maxFrames >= 0 && frames >= options.maxFrames) break;
     if (options.maxSeconds >= 0 &&
         std::chrono::duration<double>(Clock::now() - start).count() >= options.maxSeconds)
       break;
     int fps = targetFrameRate;
     if (fps <= 0) fps = vsync_ ? 0 : (options_.mode == PlatformMode::Window ? 60 : 0);
-    if (fps > 0 && !vsync_)
-      std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
+    if (fps > 0 && !vsync_) {
+      // On a schedule rather than a period after each frame's start, which the events and the
+      // wake-up would stretch to fewer frames a second; a frame late by more than one starts it anew.
+      const auto period =
+          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+      next = (frames == 1 ? frameStart : next) + period;
+      if (next < Clock::now() - period) next = Clock::now();
+      std::this_thread::sleep_until(next);
+    }
   }
+  lastRun_.frames = frames;
+  lastRun_.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (frames > kSettlingFrames) lastRun_.meanWorkMs = workMs / (frames - kSettlingFrames);
   return frames;
 }
 

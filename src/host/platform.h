@@ -105,6 +105,17 @@ class Platform {
   int Run(FrameLoop& loop, const RunOptions& options);
   int Run(FrameLoop& loop) { return Run(loop, RunOptions{}); }
 
+  // How the last Run went: a frame's work is its time from the events to the drawn frame, without
+  // the wait for the next one, so it tells how far the game is from missing a frame.
+  struct RunStats {
+    int frames = 0;
+    double seconds = 0;        // of real time, the whole run
+    double meanWorkMs = 0;     // after the first second (start-up and the first uploads)
+    double slowestWorkMs = 0;  // likewise
+    int framesOverBudget = 0;  // of those, the ones whose work took longer than a frame at 60 a second
+  };
+  const RunStats& lastRun() const { return lastRun_; }
+
  private:
   explicit Platform(const PlatformOptions& options);
   void ApplySize(int width, int height);
@@ -118,6 +129,7 @@ class Platform {
   bool quit_ = false;
   bool vsync_ = false;
   bool drawEveryFrame_ = true;
+  RunStats lastRun_;
 };
 
 }  // namespace host

@@ -44,6 +44,9 @@ class PlatformBackend {
   virtual void PumpEvents(PlatformEvents& events) = 0;
   // False when there is no window or the driver refuses.
   virtual bool SetVsync(bool on) = 0;
+  // Whether presenting a frame waits for the display (a software renderer's present never does,
+  // vsync asked or not): the run loop then keeps the pace itself.
+  virtual bool HasVsync() const { return false; }
   // Keyboard text on or off (on a touch device: the on-screen keyboard shown or hidden).
   virtual void SetTextInput(bool on) = 0;
   // Opens a link in the system browser or store; false with the reason when it cannot. The link is

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <thread>
 
 #include "host/camera.h"
 #include "host/device.h"
@@ -138,6 +140,23 @@ TEST(RenderPlatform, WindowModeDrawsThroughItsFrameTarget) {
   host::Screen::SetSize(540, 960);
 }
 
+// SDL's software renderer says it has vsync when asked and then presents at once: the loop keeps the
+// pace itself instead of running as fast as it can.
+TEST(RenderPlatform, AWindowWhosePresentDoesNotWaitIsKeptToSixtyFramesASecond) {
+  TestWorld world;
+  host::PlatformOptions options = Options(PlatformMode::Window, 60, 100);
+  options.vsync = true;
+  auto platform = Platform::Create(options);
+  if (!platform) GTEST_SKIP() << "no SDL video driver here";
+  EXPECT_FALSE(platform->vsync());
+  platform->Attach(world.loop());
+  ASSERT_EQ(platform->Run(world.loop(), {.maxFrames = 21}), 21);
+  // Twenty waits of a sixtieth of a second at least, on a schedule.
+  EXPECT_GE(platform->lastRun().seconds, 20.0 / 60.0 - 0.005);
+  platform.reset();
+  host::Screen::SetSize(540, 960);
+}
+
 TEST(RenderPlatform, NullModeRunsTheRealClockLoop) {
   TestWorld world;
   auto platform = Platform::Create(Options(PlatformMode::Null, 540, 960));
@@ -148,6 +167,30 @@ TEST(RenderPlatform, NullModeRunsTheRealClockLoop) {
   platform->RequestQuit();
   EXPECT_FALSE(platform->PumpEvents());
   EXPECT_EQ(platform->Run(world.loop()), 0);
+}
+
+// The run's figures leave out the first second and count a frame over budget by its own work, not
+// by the wait for the next frame.
+TEST(RenderPlatform, TheRunCountsTheFramesWhoseWorkIsOverAFramesTime) {
+  TestWorld world;
+  auto platform = Platform::Create(Options(PlatformMode::Null, 540, 960));
+  ASSERT_NE(platform, nullptr);
+  platform->Attach(world.loop());
+  int frame = 0;
+  // Slow only in the first second, then frames 70 and 75.
+  int hook = world.loop().AddHook(host::FramePhase::RenderUi, [&] {
+    ++frame;
+    if (frame == 3 || frame == 70 || frame == 75) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  });
+  ASSERT_EQ(platform->Run(world.loop(), {.maxFrames = 80}), 80);
+  const Platform::RunStats& r = platform->lastRun();
+  EXPECT_EQ(r.frames, 80);
+  EXPECT_EQ(r.framesOverBudget, 2);
+  EXPECT_GE(r.slowestWorkMs, 20.0);
+  EXPECT_GT(r.meanWorkMs, 0.0);
+  EXPECT_LT(r.meanWorkMs, r.slowestWorkMs);
+  EXPECT_GT(r.seconds, 0.0);
+  world.loop().RemoveHook(hook);
 }
 
 TEST(RenderPlatform, TextInputKeepsTheOrderOfEdits) {

@@ -76,6 +76,7 @@ class SdlPlatformBackend final : public PlatformBackend {
   }
 
   bool SetVsync(bool on) override { return window_ && SetRendererVsync(*renderer_, on); }
+  bool HasVsync() const override { return window_ && RendererHasVsync(*renderer_); }
 
   void SetTextInput(bool on) override {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;

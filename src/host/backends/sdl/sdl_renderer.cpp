@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "host/backends/sdl/rect_copy.h"
 #include "host/backends/sdl/sdl_baked_copies.h"
@@ -40,6 +41,24 @@ SDL_BlendMode ToSdl(BlendMode b) {
   return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+// The name of the OpenGL implementation the renderer draws through when it rasterises on the
+// processor (as Mesa's do where there is no GPU, under Xvfb say); empty otherwise.
+std::string SoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || SDL_strncmp(info.name, "opengl", 6) != 0)
+    return {};
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return {};
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = getString(kGlRenderer);
+  if (!name) return {};
+  const std::string gl(reinterpret_cast<const char*>(name));
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (gl.find(soft) != std::string::npos) return gl;
+  return {};
+}
+
 class SdlRenderer final : public Renderer {
  public:
   // Software mode: draws onto a surface of its own.
@@ -52,10 +71,32 @@ class SdlRenderer final : public Renderer {
       : Renderer(width, height), window_(window) {
     Uint32 flags =
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    renderer_ = SDL_CreateRenderer(window, -1, flags);
+    // SDL passes over its software renderer for a request of an accelerated one even when
+    // SDL_RENDER_DRIVER names it; asked for, it is asked for by name.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    bool software = driver && SDL_strcasecmp(driver, "software") == 0;
+    if (!software) {
+      renderer_ = SDL_CreateRenderer(window, -1, flags);
+      if (!renderer_) {
+        Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+      } else if (const std::string gl = SoftwareGl(renderer_); !gl.empty()) {
+        // OpenGL rasterised on the processor takes most of a frame for what SDL's own software
+        // renderer draws in a few milliseconds.
+        Log::Info("OpenGL is drawn on the processor here (" + gl + "): drawing with the software renderer");
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        software = true;
+      }
+    }
     if (!renderer_) {
-      Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
-      renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+      // Its frames reach the window through a picture of the window, which SDL would otherwise
+      // upload through OpenGL each frame: on the processor too, where there is no GPU.
+      if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      renderer_ = SDL_CreateRenderer(
+          window, -1,
+          SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+      if (!renderer_)  // without vsync, then
+        renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!renderer_) Log::Error(std::string("cannot create a renderer for the window: ") + SDL_GetError());
     MakeTarget();
@@ -70,6 +111,13 @@ class SdlRenderer final : public Renderer {
   bool drawsPixels() const override { return renderer_ != nullptr; }
   bool windowed() const { return window_ != nullptr; }
   bool SetVsync(bool on) { return renderer_ && SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0; }
+  // Whether presenting waits for the display. SDL's software renderer says so when asked for vsync,
+  // and then presents at once.
+  bool HasVsync() const {
+    SDL_RendererInfo info{};
+    return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE) &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  }
 
  protected:
   void OnResize() override {
@@ -443,6 +491,11 @@ std::unique_ptr<Renderer> CreateWindowRenderer(SDL_Window* window, bool vsync) {
 bool SetRendererVsync(Renderer& renderer, bool vsync) {
   auto* sdl = dynamic_cast<SdlRenderer*>(&renderer);
   return sdl && sdl->windowed() && sdl->SetVsync(vsync);
+}
+
+bool RendererHasVsync(const Renderer& renderer) {
+  const auto* sdl = dynamic_cast<const SdlRenderer*>(&renderer);
+  return sdl && sdl->windowed() && sdl->HasVsync();
 }
 
 }  // namespace host

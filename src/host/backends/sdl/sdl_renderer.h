@@ -15,5 +15,7 @@ std::unique_ptr<Renderer> CreateWindowRenderer(SDL_Window* window, bool vsync);
 // Turns vsync of a window renderer on or off; false when the driver refuses or the renderer is not
 // a window renderer.
 bool SetRendererVsync(Renderer& renderer, bool vsync);
+// Whether presenting a window renderer's frame waits for the display.
+bool RendererHasVsync(const Renderer& renderer);
 
 }  // namespace host
