@@ -31,7 +31,11 @@ class GameEnv {
     host::DataFolder::Init(folder.path());
     host::Prefs::OpenInDataFolder();
   }
-  ~GameEnv() { host::DataFolder::Init(folder.path()); }
+  // What the last frame left to commit is written now, into the folder, before it is removed.
+  ~GameEnv() {
+    host::DataFolder::Init(folder.path());
+    host::Prefs::Close();
+  }
 
   // The file once the frame's commit is done (board changes are committed at the end of the frame).
   std::optional<std::string> SaveText() const {
