@@ -119,13 +119,6 @@ int Run(const Options& o) {
   }
   host::Log::Info("data folder: " + host::DataFolder::Path());
   host::DataFolder::RemoveLeftoverTemporaries();
-  host::Prefs::OpenInDataFolder();
-  OnlineServices online;
-  if (std::string error; !online.Start(o, error)) {
-    Report(error);
-    host::Prefs::Close();
-    return kExitUsage;
-  }
 
   DumpContext context;
   context.seed = ChooseSeed(o);
@@ -138,6 +131,8 @@ int Run(const Options& o) {
   // asked to show it.
   FakeLoadingScreen::skipAtStart = o.headless && !o.loadingScreen;
 
+  // The window first: the embedded services load their libraries on a thread of their own, and SDL,
+  // which loads one library as it starts, would wait for all of theirs if it came after.
   host::PlatformOptions po;
   po.mode = !o.headless                                   ? host::PlatformMode::Window
             : NeedsPixels(o, script ? &*script : nullptr) ? host::PlatformMode::Headless
@@ -148,10 +143,14 @@ int Run(const Options& o) {
   std::unique_ptr<host::Platform> platform = host::Platform::Create(po);
   if (!platform) {
     Report(o.headless ? "cannot start the headless renderer" : "cannot open the window");
-    host::Prefs::Close();
     return kExitFailed;
   }
-
+  OnlineServices online;
+  if (std::string error; !online.Start(o, error)) {
+    Report(error);
+    return kExitUsage;
+  }
+  host::Prefs::OpenInDataFolder();
   // A store that cannot be read now (held by another process, an I/O error) is waited for: taking it
   // for an empty one would start a new player over the old one. The window stays responsive.
   while (!host::Prefs::Store().TryLoad()) {
@@ -164,7 +163,8 @@ int Run(const Options& o) {
 
   // Outlives the scene: its sources let go of their voices when they are destroyed.
   std::ofstream soundLog;
-  host::AudioSystem audio(audioOpening ? audioOpening->Take() : host::CreateNullAudioBackend());
+  std::optional<host::AudioSystem> audio;
+  audio.emplace(audioOpening ? audioOpening->Take() : host::CreateNullAudioBackend());
   if (!o.soundLog.empty()) {
     soundLog.open(o.soundLog, std::ios::trunc);
     if (!soundLog) {
@@ -172,7 +172,7 @@ int Run(const Options& o) {
       host::Prefs::Close();
       return kExitFailed;
     }
-    audio.onVoiceStart = [&soundLog](const host::VoiceStart& v, double at) {
+    audio->onVoiceStart = [&soundLog](const host::VoiceStart& v, double at) {
       char seconds[32];
       std::snprintf(seconds, sizeof seconds, "%.4f", at);
       soundLog << seconds << '\t' << v.clip->name() << '\t' << (v.group.empty() ? "-" : v.group) << '\n';
@@ -180,6 +180,7 @@ int Run(const Options& o) {
   }
 
   int code = kExitOk;
+  std::thread silencing;
   {
     host::Scene scene;
     host::FrameLoop loop(scene);
@@ -211,11 +212,15 @@ int Run(const Options& o) {
       });
     }
     platform->Attach(loop);
+    online.Publish();
     if (std::string error; !BuildScene(scene, error)) {
       Report("the game's content is broken: " + error);
       code = kExitFailed;
     } else {
       RunLoop(o, *platform, loop, runner.get());
+      // Nothing more is to be heard: the sound output stops (waiting some milliseconds for its mixer
+      // to end the period it is in) while the last reports go out and the game is put away.
+      silencing = std::thread([&audio] { audio->backend().Silence(); });
       // The last reports of the run (fire and forget) still get a moment to reach the server.
       OnlineServices::Drain(1.0);
     }
@@ -247,9 +252,16 @@ int Run(const Options& o) {
     host::Log::Info("ran " + std::to_string(host::Time::frameCount) + " frames");
     platform->Detach();
   }
+  // The sources have let go of their voices: the output, silent by now, closes meanwhile too.
+  std::thread closing([&audio, &silencing] {
+    if (silencing.joinable()) silencing.join();
+    audio.reset();
+  });
   platform.reset();
   host::Clock::SetOverride(std::nullopt);
+  online.Stop();
   host::Prefs::Close();
+  closing.join();
   return code;
 }
 

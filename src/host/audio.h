@@ -161,6 +161,10 @@ class AudioBackend {
   // Seconds of sound the output has produced since it opened (the device's clock): where in a
   // recording a voice started now begins.
   virtual double OutputSeconds() = 0;
+  // The run is over and nothing more is to be heard: the output stops for good (a mixer that must
+  // first end the period it is in takes some milliseconds), so that closing the backend then waits
+  // for nothing. Safe on any thread while the frame thread stops its voices.
+  virtual void Silence() {}
 };
 
 // OpenAL Soft on the default device. With no sound device: OpenAL's "No Output" where its null

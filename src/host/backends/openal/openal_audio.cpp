@@ -81,6 +81,7 @@ class OpenAlAudioBackend : public AudioBackend {
   float Time(VoiceId voice) override;
   void Tick(float realDelta) override;
   double OutputSeconds() override;
+  void Silence() override;
 
  private:
   struct Voice {
@@ -108,6 +109,7 @@ class OpenAlAudioBackend : public AudioBackend {
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
   LPALCGETINTEGER64VSOFT deviceClock_ = nullptr;  // ALC_SOFT_device_clock
+  LPALCDEVICEPAUSESOFT pauseDevice_ = nullptr;    // ALC_SOFT_pause_device
   std::chrono::steady_clock::time_point opened_;
   std::map<VoiceId, Voice> voices_;
   std::vector<VoiceId> waiting_;
@@ -121,6 +123,8 @@ class OpenAlAudioBackend : public AudioBackend {
   std::mutex mutex_;  // guards the hand-over lists below
   std::condition_variable wake_;
   bool quit_ = false;
+  // Seen by the worker between two reads, so closing does not wait for the music it was queueing.
+  std::atomic<bool> closing_{false};
   std::vector<std::shared_ptr<const AudioClip>> toDecode_;
   std::vector<std::shared_ptr<Stream>> toStart_;
   std::vector<std::shared_ptr<Stream>> streams_;  // the worker's; only it touches the list
@@ -145,6 +149,8 @@ bool OpenAlAudioBackend::Open(std::string& report) {
   if (alcIsExtensionPresent(device_, "ALC_SOFT_device_clock"))
     deviceClock_ =
         reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device_, "alcGetInteger64vSOFT"));
+  if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device"))
+    pauseDevice_ = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device_, "alcDevicePauseSOFT"));
   opened_ = std::chrono::steady_clock::now();
   worker_ = std::thread([this] { WorkerMain(); });
   return true;
@@ -152,6 +158,7 @@ bool OpenAlAudioBackend::Open(std::string& report) {
 
 OpenAlAudioBackend::~OpenAlAudioBackend() {
   if (worker_.joinable()) {
+    closing_ = true;
     {
       std::lock_guard lock(mutex_);
       quit_ = true;
@@ -168,6 +175,12 @@ OpenAlAudioBackend::~OpenAlAudioBackend() {
     alcDestroyContext(context_);
   }
   if (device_) alcCloseDevice(device_);
+}
+
+void OpenAlAudioBackend::Silence() {
+  closing_ = true;
+  wake_.notify_all();
+  if (pauseDevice_) pauseDevice_(device_);
 }
 
 double OpenAlAudioBackend::OutputSeconds() {
@@ -393,7 +406,8 @@ void OpenAlAudioBackend::WorkerMain() {
     std::vector<std::shared_ptr<Stream>> fresh;
     fresh.swap(toStart_);
     lock.unlock();
-    for (const auto& clip : decode) clip->Decode();
+    for (const auto& clip : decode)
+      if (!closing_) clip->Decode();
     if (!fresh.empty()) StartStreams(fresh);
     for (const auto& s : streams_) Pump(*s);
     std::erase_if(streams_, [](const std::shared_ptr<Stream>& s) {
@@ -410,7 +424,7 @@ bool OpenAlAudioBackend::Fill(Stream& s, ALuint buffer) {
   s.scratch.resize(static_cast<size_t>(kStreamChunkFrames) * channels);
   int64_t got = 0;
   bool rewound = false;
-  while (got < kStreamChunkFrames && !s.atEnd) {
+  while (got < kStreamChunkFrames && !s.atEnd && !closing_) {
     int64_t n = s.reader->Read(s.scratch.data() + got * channels, kStreamChunkFrames - got);
     if (n > 0) {
       got += n;
@@ -439,8 +453,9 @@ void OpenAlAudioBackend::StartStreams(const std::vector<std::shared_ptr<Stream>>
       continue;
     }
     for (ALuint b : s->buffers)
-      if (!Fill(*s, b)) s->free.push_back(b);
+      if (closing_ || !Fill(*s, b)) s->free.push_back(b);
   }
+  if (closing_) return;
   // Lock all, in list order (the frame thread holds at most one stream lock at a time), then start
   // together.
   std::vector<std::unique_lock<std::mutex>> locks;
@@ -469,7 +484,7 @@ void OpenAlAudioBackend::Pump(Stream& s) {
       s.free.push_back(b);
     }
   }
-  while (!s.free.empty() && !s.atEnd) {
+  while (!s.free.empty() && !s.atEnd && !closing_) {
     if (!Fill(s, s.free.back())) break;
     s.free.pop_back();
   }
