@@ -10,6 +10,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <atomic>
@@ -134,7 +135,10 @@ bool OpenAlAudioBackend::Open(std::string& report) {
   device_ = alcOpenDevice(nullptr);
   bool silent = !device_;
   if (!device_) device_ = alcOpenDevice("No Output");
-  if (device_) context_ = alcCreateContext(device_, nullptr);
+  // No effect sends: the game uses no effects, and each of the context's voices would keep room
+  // for them (0.8 MB in all).
+  const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+  if (device_) context_ = alcCreateContext(device_, attributes);
   if (!context_ || !alcMakeContextCurrent(context_)) {
     // Mixing for nobody would cost the frame time: the null output keeps the game's timing instead.
     report = "Audio: no sound device; the game plays on silently";
