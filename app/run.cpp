@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <random>
 #include <thread>
@@ -58,11 +59,35 @@ uint64_t ChooseSeed(const Options& o) {
   return (static_cast<uint64_t>(device()) << 32) ^ device();
 }
 
-// The game's scene from its content; false with the reason when the content is bad.
-bool BuildScene(host::Scene& scene, std::string& error) {
+// The game's content as a thread of its own reads it, with what it logged meanwhile.
+struct LoadedContent {
+  bool ok = false;
   scene::Content content;
-  if (!scene::LoadContent(scene::ContentDir(), content, error)) return false;
-  scene::BuildGameScene(scene, content);
+  std::string error;
+  std::vector<host::LogLine> log;
+};
+
+// The content's files, the sound files' headers among them (a few milliseconds), are read on a
+// thread of their own while the window and the stores open.
+std::future<LoadedContent> LoadContentMeanwhile() {
+  return std::async(std::launch::async, [] {
+    host::LogDeferral kept;
+    LoadedContent loaded;
+    loaded.ok = scene::LoadContent(scene::ContentDir(), loaded.content, loaded.error);
+    loaded.log = kept.Take();
+    return loaded;
+  });
+}
+
+// The game's scene from its content; false with the reason when the content is bad.
+bool BuildScene(host::Scene& scene, std::future<LoadedContent>& loading, std::string& error) {
+  LoadedContent loaded = loading.get();
+  host::Log::Replay(loaded.log);
+  if (!loaded.ok) {
+    error = loaded.error;
+    return false;
+  }
+  scene::BuildGameScene(scene, loaded.content);
   return true;
 }
 
@@ -112,6 +137,7 @@ int Run(const Options& o) {
   // The sound output opens on a thread of its own while the data folder and the window are set up.
   std::optional<host::AudioBackendOpening> audioOpening;
   if (PlaysThroughOpenAl(o.headless)) audioOpening.emplace(host::OpenOpenAlAudioBackendMeanwhile());
+  std::future<LoadedContent> content = LoadContentMeanwhile();
 
   if (!host::DataFolder::Init(o.dataDir)) {
     Report("cannot use the data folder " + host::DataFolder::Path());
@@ -180,7 +206,6 @@ int Run(const Options& o) {
   }
 
   int code = kExitOk;
-  std::thread silencing;
   {
     host::Scene scene;
     host::FrameLoop loop(scene);
@@ -213,14 +238,14 @@ int Run(const Options& o) {
     }
     platform->Attach(loop);
     online.Publish();
-    if (std::string error; !BuildScene(scene, error)) {
+    if (std::string error; !BuildScene(scene, content, error)) {
       Report("the game's content is broken: " + error);
       code = kExitFailed;
     } else {
       RunLoop(o, *platform, loop, runner.get());
-      // Nothing more is to be heard: the sound output stops (waiting some milliseconds for its mixer
-      // to end the period it is in) while the last reports go out and the game is put away.
-      silencing = std::thread([&audio] { audio->backend().Silence(); });
+      // Nothing more is to be heard: the sound output stops (its mixer ends the period it is in,
+      // some milliseconds) while the last reports go out and the game is put away.
+      audio->backend().Silence();
       // The last reports of the run (fire and forget) still get a moment to reach the server.
       OnlineServices::Drain(1.0);
     }
@@ -253,10 +278,7 @@ int Run(const Options& o) {
     platform->Detach();
   }
   // The sources have let go of their voices: the output, silent by now, closes meanwhile too.
-  std::thread closing([&audio, &silencing] {
-    if (silencing.joinable()) silencing.join();
-    audio.reset();
-  });
+  std::thread closing([&audio] { audio.reset(); });
   platform.reset();
   host::Clock::SetOverride(std::nullopt);
   online.Stop();

@@ -161,9 +161,9 @@ class AudioBackend {
   // Seconds of sound the output has produced since it opened (the device's clock): where in a
   // recording a voice started now begins.
   virtual double OutputSeconds() = 0;
-  // The run is over and nothing more is to be heard: the output stops for good (a mixer that must
-  // first end the period it is in takes some milliseconds), so that closing the backend then waits
-  // for nothing. Safe on any thread while the frame thread stops its voices.
+  // The run is over and nothing more is to be heard: the output begins to stop for good, and this
+  // returns at once. A mixer must first end the period it is in (some milliseconds); closing the
+  // backend later waits only for what is left of that.
   virtual void Silence() {}
 };
 

@@ -124,6 +124,8 @@ class OpenAlAudioBackend : public AudioBackend {
   std::mutex mutex_;  // guards the hand-over lists below
   std::condition_variable wake_;
   bool quit_ = false;
+  bool silence_ = false;   // asked for: the worker pauses the device
+  bool silenced_ = false;  // done
   // Seen by the worker between two reads, so closing does not wait for the music it was queueing.
   std::atomic<bool> closing_{false};
   std::vector<std::shared_ptr<const AudioClip>> toDecode_;
@@ -183,8 +185,11 @@ OpenAlAudioBackend::~OpenAlAudioBackend() {
 
 void OpenAlAudioBackend::Silence() {
   closing_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    silence_ = true;
+  }
   wake_.notify_all();
-  if (pauseDevice_) pauseDevice_(device_);
 }
 
 double OpenAlAudioBackend::OutputSeconds() {
@@ -403,8 +408,18 @@ void OpenAlAudioBackend::Tick(float) {
 void OpenAlAudioBackend::WorkerMain() {
   std::unique_lock lock(mutex_);
   while (!quit_) {
-    wake_.wait_for(lock, kWorkerPeriod, [this] { return quit_ || !toDecode_.empty() || !toStart_.empty(); });
+    wake_.wait_for(lock, kWorkerPeriod, [this] {
+      return quit_ || (silence_ && !silenced_) || !toDecode_.empty() || !toStart_.empty();
+    });
     if (quit_) break;
+    if (silence_ && !silenced_) {
+      // On this thread, so the frame thread goes on putting the game away meanwhile.
+      lock.unlock();
+      if (pauseDevice_) pauseDevice_(device_);
+      lock.lock();
+      silenced_ = true;
+      continue;
+    }
     std::vector<std::shared_ptr<const AudioClip>> decode;
     decode.swap(toDecode_);
     std::vector<std::shared_ptr<Stream>> fresh;
