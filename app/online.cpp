@@ -97,7 +97,10 @@ bool OnlineServices::Start(const Options& options, std::string& error) {
     if (!create) return started;
     started.server.reset(create(config));
     // The store opens and serving starts on the server's own thread.
-    if (!started.server->StartInBackground(started.error)) started.server.reset();
+    if (!started.server->StartInBackground(started.error)) {
+      started.server.reset();
+      return started;  // the run goes offline
+    }
     // The client's library after the server's, not beside it: loading one library waits for
     // another anyway, and the server is wanted first.
     host::Http::PrepareInBackground();

@@ -8,6 +8,7 @@
 #include <future>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "host/log.h"
