@@ -8,11 +8,28 @@
 #include "host/data_folder.h"
 #include "host/http.h"
 #include "host/log.h"
-#include "online/service_settings.h"
+#include "host/shared_module.h"
 #include "scene/content.h"
-#include "services/services_server.h"
+#include "services/embedded_server.h"
 
 namespace app {
+
+namespace {
+
+using CreateServer = services::EmbeddedServer* (*)(const services::ServerConfig&);
+
+// The embedded services' factory from their module; null with the reason. Logs nothing: it runs on
+// the thread that starts them.
+CreateServer LoadServicesModule(std::string& error) {
+  std::string why;
+  auto create = reinterpret_cast<CreateServer>(host::ModuleEntry(
+      host::BesideTheExecutable(services::kEmbeddedModuleName), "PuxEmbeddedServicesVersion",
+      services::kEmbeddedModuleVersion, "PuxCreateEmbeddedServer", why));
+  if (!create) error = "their module " + why;
+  return create;
+}
+
+}  // namespace
 
 std::string ServicesDataDir() {
   if (const char* dir = std::getenv("PUX_SERVICES_DIR"); dir && *dir) return dir;
@@ -22,13 +39,19 @@ std::string ServicesDataDir() {
 OnlineServices::OnlineServices() = default;
 
 OnlineServices::~OnlineServices() {
-  if (server_) {
-    Drain(2.0);
-    // Closing the client's kept-alive connections lets the server's workers end at once.
-    host::Http::Use(nullptr);
-    server_->Stop();
-  }
+  Stop();
+  if (stopping_.joinable()) stopping_.join();
   ServiceSettings::SetCurrent({});
+}
+
+void OnlineServices::Stop() {
+  if (starting_.valid()) server_ = std::move(starting_.get().server);  // a run that ended early
+  if (!server_) return;
+  Drain(2.0);
+  // Closing the client's kept-alive connections lets the server's workers end at once.
+  host::Http::Use(nullptr);
+  // Its workers and its store (whose last commit waits for the disk) end on a thread of their own.
+  stopping_ = std::thread([server = std::move(server_)] { server->Stop(); });
 }
 
 void OnlineServices::Drain(double maxSeconds) {
@@ -48,37 +71,58 @@ bool OnlineServices::Start(const Options& options, std::string& error) {
       ServiceOverridesFromEnvironment([](const char* n) { return std::getenv(n); });
   // The command line wins: naming a server there overrides an offline environment.
   if (options.servicesUrl || options.servicesFile) environment.offline = false;
-  ServiceSettings settings;
-  if (!ResolveServiceSettings(scene::ContentDir() + "/services.json", environment, commandLine, settings,
+  if (!ResolveServiceSettings(scene::ContentDir() + "/services.json", environment, commandLine, settings_,
                               error))
     return false;
 
-  if (settings.offline) {
+  if (settings_.offline) {
     host::Log::Info("online services: offline");
-  } else if (!settings.anyAddress()) {
-    services::ServerConfig config;
-    config.dataDir = ServicesDataDir();
-    config.databasePath = host::DataFolder::FullPath("embedded-analytics.sqlite3");
-    config.country = settings.embeddedCountry;
-    // One thread per connection the game's client keeps (CurlHttpBackend::Limits) and one spare,
-    // for a browser on /status.
-    config.threads = 5;
-    auto server = std::make_unique<services::ServicesServer>(config);
-    std::string why;
-    // The store opens and serving starts on the server's thread: the first frame does not wait.
-    if (server->StartInBackground(why)) {
-      settings.PointAllAt(server->baseUrl());
-      server_ = std::move(server);
+    return true;
+  }
+  if (settings_.anyAddress()) {
+    host::Http::PrepareInBackground();
+    host::Log::Info("online services: game data at " + RedactUrl(settings_.gameDataUrl));
+    return true;
+  }
+  services::ServerConfig config;
+  config.dataDir = ServicesDataDir();
+  config.databasePath = host::DataFolder::FullPath("embedded-analytics.sqlite3");
+  config.country = settings_.embeddedCountry;
+  // One thread per connection the game's client keeps (CurlHttpBackend::Limits) and one spare, for a
+  // browser on /status.
+  config.threads = 5;
+  starting_ = std::async(std::launch::async, [config] {
+    Started started;
+    CreateServer create = LoadServicesModule(started.error);
+    if (!create) return started;
+    started.server.reset(create(config));
+    // The store opens and serving starts on the server's own thread.
+    if (!started.server->StartInBackground(started.error)) {
+      started.server.reset();
+      return started;  // the run goes offline
+    }
+    // The client's library after the server's, not beside it: loading one library waits for
+    // another anyway, and the server is wanted first.
+    host::Http::PrepareInBackground();
+    return started;
+  });
+  return true;
+}
+
+void OnlineServices::Publish() {
+  if (starting_.valid()) {
+    Started started = starting_.get();
+    server_ = std::move(started.server);
+    if (server_) {
+      settings_.PointAllAt(server_->baseUrl());
       host::Log::Info("online services: embedded at " + server_->baseUrl());
     } else {
-      host::Log::Error("online services: the embedded services did not start (" + why + "); playing offline");
-      settings.GoOffline();
+      host::Log::Error("online services: the embedded services did not start (" + started.error +
+                       "); playing offline");
+      settings_.GoOffline();
     }
-  } else {
-    host::Log::Info("online services: game data at " + RedactUrl(settings.gameDataUrl));
   }
-  ServiceSettings::SetCurrent(std::move(settings));
-  return true;
+  ServiceSettings::SetCurrent(settings_);
 }
 
 }  // namespace app

@@ -1,13 +1,16 @@
 #pragma once
 // The online side of one run: which service addresses it uses, and the embedded services when none
 // is configured.
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "online/service_settings.h"
 #include "options.h"
 
 namespace services {
-class ServicesServer;
+class EmbeddedServer;
 }
 
 namespace app {
@@ -15,15 +18,23 @@ namespace app {
 class OnlineServices {
  public:
   OnlineServices();
-  ~OnlineServices();  // lets the last reports reach the server, then stops the embedded one
+  ~OnlineServices();  // stops, as Stop does
   OnlineServices(const OnlineServices&) = delete;
   OnlineServices& operator=(const OnlineServices&) = delete;
 
-  // Settings from content/services.json, the environment and the options, published as
-  // ServiceSettings::Current(). With no address anywhere (and not offline) it starts pux-services on
-  // 127.0.0.1 and points every address there; if that fails the run goes offline. False with the
-  // reason only for bad settings.
+  // Settings from content/services.json, the environment and the options. With no address anywhere
+  // (and not offline) pux-services is to run on 127.0.0.1 with every address pointing there: it
+  // starts on a thread of its own (its module loads, its store opens) while the run goes on. A run
+  // that goes online has the HTTP client's library loaded meanwhile too. False with the reason only
+  // for bad settings.
   bool Start(const Options& options, std::string& error);
+  // Publishes the settings as ServiceSettings::Current(), once the embedded services (if any) listen;
+  // if they could not start the run goes offline. Before the game is built.
+  void Publish();
+
+  // Lets the last reports reach the server, then has the embedded one stop on a thread of its own
+  // (the destructor waits for it).
+  void Stop();
 
   // Waits (polling, at most maxSeconds) for the reports still on their way; reads in flight are not
   // waited for, since the run that asked for them is over.
@@ -32,7 +43,14 @@ class OnlineServices {
   bool embedded() const { return server_ != nullptr; }
 
  private:
-  std::unique_ptr<services::ServicesServer> server_;
+  struct Started {
+    std::unique_ptr<services::EmbeddedServer> server;
+    std::string error;
+  };
+  ServiceSettings settings_;
+  std::future<Started> starting_;
+  std::unique_ptr<services::EmbeddedServer> server_;
+  std::thread stopping_;
 };
 
 // services/ of the source tree, or $PUX_SERVICES_DIR.

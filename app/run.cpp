@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <random>
 #include <thread>
@@ -58,11 +59,35 @@ uint64_t ChooseSeed(const Options& o) {
   return (static_cast<uint64_t>(device()) << 32) ^ device();
 }
 
-// The game's scene from its content; false with the reason when the content is bad.
-bool BuildScene(host::Scene& scene, std::string& error) {
+// The game's content as a thread of its own reads it, with what it logged meanwhile.
+struct LoadedContent {
+  bool ok = false;
   scene::Content content;
-  if (!scene::LoadContent(scene::ContentDir(), content, error)) return false;
-  scene::BuildGameScene(scene, content);
+  std::string error;
+  std::vector<host::LogLine> log;
+};
+
+// The content's files, the sound files' headers among them (a few milliseconds), are read on a
+// thread of their own while the window and the stores open.
+std::future<LoadedContent> LoadContentMeanwhile() {
+  return std::async(std::launch::async, [] {
+    host::LogDeferral kept;
+    LoadedContent loaded;
+    loaded.ok = scene::LoadContent(scene::ContentDir(), loaded.content, loaded.error);
+    loaded.log = kept.Take();
+    return loaded;
+  });
+}
+
+// The game's scene from its content; false with the reason when the content is bad.
+bool BuildScene(host::Scene& scene, std::future<LoadedContent>& loading, std::string& error) {
+  LoadedContent loaded = loading.get();
+  host::Log::Replay(loaded.log);
+  if (!loaded.ok) {
+    error = loaded.error;
+    return false;
+  }
+  scene::BuildGameScene(scene, loaded.content);
   return true;
 }
 
@@ -121,6 +146,7 @@ int Run(const Options& o) {
   // The sound output opens on a thread of its own while the data folder and the window are set up.
   std::optional<host::AudioBackendOpening> audioOpening;
   if (PlaysThroughOpenAl(o.headless)) audioOpening.emplace(host::OpenOpenAlAudioBackendMeanwhile());
+  std::future<LoadedContent> content = LoadContentMeanwhile();
 
   if (!host::DataFolder::Init(o.dataDir)) {
     Report("cannot use the data folder " + host::DataFolder::Path());
@@ -128,13 +154,6 @@ int Run(const Options& o) {
   }
   host::Log::Info("data folder: " + host::DataFolder::Path());
   host::DataFolder::RemoveLeftoverTemporaries();
-  host::Prefs::OpenInDataFolder();
-  OnlineServices online;
-  if (std::string error; !online.Start(o, error)) {
-    Report(error);
-    host::Prefs::Close();
-    return kExitUsage;
-  }
 
   DumpContext context;
   context.seed = ChooseSeed(o);
@@ -147,6 +166,8 @@ int Run(const Options& o) {
   // asked to show it.
   FakeLoadingScreen::skipAtStart = o.headless && !o.loadingScreen;
 
+  // The window first: the embedded services load their libraries on a thread of their own, and SDL,
+  // which loads one library as it starts, would wait for all of theirs if it came after.
   host::PlatformOptions po;
   po.mode = !o.headless                                   ? host::PlatformMode::Window
             : NeedsPixels(o, script ? &*script : nullptr) ? host::PlatformMode::Headless
@@ -157,10 +178,14 @@ int Run(const Options& o) {
   std::unique_ptr<host::Platform> platform = host::Platform::Create(po);
   if (!platform) {
     Report(o.headless ? "cannot start the headless renderer" : "cannot open the window");
-    host::Prefs::Close();
     return kExitFailed;
   }
-
+  OnlineServices online;
+  if (std::string error; !online.Start(o, error)) {
+    Report(error);
+    return kExitUsage;
+  }
+  host::Prefs::OpenInDataFolder();
   // A store that cannot be read now (held by another process, an I/O error) is waited for: taking it
   // for an empty one would start a new player over the old one. The window stays responsive.
   while (!host::Prefs::Store().TryLoad()) {
@@ -173,7 +198,8 @@ int Run(const Options& o) {
 
   // Outlives the scene: its sources let go of their voices when they are destroyed.
   std::ofstream soundLog;
-  host::AudioSystem audio(audioOpening ? audioOpening->Take() : host::CreateNullAudioBackend());
+  std::optional<host::AudioSystem> audio;
+  audio.emplace(audioOpening ? audioOpening->Take() : host::CreateNullAudioBackend());
   if (!o.soundLog.empty()) {
     soundLog.open(o.soundLog, std::ios::trunc);
     if (!soundLog) {
@@ -181,7 +207,7 @@ int Run(const Options& o) {
       host::Prefs::Close();
       return kExitFailed;
     }
-    audio.onVoiceStart = [&soundLog](const host::VoiceStart& v, double at) {
+    audio->onVoiceStart = [&soundLog](const host::VoiceStart& v, double at) {
       char seconds[32];
       std::snprintf(seconds, sizeof seconds, "%.4f", at);
       soundLog << seconds << '\t' << v.clip->name() << '\t' << (v.group.empty() ? "-" : v.group) << '\n';
@@ -220,11 +246,15 @@ int Run(const Options& o) {
       });
     }
     platform->Attach(loop);
-    if (std::string error; !BuildScene(scene, error)) {
+    online.Publish();
+    if (std::string error; !BuildScene(scene, content, error)) {
       Report("the game's content is broken: " + error);
       code = kExitFailed;
     } else {
       RunLoop(o, *platform, loop, runner.get());
+      // Nothing more is to be heard: the sound output stops (its mixer ends the period it is in,
+      // some milliseconds) while the last reports go out and the game is put away.
+      audio->backend().Silence();
       // The last reports of the run (fire and forget) still get a moment to reach the server.
       OnlineServices::Drain(1.0);
     }
@@ -256,9 +286,13 @@ int Run(const Options& o) {
     host::Log::Info("ran " + std::to_string(host::Time::frameCount) + " frames");
     platform->Detach();
   }
+  // The sources have let go of their voices: the output, silent by now, closes meanwhile too.
+  std::thread closing([&audio] { audio.reset(); });
   platform.reset();
   host::Clock::SetOverride(std::nullopt);
+  online.Stop();
   host::Prefs::Close();
+  closing.join();
   return code;
 }
 

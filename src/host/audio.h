@@ -161,6 +161,10 @@ class AudioBackend {
   // Seconds of sound the output has produced since it opened (the device's clock): where in a
   // recording a voice started now begins.
   virtual double OutputSeconds() = 0;
+  // The run is over and nothing more is to be heard: the output begins to stop for good, and this
+  // returns at once. A mixer must first end the period it is in (some milliseconds); closing the
+  // backend later waits only for what is left of that.
+  virtual void Silence() {}
 };
 
 // OpenAL Soft on the default device. With no sound device: OpenAL's "No Output" where its null

@@ -137,6 +137,10 @@ void Http::Use(std::unique_ptr<HttpBackend> backend) {
   State().backend = std::move(backend);
 }
 
+void Http::PrepareInBackground() {
+  PrepareCurlInBackground();
+}
+
 void Http::UseCurl() {
   Use(std::make_unique<CurlHttpBackend>());
 }

@@ -93,6 +93,9 @@ class Http {
   static void Use(std::unique_ptr<HttpBackend> backend);
   static void UseCurl();
   static HttpBackend& Backend();
+  // Loads the client's library now on a thread of its own, so that the first request finds it ready;
+  // a run that will go online calls it early. Without it the first request loads it.
+  static void PrepareInBackground();
 };
 
 // True for an http:// address whose host is 127.0.0.1 (any 127.x), [::1] or localhost.

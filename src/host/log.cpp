@@ -22,7 +22,14 @@ LogState& State() {
   return state;
 }
 
+// Where this thread's lines go instead, while a LogDeferral lives on it.
+thread_local std::vector<LogLine>* deferred = nullptr;
+
 void Emit(bool error, std::string_view text) {
+  if (deferred) {
+    deferred->push_back({error, std::string(text)});
+    return;
+  }
   LogState& s = State();
   if (s.echo) {
     std::fprintf(stderr, "%s%.*s\n", error ? "[error] " : "", static_cast<int>(text.size()), text.data());
@@ -61,6 +68,18 @@ void Log::SetEcho(bool toStderr) {
 
 void Log::Create() {
   State();
+}
+
+void Log::Replay(const std::vector<LogLine>& lines) {
+  for (const LogLine& line : lines) Emit(line.error, line.text);
+}
+
+LogDeferral::LogDeferral() : previous_(deferred) {
+  deferred = &lines_;
+}
+
+LogDeferral::~LogDeferral() {
+  deferred = previous_;
 }
 
 LogCapture::LogCapture() {

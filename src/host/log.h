@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -27,6 +28,27 @@ class Log {
   // Creates the log now rather than at its first line. Statics are destroyed in the reverse order of
   // their creation, so a static that logs from its destructor calls this before it is built itself.
   static void Create();
+  // Logs lines kept by a LogDeferral, in their order, as if they were logged now.
+  static void Replay(const std::vector<LogLine>& lines);
+};
+
+// Keeps what its thread logs while it lives instead of logging it: work done on a thread of its own
+// hands its lines to the frame thread, which replays them (sinks such as the console are the frame
+// thread's).
+//
+//   std::async(std::launch::async, [] { host::LogDeferral kept; Work(); return kept.Take(); });
+class LogDeferral {
+ public:
+  LogDeferral();
+  ~LogDeferral();
+  LogDeferral(const LogDeferral&) = delete;
+  LogDeferral& operator=(const LogDeferral&) = delete;
+
+  std::vector<LogLine> Take() { return std::exchange(lines_, {}); }
+
+ private:
+  std::vector<LogLine> lines_;
+  std::vector<LogLine>* previous_;
 };
 
 // Collects log lines while alive (tests assert on them).

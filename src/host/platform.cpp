@@ -14,6 +14,7 @@
 #include "host/log.h"
 #include "host/settings_store.h"
 #include "host/sprite_renderer.h"
+#include "host/ui/ui_render.h"
 
 namespace host {
 namespace {
@@ -163,7 +164,7 @@ void Platform::Attach(FrameLoop& loop) {
   hooks_[0] = loop.AddHook(FramePhase::RenderWorld, [this] {
     if (!drawEveryFrame_) return;  // the UI pass draws nothing outside a frame either
     BeginFrame();
-    RenderWorld(renderer());
+    DrawWorld();
   });
   hooks_[1] = loop.AddHook(FramePhase::Flush, [this] { Present(); });
 }
@@ -183,6 +184,11 @@ void Platform::BeginFrame() {
   renderer().BeginFrame(clear);
 }
 
+void Platform::DrawWorld() {
+  // Under the interface's cover, the first frame leaves the world to the next (see WorldHidden).
+  if (!ui::WorldHidden(renderer())) RenderWorld(renderer());
+}
+
 void Platform::Present() {
   renderer().EndFrame();
 }
@@ -190,7 +196,7 @@ void Platform::Present() {
 void Platform::DrawNow() {
   if (!loop_) return;
   BeginFrame();
-  RenderWorld(renderer());
+  DrawWorld();
   loop_->RunPhase(FramePhase::RenderUi);
   Present();
 }

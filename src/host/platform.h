@@ -81,6 +81,8 @@ class Platform {
   bool quitRequested() const { return quit_; }
 
   void BeginFrame();
+  // The world, unless the frame's interface hides it all (the first frame under the loading screen).
+  void DrawWorld();
   void Present();
   // Off: frames are not drawn by themselves, only by DrawNow, which draws the scene as it stands
   // between two frames. A headless run that only keeps a few pictures then costs no drawing.

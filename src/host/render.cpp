@@ -685,14 +685,17 @@ bool Renderer::Screenshot(const std::string& path) {
     Log::Error("screenshot " + path + ": this renderer draws no pixels");
     return false;
   }
-  // Encoded in memory first and written by WriteOutputFile, which reports a full disk and never
-  // replaces anything but a regular file.
-  std::string png, error;
-  if (!backend::EncodePng(w, h, rgba.data(), png, error)) {
+  // Written as it is encoded, never whole in memory, through OutputFileWriter, which reports a full
+  // disk and never replaces anything but a regular file.
+  OutputFileWriter out(path);
+  std::string error;
+  const bool encoded = backend::EncodePng(
+      w, h, rgba.data(), [&out](std::string_view piece) { return out.Write(piece); }, error);
+  if (!encoded && !error.empty()) {
     Log::Error("screenshot " + path + ": cannot encode: " + error);
     return false;
   }
-  if (std::string e = WriteOutputFile(path, png); !e.empty()) {
+  if (std::string e = out.Finish(); !e.empty()) {
     Log::Error("screenshot " + e);
     return false;
   }

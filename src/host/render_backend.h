@@ -35,6 +35,7 @@
 // Ready-made: backends/sdl (SDL2, SDL_image: window, software surface, PNG), backends/freetype
 // (TrueType text) and backends/null (draws nothing; tests read the renderer's stats instead of pixels).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -50,8 +51,10 @@ bool DecodeImage(std::span<const uint8_t> bytes, int& width, int& height, std::v
 // Frees what the picture library keeps per thread (its error text); a helper thread that decoded
 // pictures calls it before it ends, since the library cleans up only after threads of its own.
 void EndPictureThread();
-// Encodes RGBA pixels (top row first, tightly packed) as a PNG file's bytes.
-bool EncodePng(int width, int height, const uint8_t* rgba, std::string& png, std::string& error);
+// Encodes RGBA pixels (top row first, tightly packed) as a PNG file's bytes, handed to write piece
+// by piece as they are made; a write that answers false ends the encoding (false, error empty).
+bool EncodePng(int width, int height, const uint8_t* rgba, const std::function<bool(std::string_view)>& write,
+               std::string& error);
 
 // One TrueType font at one pixel size. Measuring and rendering a text whose glyphs the face has
 // shown before should allocate nothing: texts change every few frames.

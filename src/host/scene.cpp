@@ -437,10 +437,12 @@ void Scene::DestroyNow(GameObject* object) {
   if (Transform* p = object->transform_.parent_) std::erase(p->children_, &object->transform_);
   object->transform_.parent_ = nullptr;
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
-  for (GameObject* o : subtree) o->transform_.children_.clear();
-  std::erase_if(objects_, [&subtree](const std::unique_ptr<GameObject>& o) {
-    return std::find(subtree.begin(), subtree.end(), o.get()) != subtree.end();
-  });
+  // Marked rather than looked up in the subtree: a scene torn down root by root stays linear.
+  for (GameObject* o : subtree) {
+    o->transform_.children_.clear();
+    o->leaving_ = true;
+  }
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->leaving_; });
 }
 
 void Scene::RunDestroys() {

@@ -162,6 +162,7 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
+  bool leaving_ = false;  // in the subtree being removed from the scene now
 };
 
 class Component {

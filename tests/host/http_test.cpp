@@ -405,3 +405,33 @@ TEST_F(NullHttp, AbandonedRequestIsForgotten) {
   Http::Poll();
   EXPECT_EQ(Http::activeCount(), 0u);
 }
+
+// The game has libcurl loaded on a thread of its own while it starts, and may ask before that is
+// done: what it asks for waits in the client and completes once the library is there, and closing
+// the client meanwhile fails what waits. (When an earlier test of this process loaded it already,
+// the requests simply start at once, with the same results.)
+TEST(CurlHttpLoading, RequestsMadeWhileTheLibraryLoadsCompleteOnceItHasLoaded) {
+  TestServer server;
+  Http::PrepareInBackground();
+  Http::UseCurl();
+  auto hello = Http::Get(server.Url("/hello"));
+  auto missing = Http::Get(server.Url("/missing"));
+  EXPECT_EQ(Http::activeCount(), 2u);
+  ASSERT_TRUE(PollUntil([&] { return hello->done() && missing->done(); }));
+  EXPECT_TRUE(hello->result().ok);
+  EXPECT_EQ(hello->result().body, "hello");
+  EXPECT_EQ(missing->result().status, 404);
+  EXPECT_EQ(Http::activeCount(), 0u);
+  Http::Use(nullptr);
+}
+
+TEST(CurlHttpLoading, ClosingTheClientFailsWhatWaitsForTheLibrary) {
+  TestServer server;
+  Http::PrepareInBackground();
+  Http::UseCurl();
+  auto r = Http::Get(server.Url("/hello"));
+  Http::Use(nullptr);
+  ASSERT_TRUE(r->done());
+  EXPECT_FALSE(r->result().ok);
+  EXPECT_NE(r->result().error.find("cancelled"), std::string::npos);
+}

@@ -76,4 +76,35 @@ TEST(OutputFile, AWriteThatDoesNotFitIsReportedAndLeavesThePreviousFile) {
   EXPECT_EQ(FilesIn(dir.path()), 1u);
 }
 
+// A screenshot is written as it is encoded: many small pieces and a few large ones make the file the
+// same as one write; a writer given up before it finishes leaves neither the file nor a temporary,
+// and the old file stays.
+TEST(OutputFile, PiecesWrittenAsTheyAreMadeGoInPlaceOnlyWhenFinished) {
+  test::TempFolder dir;
+  std::string expected;
+  {
+    host::OutputFileWriter out(dir / "shot.png");
+    for (int i = 0; i < 20000; ++i) {
+      const std::string piece = std::to_string(i) + (i % 5000 == 0 ? std::string(100000, 'y') : ",");
+      ASSERT_TRUE(out.Write(piece));
+      expected += piece;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "shot.png")) << "nothing is in place before Finish";
+    EXPECT_EQ(out.Finish(), "");
+  }
+  EXPECT_EQ(ReadAll(dir / "shot.png"), expected);
+  {
+    host::OutputFileWriter abandoned(dir / "shot.png");
+    ASSERT_TRUE(abandoned.Write(std::string(200000, 'z')));
+  }
+  EXPECT_EQ(ReadAll(dir / "shot.png"), expected);
+  EXPECT_EQ(FilesIn(dir.path()), 1u);
+  {
+    host::OutputFileWriter fresh(dir / "never.png");
+    fresh.Write("x");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "never.png"));
+  EXPECT_EQ(FilesIn(dir.path()), 1u);
+}
+
 }  // namespace

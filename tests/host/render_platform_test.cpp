@@ -12,6 +12,8 @@
 #include "host/log.h"
 #include "host/platform.h"
 #include "host/sprite_renderer.h"
+#include "host/ui/canvas.h"
+#include "host/ui/image.h"
 #include "render_test_util.h"
 #include "test_world.h"
 
@@ -113,6 +115,60 @@ TEST(RenderPlatform, WithoutDrawingEveryFrameOnlyTheAskedFrameIsDrawnAsTheSceneS
   EXPECT_EQ(platform->renderer().framesDrawn(), 1);
   platform->Detach();
   platform.reset();
+  host::Screen::SetSize(540, 960);
+}
+
+// The first frame under an opaque cover of the whole screen (the loading screen) shows as soon as
+// it can: the world and the interface under the cover wait for the next frame, which draws them all
+// and looks the same. A cover that lets anything through hides nothing.
+TEST(RenderPlatform, TheFirstFrameUnderAnOpaqueCoverDrawsOnlyWhatIsSeen) {
+  for (const float coverAlpha : {1.0f, 0.98f}) {
+    TestWorld world;
+    auto platform = Platform::Create(Options(PlatformMode::Headless, 90, 160));
+    ASSERT_NE(platform, nullptr);
+    host::Renderer& renderer = platform->renderer();
+    auto* cam = world.Create("cam")->AddComponentWith<host::Camera>([](host::Camera& c) {
+      c.backgroundColor = {0, 1, 0, 1};
+    });
+    cam->transform()->SetPosition({0, 0, -10});
+    auto* sprite = world.Create("pux")->AddComponent<host::SpriteRenderer>();
+    sprite->sprite.texture = renderer.CreateTexture("red", 2, 2, render_test::Solid(2, 2, 255, 0, 0));
+    sprite->size = {1, 1};
+    const auto image = [&](const char* canvasName, int order, host::Vector2 size, host::Color color,
+                           const host::Texture* picture) {
+      host::GameObject* canvas = world.Create(canvasName);
+      canvas->AddComponent<host::ui::Canvas>()->sortingOrder = order;
+      host::GameObject* o = world.Create(std::string(canvasName) + "Image", canvas->transform());
+      o->AddComponent<host::ui::RectTransform>()->sizeDelta = size;
+      auto* i = o->AddComponent<host::ui::Image>();
+      i->color = color;
+      i->sprite = picture;
+      return i;
+    };
+    image("hud", 1, {30, 30}, {1, 1, 1, 1},
+          renderer.CreateTexture("icon", 1, 1, render_test::Solid(1, 1, 0, 0, 255)));
+    image("loading", 2, {90, 160}, {1, 0, 1, coverAlpha}, nullptr);
+    image("bar", 3, {40, 10}, {1, 1, 1, 1},
+          renderer.CreateTexture("bar", 1, 1, render_test::Solid(1, 1, 255, 255, 0)));
+    platform->Attach(world.loop());
+    renderer.recordDrawNames = true;
+    std::vector<uint8_t> first, second;
+    int w = 0, h = 0;
+    world.Step();
+    ASSERT_TRUE(renderer.ReadPixels(first, w, h));
+    const std::vector<std::string> firstDrawn = renderer.lastFrameStats().textures;
+    world.Step();
+    ASSERT_TRUE(renderer.ReadPixels(second, w, h));
+    const std::vector<std::string> all{"red", "icon", "bar"};
+    if (coverAlpha == 1.0f)
+      EXPECT_EQ(firstDrawn, (std::vector<std::string>{"bar"}));
+    else
+      EXPECT_EQ(firstDrawn, all);
+    EXPECT_EQ(renderer.lastFrameStats().textures, all) << coverAlpha;
+    EXPECT_EQ(first, second) << coverAlpha;
+    platform->Detach();
+    platform.reset();
+  }
   host::Screen::SetSize(540, 960);
 }
 

@@ -162,3 +162,66 @@ TEST_F(UiTest, PartsFollowObjectsThroughManyComingsAndGoings) {
   DrawUiFrame(frame, p);
   EXPECT_EQ(p.calls, (std::vector<std::string>{"tris2@0.50"}));
 }
+
+namespace {
+const host::Texture& Opaque() {
+  static host::Texture texture("opaque", 1, 1, {255, 255, 255, 255});
+  return texture;
+}
+}  // namespace
+
+// What the first frame may leave undrawn: only items under an opaque plain picture that covers the
+// whole screen, whatever else is on top of it.
+TEST_F(UiTest, OnlyAnOpaquePlainPictureOverTheWholeScreenHidesWhatIsUnderIt) {
+  struct Case {
+    const char* name;
+    void (*change)(Image& cover);
+    bool hides;
+  };
+  const Case cases[] = {
+      {"opaque plain, the whole screen", [](Image&) {}, true},
+      {"larger than the screen",
+       [](Image& i) {
+         i.rectTransform()->sizeDelta = {700, 1100};
+       },
+       true},
+      {"a pixel short",
+       [](Image& i) {
+         i.rectTransform()->sizeDelta = {540, 959};
+       },
+       false},
+      {"translucent colour", [](Image& i) { i.color.a = 0.99f; }, false},
+      {"in a translucent group", [](Image& i) { i.gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f; },
+       false},
+      {"a picture, even an opaque one", [](Image& i) { i.sprite = &Opaque(); }, false},
+      {"partly filled",
+       [](Image& i) {
+         i.fillMethod = FillMethod::Horizontal;
+         i.fillAmount = 0.5f;
+       },
+       false},
+      {"turned",
+       [](Image& i) {
+         i.transform()->localRotation = host::Euler({0, 0, 10});
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    Canvas* below = MakeCanvas("below", 1);
+    MakeImage(below->transform(), {0, 0}, {10, 10});
+    Canvas* canvas = MakeCanvas("cover", 2);
+    Image* cover = MakeImage(canvas->transform(), {0, 0}, {540, 960});
+    MakeImage(cover->transform(), {0, 0}, {20, 20});  // drawn over the cover all the same
+    c.change(*cover);
+    UiFrame frame;
+    BuildUiFrame(frame);
+    ASSERT_EQ(frame.items.size(), 3u) << c.name;
+    EXPECT_EQ(FirstSeenItem(frame, {0, 0, 540, 960}), c.hides ? 1u : 0u) << c.name;
+    RecordingPainter p;
+    DrawUiFrame(frame, p, FirstSeenItem(frame, {0, 0, 540, 960}));
+    EXPECT_EQ(p.calls.size(), c.hides ? 2u : 3u) << c.name;
+    host::Destroy(below->gameObject());
+    host::Destroy(canvas->gameObject());
+    world.scene().RunDestroys();
+  }
+}

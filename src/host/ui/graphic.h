@@ -21,6 +21,9 @@ class Graphic : public Component {
   virtual const Texture* Picture() const { return nullptr; }
   // Whether a screen point hits this graphic (its rectangle by default).
   virtual bool Raycast(Vector2 screenPoint) const;
+  // Whether drawing it at alpha leaves nothing drawn before it visible within screen (an opaque
+  // plain rectangle over all of it); false unless the graphic can tell.
+  virtual bool Hides(const Rect& /*screen*/, float /*alpha*/) const { return false; }
 
   Color drawColor(float alpha) const {
     return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a * alpha};

@@ -140,4 +140,18 @@ void Image::Draw(UiPainter& painter, float alpha) {
   painter.DrawTriangles(sprite, vertices_);
 }
 
+bool Image::Hides(const Rect& screen, float alpha) const {
+  // A plain colour: a picture's pixels would have to be decoded to know.
+  if (sprite || drawColor(alpha).a < 1.0f) return false;
+  if (fillMethod != FillMethod::None && fillAmount < 1.0f) return false;
+  const RectTransform* rt = rectTransform();
+  if (!rt) return false;
+  // Unrotated: bottom-left, top-left, top-right, bottom-right share their edges.
+  const std::array<Vector2, 4> c = rt->ScreenCorners();
+  if (c[0].x != c[1].x || c[2].x != c[3].x || c[1].y != c[2].y || c[0].y != c[3].y) return false;
+  const Rect r = rt->ScreenRect();
+  return r.x <= screen.x && r.y <= screen.y && r.x + r.width >= screen.x + screen.width &&
+         r.y + r.height >= screen.y + screen.height;
+}
+
 }  // namespace host::ui

@@ -37,6 +37,7 @@ class Image : public Graphic {
 
   void Draw(UiPainter& painter, float alpha) override;
   const Texture* Picture() const override { return sprite; }
+  bool Hides(const Rect& screen, float alpha) const override;
 
   // Triangles (three vertices each) covering the filled part of rect.
   static void BuildFill(const Rect& rect, FillMethod method, float amount, int origin, bool clockwise,

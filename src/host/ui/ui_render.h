@@ -34,8 +34,17 @@ class RendererPainter final : public UiPainter {
 
 // Draws the whole interface now (between BeginFrame and EndFrame).
 void DrawUi(Renderer& renderer);
-// Draws a prepared frame with any painter (tests record what is drawn).
-void DrawUiFrame(const UiFrame& frame, UiPainter& painter);
+// Draws a prepared frame with any painter (tests record what is drawn), from item first on.
+void DrawUiFrame(const UiFrame& frame, UiPainter& painter, size_t first = 0);
+
+// The first frame a renderer draws is shown as soon as it can be: when an opaque plain picture of
+// the interface covers the whole screen (the start-up loading screen does), what lies under it, the
+// world included, is left to the frames after it, which draw everything as usual and so have it all
+// ready by the time the cover goes. The topmost item that hides all of screen (0 when none does).
+size_t FirstSeenItem(const UiFrame& frame, const Rect& screen);
+// Whether the world would not be seen in the frame renderer is drawing: its first, under such a
+// cover. Asked before the world is drawn; the interface's pass then draws the frame it built here.
+bool WorldHidden(Renderer& renderer);
 // Hooks DrawUi into the current frame loop's RenderUi phase (canvases call it when enabled).
 void EnsureUiRenderHook();
 

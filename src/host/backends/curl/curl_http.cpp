@@ -1,14 +1,40 @@
 #include "host/backends/curl/curl_http.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <mutex>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "host/log.h"
+#include "host/shared_module.h"
 
 namespace host {
+
+// What the backend calls of libcurl, looked up when the library is loaded.
+struct CurlApi {
+  decltype(&curl_global_init) global_init;
+  decltype(&curl_multi_init) multi_init;
+  decltype(&curl_multi_setopt) multi_setopt;
+  decltype(&curl_multi_add_handle) multi_add_handle;
+  decltype(&curl_multi_remove_handle) multi_remove_handle;
+  decltype(&curl_multi_perform) multi_perform;
+  decltype(&curl_multi_info_read) multi_info_read;
+  decltype(&curl_multi_strerror) multi_strerror;
+  decltype(&curl_multi_cleanup) multi_cleanup;
+  decltype(&curl_easy_init) easy_init;
+  decltype(&curl_easy_setopt) easy_setopt;
+  decltype(&curl_easy_getinfo) easy_getinfo;
+  decltype(&curl_easy_strerror) easy_strerror;
+  decltype(&curl_easy_cleanup) easy_cleanup;
+  decltype(&curl_slist_append) slist_append;
+  decltype(&curl_slist_free_all) slist_free_all;
+};
 
 struct CurlHttpBackend::Transfer {
   CURL* easy = nullptr;
@@ -21,6 +47,8 @@ struct CurlHttpBackend::Transfer {
 };
 
 namespace {
+
+constexpr const char* kCurlLibrary = "libcurl.so.4";
 
 CURLM* Multi(void* p) {
   return static_cast<CURLM*>(p);
@@ -50,36 +78,104 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+struct LoadedCurl {
+  const CurlApi* api = nullptr;  // null when libcurl could not be loaded
+  std::string error;
+};
+
+LoadedCurl LoadCurl() {
+  static CurlApi api;
+  std::string error;
+  void* library = OpenModule(kCurlLibrary, error);
+  if (!library) return {nullptr, "cannot load libcurl (" + error + ")"};
+  bool found = true;
+  const auto find = [&](auto& fn, const char* name) {
+    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(library, name));
+    found = found && fn;
+  };
+  find(api.global_init, "curl_global_init");
+  find(api.multi_init, "curl_multi_init");
+  find(api.multi_setopt, "curl_multi_setopt");
+  find(api.multi_add_handle, "curl_multi_add_handle");
+  find(api.multi_remove_handle, "curl_multi_remove_handle");
+  find(api.multi_perform, "curl_multi_perform");
+  find(api.multi_info_read, "curl_multi_info_read");
+  find(api.multi_strerror, "curl_multi_strerror");
+  find(api.multi_cleanup, "curl_multi_cleanup");
+  find(api.easy_init, "curl_easy_init");
+  find(api.easy_setopt, "curl_easy_setopt");
+  find(api.easy_getinfo, "curl_easy_getinfo");
+  find(api.easy_strerror, "curl_easy_strerror");
+  find(api.easy_cleanup, "curl_easy_cleanup");
+  find(api.slist_append, "curl_slist_append");
+  find(api.slist_free_all, "curl_slist_free_all");
+  if (!found) return {nullptr, std::string(kCurlLibrary) + " lacks a function the game calls"};
+  if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return {nullptr, "libcurl cannot start"};
+  return {&api, {}};
+}
+
+// One loading for the whole run: started on a thread of its own by PrepareCurlInBackground, or on
+// the first backend's thread when it comes first.
+std::shared_future<LoadedCurl> Loading(std::launch how) {
+  static std::mutex mutex;
+  static std::shared_future<LoadedCurl> loading;
+  std::lock_guard lock(mutex);
+  if (!loading.valid()) loading = std::async(how, LoadCurl).share();
+  return loading;
 }
 
 }  // namespace
 
+void PrepareCurlInBackground() {
+  Loading(std::launch::async);
+}
+
 CurlHttpBackend::CurlHttpBackend(Limits limits) : limits_(limits) {
-  GlobalInit();
-  multi_ = curl_multi_init();
+  Open();
+}
+
+bool CurlHttpBackend::Open() {
+  if (opened_) return true;
+  // Loaded now unless a loading is under way on its thread: then the frame does not wait for it.
+  const std::shared_future<LoadedCurl> loading = Loading(std::launch::deferred);
+  if (loading.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return false;
+  const LoadedCurl& loaded = loading.get();
+  opened_ = true;
+  curl_ = loaded.api;
+  multi_ = curl_ ? curl_->multi_init() : nullptr;
   if (!multi_)
-    Log::Error("HTTP: cannot start libcurl; every request will fail");
+    Log::Error("HTTP: " + (curl_ ? std::string("cannot start libcurl") : loaded.error) +
+               "; every request will fail");
   else
-    curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, limits_.connectionsPerHost);
+    curl_->multi_setopt(Multi(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, limits_.connectionsPerHost);
+  return true;
 }
 
 CurlHttpBackend::~CurlHttpBackend() {
+  for (const std::weak_ptr<HttpRequest>& w : waiting_)
+    if (auto r = w.lock()) Finish(*r, HttpResult{false, 0, {}, "cancelled: the HTTP client was closed"});
+  if (!multi_) return;
   for (auto& t : transfers_) {
     if (auto r = t->request.lock())
       Finish(*r, HttpResult{false, 0, {}, "cancelled: the HTTP client was closed"});
-    curl_multi_remove_handle(Multi(multi_), t->easy);
-    curl_easy_cleanup(t->easy);
-    curl_slist_free_all(t->headers);
+    curl_->multi_remove_handle(Multi(multi_), t->easy);
+    curl_->easy_cleanup(t->easy);
+    curl_->slist_free_all(t->headers);
   }
   transfers_.clear();
-  if (multi_) curl_multi_cleanup(Multi(multi_));
+  if (multi_) curl_->multi_cleanup(Multi(multi_));
 }
 
 void CurlHttpBackend::Start(const std::shared_ptr<HttpRequest>& request) {
-  CURL* easy = multi_ ? curl_easy_init() : nullptr;
+  if (!Open()) {
+    waiting_.push_back(request);
+    return;
+  }
+  StartTransfer(request);
+}
+
+void CurlHttpBackend::StartTransfer(const std::shared_ptr<HttpRequest>& request) {
+  CURL* easy = multi_ ? curl_->easy_init() : nullptr;
   if (!easy) {
     Finish(*request, HttpResult{false, 0, {}, "cannot start the request: libcurl is not available"});
     return;
@@ -87,93 +183,97 @@ void CurlHttpBackend::Start(const std::shared_ptr<HttpRequest>& request) {
   auto t = std::make_unique<Transfer>();
   t->easy = easy;
   t->request = request;
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
-  curl_easy_setopt(easy, CURLOPT_URL, request->url().c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_->easy_setopt(easy, CURLOPT_PRIVATE, t.get());
+  curl_->easy_setopt(easy, CURLOPT_URL, request->url().c_str());
+  curl_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   // Plain http is for loopback only: a redirect may not lead an https fetch out to it.
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
-                   IsLoopbackHttp(request->url()) ? "http,https" : "https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                     IsLoopbackHttp(request->url()) ? "http,https" : "https");
+  curl_->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_->easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  curl_->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   // Compressed replies save the network; on the loopback there is none to save, and compressing
   // costs the embedded server's memory and both ends' time.
-  if (!IsLoopbackHttp(request->url())) curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "pux");
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, limits_.connectTimeoutSeconds);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, kStallBytesPerSecond);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, limits_.stallSeconds);
+  if (!IsLoopbackHttp(request->url())) curl_->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  curl_->easy_setopt(easy, CURLOPT_USERAGENT, "pux");
+  curl_->easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
+  curl_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_->easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+  curl_->easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_->easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
+  curl_->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, limits_.connectTimeoutSeconds);
+  curl_->easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, kStallBytesPerSecond);
+  curl_->easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, limits_.stallSeconds);
   if (request->timeoutSeconds() > 0)
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(request->timeoutSeconds()));
+    curl_->easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(request->timeoutSeconds()));
   switch (request->method()) {
     case HttpMethod::Get:
       break;
     case HttpMethod::Head:
-      curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+      curl_->easy_setopt(easy, CURLOPT_NOBODY, 1L);
       break;
     case HttpMethod::Post: {
       const std::string& body = request->requestBody();
-      t->headers = curl_slist_append(t->headers, "Content-Type: application/json");
+      t->headers = curl_->slist_append(t->headers, "Content-Type: application/json");
       // No "100 Continue" round trip before the body.
-      t->headers = curl_slist_append(t->headers, "Expect:");
-      curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
-      curl_easy_setopt(easy, CURLOPT_POST, 1L);
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-      curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.data());
+      t->headers = curl_->slist_append(t->headers, "Expect:");
+      curl_->easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
+      curl_->easy_setopt(easy, CURLOPT_POST, 1L);
+      curl_->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+      curl_->easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.data());
       break;
     }
   }
-  CURLMcode mc = curl_multi_add_handle(Multi(multi_), easy);
+  CURLMcode mc = curl_->multi_add_handle(Multi(multi_), easy);
   if (mc != CURLM_OK) {
-    curl_easy_cleanup(easy);
-    curl_slist_free_all(t->headers);
+    curl_->easy_cleanup(easy);
+    curl_->slist_free_all(t->headers);
     Finish(*request,
-           HttpResult{false, 0, {}, std::string("cannot start the request: ") + curl_multi_strerror(mc)});
+           HttpResult{false, 0, {}, std::string("cannot start the request: ") + curl_->multi_strerror(mc)});
     return;
   }
   transfers_.push_back(std::move(t));
 }
 
 void CurlHttpBackend::Release(Transfer* t) {
-  curl_multi_remove_handle(Multi(multi_), t->easy);
-  curl_easy_cleanup(t->easy);
-  curl_slist_free_all(t->headers);
+  curl_->multi_remove_handle(Multi(multi_), t->easy);
+  curl_->easy_cleanup(t->easy);
+  curl_->slist_free_all(t->headers);
   std::erase_if(transfers_, [t](const std::unique_ptr<Transfer>& p) { return p.get() == t; });
 }
 
 void CurlHttpBackend::Poll() {
+  if (!waiting_.empty() && Open()) {
+    for (const std::weak_ptr<HttpRequest>& w : std::exchange(waiting_, {}))
+      if (auto r = w.lock()) StartTransfer(r);
+  }
   // Nobody waits for these any more.
   for (size_t i = transfers_.size(); i-- > 0;)
     if (transfers_[i]->request.expired()) Release(transfers_[i].get());
   if (transfers_.empty()) return;
 
   int running = 0;
-  CURLMcode mc = curl_multi_perform(Multi(multi_), &running);
-  if (mc != CURLM_OK) Log::Error(std::string("HTTP: ") + curl_multi_strerror(mc));
+  CURLMcode mc = curl_->multi_perform(Multi(multi_), &running);
+  if (mc != CURLM_OK) Log::Error(std::string("HTTP: ") + curl_->multi_strerror(mc));
 
   int queued = 0;
-  while (CURLMsg* msg = curl_multi_info_read(Multi(multi_), &queued)) {
+  while (CURLMsg* msg = curl_->multi_info_read(Multi(multi_), &queued)) {
     if (msg->msg != CURLMSG_DONE) continue;
     Transfer* t = nullptr;
-    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+    curl_->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
     if (!t) continue;
     CURLcode code = msg->data.result;
     if (auto request = t->request.lock()) {
       HttpResult result;
-      curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &result.status);
+      curl_->easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &result.status);
       if (code != CURLE_OK) {
         result.ok = false;
         if (t->tooLarge)
           result.error = "the reply is larger than " + std::to_string(kMaxBodyBytes) + " bytes";
         else
-          result.error = t->error[0] ? t->error : curl_easy_strerror(code);
+          result.error = t->error[0] ? t->error : curl_->easy_strerror(code);
       } else if (result.status >= 400) {
         result.ok = false;
         result.error = t->statusLine.empty() ? "HTTP error " + std::to_string(result.status) : t->statusLine;

@@ -1,8 +1,5 @@
 // The FFmpeg video player: the playback clock here, the decoding in the video module (see
 // video_module.h), loaded at the first Prepare and kept loaded to the end.
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +8,7 @@
 #include "host/backends/clocked_video_player.h"
 #include "host/backends/ffmpeg/video_module.h"
 #include "host/render.h"
+#include "host/shared_module.h"
 
 namespace host {
 namespace {
@@ -30,33 +28,18 @@ ModuleState& Modules() {
   return state;
 }
 
-std::string BesideTheExecutable() {
-  std::vector<char> self(4096);
-  const ssize_t n = readlink("/proc/self/exe", self.data(), self.size() - 1);
-  if (n <= 0) return kModuleName;
-  std::string path(self.data(), static_cast<size_t>(n));
-  const size_t slash = path.rfind('/');
-  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + kModuleName;
-}
-
 // The module's factory, loading it on the first call; null with the reason.
 CreateDecoder LoadModule(std::string& error) {
   ModuleState& m = Modules();
   std::lock_guard lock(m.mutex);
-  const std::string path = m.path.empty() ? BesideTheExecutable() : m.path;
+  const std::string path = m.path.empty() ? BesideTheExecutable(kModuleName) : m.path;
   if (auto it = m.loaded.find(path); it != m.loaded.end()) return it->second;
   // A failure is not remembered: a module put in place later is found by the next video.
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* why = dlerror();
-    error = "the video module cannot be loaded (" + std::string(why ? why : path) + ")";
-    return nullptr;
-  }
-  auto version = reinterpret_cast<int (*)()>(dlsym(handle, "PuxVideoModuleVersion"));
-  auto create = reinterpret_cast<CreateDecoder>(dlsym(handle, "PuxCreateVideoDecoder"));
-  if (!version || !create || version() != video_module::kVersion) {
-    error = "the video module " + path + " is from another build of the game";
-    dlclose(handle);
+  std::string why;
+  auto create = reinterpret_cast<CreateDecoder>(
+      ModuleEntry(path, "PuxVideoModuleVersion", video_module::kVersion, "PuxCreateVideoDecoder", why));
+  if (!create) {
+    error = "the video module " + why;
     return nullptr;
   }
   m.loaded[path] = create;
@@ -105,7 +88,7 @@ void SetFfmpegModulePath(std::string path) {
 
 std::string FfmpegModulePath() {
   std::lock_guard lock(Modules().mutex);
-  return Modules().path.empty() ? BesideTheExecutable() : Modules().path;
+  return Modules().path.empty() ? BesideTheExecutable(kModuleName) : Modules().path;
 }
 
 }  // namespace host

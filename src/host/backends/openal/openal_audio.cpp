@@ -10,6 +10,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <atomic>
@@ -81,6 +82,7 @@ class OpenAlAudioBackend : public AudioBackend {
   float Time(VoiceId voice) override;
   void Tick(float realDelta) override;
   double OutputSeconds() override;
+  void Silence() override;
 
  private:
   struct Voice {
@@ -108,6 +110,7 @@ class OpenAlAudioBackend : public AudioBackend {
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
   LPALCGETINTEGER64VSOFT deviceClock_ = nullptr;  // ALC_SOFT_device_clock
+  LPALCDEVICEPAUSESOFT pauseDevice_ = nullptr;    // ALC_SOFT_pause_device
   std::chrono::steady_clock::time_point opened_;
   std::map<VoiceId, Voice> voices_;
   std::vector<VoiceId> waiting_;
@@ -121,6 +124,10 @@ class OpenAlAudioBackend : public AudioBackend {
   std::mutex mutex_;  // guards the hand-over lists below
   std::condition_variable wake_;
   bool quit_ = false;
+  bool silence_ = false;   // asked for: the worker pauses the device
+  bool silenced_ = false;  // done
+  // Seen by the worker between two reads, so closing does not wait for the music it was queueing.
+  std::atomic<bool> closing_{false};
   std::vector<std::shared_ptr<const AudioClip>> toDecode_;
   std::vector<std::shared_ptr<Stream>> toStart_;
   std::vector<std::shared_ptr<Stream>> streams_;  // the worker's; only it touches the list
@@ -130,7 +137,10 @@ bool OpenAlAudioBackend::Open(std::string& report) {
   device_ = alcOpenDevice(nullptr);
   bool silent = !device_;
   if (!device_) device_ = alcOpenDevice("No Output");
-  if (device_) context_ = alcCreateContext(device_, nullptr);
+  // No effect sends: the game uses no effects, and each of the context's voices would keep room
+  // for them (0.8 MB in all).
+  const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+  if (device_) context_ = alcCreateContext(device_, attributes);
   if (!context_ || !alcMakeContextCurrent(context_)) {
     // Mixing for nobody would cost the frame time: the null output keeps the game's timing instead.
     report = "Audio: no sound device; the game plays on silently";
@@ -145,6 +155,8 @@ bool OpenAlAudioBackend::Open(std::string& report) {
   if (alcIsExtensionPresent(device_, "ALC_SOFT_device_clock"))
     deviceClock_ =
         reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(device_, "alcGetInteger64vSOFT"));
+  if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device"))
+    pauseDevice_ = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device_, "alcDevicePauseSOFT"));
   opened_ = std::chrono::steady_clock::now();
   worker_ = std::thread([this] { WorkerMain(); });
   return true;
@@ -152,6 +164,7 @@ bool OpenAlAudioBackend::Open(std::string& report) {
 
 OpenAlAudioBackend::~OpenAlAudioBackend() {
   if (worker_.joinable()) {
+    closing_ = true;
     {
       std::lock_guard lock(mutex_);
       quit_ = true;
@@ -168,6 +181,15 @@ OpenAlAudioBackend::~OpenAlAudioBackend() {
     alcDestroyContext(context_);
   }
   if (device_) alcCloseDevice(device_);
+}
+
+void OpenAlAudioBackend::Silence() {
+  closing_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    silence_ = true;
+  }
+  wake_.notify_all();
 }
 
 double OpenAlAudioBackend::OutputSeconds() {
@@ -386,14 +408,25 @@ void OpenAlAudioBackend::Tick(float) {
 void OpenAlAudioBackend::WorkerMain() {
   std::unique_lock lock(mutex_);
   while (!quit_) {
-    wake_.wait_for(lock, kWorkerPeriod, [this] { return quit_ || !toDecode_.empty() || !toStart_.empty(); });
+    wake_.wait_for(lock, kWorkerPeriod, [this] {
+      return quit_ || (silence_ && !silenced_) || !toDecode_.empty() || !toStart_.empty();
+    });
     if (quit_) break;
+    if (silence_ && !silenced_) {
+      // On this thread, so the frame thread goes on putting the game away meanwhile.
+      lock.unlock();
+      if (pauseDevice_) pauseDevice_(device_);
+      lock.lock();
+      silenced_ = true;
+      continue;
+    }
     std::vector<std::shared_ptr<const AudioClip>> decode;
     decode.swap(toDecode_);
     std::vector<std::shared_ptr<Stream>> fresh;
     fresh.swap(toStart_);
     lock.unlock();
-    for (const auto& clip : decode) clip->Decode();
+    for (const auto& clip : decode)
+      if (!closing_) clip->Decode();
     if (!fresh.empty()) StartStreams(fresh);
     for (const auto& s : streams_) Pump(*s);
     std::erase_if(streams_, [](const std::shared_ptr<Stream>& s) {
@@ -410,7 +443,7 @@ bool OpenAlAudioBackend::Fill(Stream& s, ALuint buffer) {
   s.scratch.resize(static_cast<size_t>(kStreamChunkFrames) * channels);
   int64_t got = 0;
   bool rewound = false;
-  while (got < kStreamChunkFrames && !s.atEnd) {
+  while (got < kStreamChunkFrames && !s.atEnd && !closing_) {
     int64_t n = s.reader->Read(s.scratch.data() + got * channels, kStreamChunkFrames - got);
     if (n > 0) {
       got += n;
@@ -439,8 +472,9 @@ void OpenAlAudioBackend::StartStreams(const std::vector<std::shared_ptr<Stream>>
       continue;
     }
     for (ALuint b : s->buffers)
-      if (!Fill(*s, b)) s->free.push_back(b);
+      if (closing_ || !Fill(*s, b)) s->free.push_back(b);
   }
+  if (closing_) return;
   // Lock all, in list order (the frame thread holds at most one stream lock at a time), then start
   // together.
   std::vector<std::unique_lock<std::mutex>> locks;
@@ -469,7 +503,7 @@ void OpenAlAudioBackend::Pump(Stream& s) {
       s.free.push_back(b);
     }
   }
-  while (!s.free.empty() && !s.atEnd) {
+  while (!s.free.empty() && !s.atEnd && !closing_) {
     if (!Fill(s, s.free.back())) break;
     s.free.pop_back();
   }

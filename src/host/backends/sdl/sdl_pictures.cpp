@@ -40,46 +40,49 @@ bool DecodeImage(std::span<const uint8_t> bytes, int& width, int& height, std::v
   return TakeSurface(surface, width, height, rgba, error);
 }
 
-bool EncodePng(int width, int height, const uint8_t* rgba, std::string& png, std::string& error) {
+bool EncodePng(int width, int height, const uint8_t* rgba, const std::function<bool(std::string_view)>& write,
+               std::string& error) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,
                                                             width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     error = SDL_GetError();
     return false;
   }
-  // Room for the compressor's worst case (the raw pixels, a filter byte a row and its own blocks),
-  // reserved but not written: the system gives a page only when the file reaches it, and the buffer
-  // never moves while it grows.
-  const size_t raw = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-  png.clear();
-  png.reserve(raw + raw / 100 + static_cast<size_t>(height) + 65536);
   SDL_RWops* out = SDL_AllocRW();
   if (!out) {
     error = SDL_GetError();
     SDL_FreeSurface(surface);
     return false;
   }
-  out->hidden.unknown.data1 = &png;
-  out->size = [](SDL_RWops* rw) -> Sint64 {
-    return static_cast<std::string*>(rw->hidden.unknown.data1)->size();
-  };
+  // Where the bytes go, and how many went.
+  struct Sink {
+    const std::function<bool(std::string_view)>* write;
+    Sint64 written = 0;
+    bool refused = false;
+  } sink{&write};
+  out->hidden.unknown.data1 = &sink;
+  out->size = [](SDL_RWops* rw) -> Sint64 { return static_cast<Sink*>(rw->hidden.unknown.data1)->written; };
   out->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
     // Only asking where the end is: the encoder writes straight through.
-    const auto size = static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
-    return offset == 0 && whence != RW_SEEK_SET ? size : SDL_SetError("cannot seek in a PNG being written");
+    const Sint64 end = static_cast<Sink*>(rw->hidden.unknown.data1)->written;
+    return offset == 0 && whence != RW_SEEK_SET ? end : SDL_SetError("cannot seek in a PNG being written");
   };
   out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
   out->write = [](SDL_RWops* rw, const void* bytes, size_t size, size_t count) -> size_t {
-    static_cast<std::string*>(rw->hidden.unknown.data1)
-        ->append(static_cast<const char*>(bytes), size * count);
+    auto* to = static_cast<Sink*>(rw->hidden.unknown.data1);
+    if (to->refused || !(*to->write)(std::string_view(static_cast<const char*>(bytes), size * count))) {
+      to->refused = true;
+      return 0;
+    }
+    to->written += static_cast<Sint64>(size * count);
     return count;
   };
   out->close = [](SDL_RWops* rw) -> int {
     SDL_FreeRW(rw);
     return 0;
   };
-  const bool ok = IMG_SavePNG_RW(surface, out, 1) == 0;
-  if (!ok) error = IMG_GetError();
+  const bool ok = IMG_SavePNG_RW(surface, out, 1) == 0 && !sink.refused;
+  if (!ok && !sink.refused) error = IMG_GetError();
   SDL_FreeSurface(surface);
   return ok;
 }
