@@ -244,7 +244,7 @@ class SdlRenderer final : public Renderer {
       if (!tex) {
         w = std::max(w, t.roomWidth());
         h = std::max(h, t.roomHeight());
-        tex = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+        tex = SDL_CreateTexture(renderer_, kFormat, PictureAccess(), w, h);
       }
       if (!tex) {
         Log::Error("texture \"" + t.name() + "\": cannot upload: " + SDL_GetError());
@@ -367,6 +367,12 @@ class SdlRenderer final : public Renderer {
     SDL_RenderClear(renderer_);  // the whole target, whatever the clip
   }
 
+  // Baked copies are made from views of the pictures' pixels (see sdl_baked_copies.h): on the
+  // software renderer a streaming texture is a surface like any other, whose pixels it hands out.
+  SDL_TextureAccess PictureAccess() const {
+    return baked_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+  }
+
   // Only the software renderer gains from baked copies; an accelerated one scales and tints for free.
   void MakeBaked() {
     SDL_RendererInfo info{};
@@ -374,7 +380,7 @@ class SdlRenderer final : public Renderer {
         !(info.flags & SDL_RENDERER_TARGETTEXTURE))
       return;
     baked_ = std::make_unique<backend::BakedCopies>(renderer_, kFormat, width(), height());
-    if (!white_) white_ = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!white_) white_ = SDL_CreateTexture(renderer_, kFormat, PictureAccess(), 1, 1);
     if (white_) {
       const Uint32 opaqueWhite = 0xffffffffu;
       SDL_UpdateTexture(white_, nullptr, &opaqueWhite, 4);
