@@ -60,26 +60,35 @@ class Locked {
 
 // Texels src onto the pixels to, both ARGB8888, as SDL's software renderer copies them unblended:
 // the texel nearest each pixel's centre in 16.16 fixed point, each channel times its mod over 255,
-// then mirrored.
-void CopyTexels(const Locked& from, const SDL_Rect& src, const Locked& onto, const SDL_Rect& to, int flip,
-                SDL_Color mod) {
+// then mirrored. One loop for each way, with nothing to decide in it: as fast as SDL's own.
+template <bool kModded, bool kMirrored>
+void CopyRows(const Locked& from, const SDL_Rect& src, const Locked& onto, const SDL_Rect& to,
+              bool upsideDown, SDL_Color mod) {
   const Uint32 stepX = (static_cast<Uint32>(src.w) << 16) / static_cast<Uint32>(to.w);
   const Uint32 stepY = (static_cast<Uint32>(src.h) << 16) / static_cast<Uint32>(to.h);
-  const bool modded = mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255;
-  const bool mirrored = flip & SDL_FLIP_HORIZONTAL;
   for (int y = 0; y < to.h; ++y) {
     const Uint32 texelRow = (stepY / 2 + static_cast<Uint32>(y) * stepY) >> 16;
     const Uint32* texels = from.Row(src.y + static_cast<int>(texelRow)) + src.x;
-    Uint32* out = onto.Row(to.y + ((flip & SDL_FLIP_VERTICAL) ? to.h - 1 - y : y)) + to.x;
+    Uint32* out = onto.Row(to.y + (upsideDown ? to.h - 1 - y : y)) + to.x;
     Uint32 at = stepX / 2;
     for (int x = 0; x < to.w; ++x, at += stepX) {
       Uint32 v = texels[at >> 16];
-      if (modded)
+      if constexpr (kModded)
         v = ((v >> 24) * mod.a / 255) << 24 | (((v >> 16) & 255) * mod.r / 255) << 16 |
             (((v >> 8) & 255) * mod.g / 255) << 8 | (v & 255) * mod.b / 255;
-      out[mirrored ? to.w - 1 - x : x] = v;
+      out[kMirrored ? to.w - 1 - x : x] = v;
     }
   }
+}
+
+void CopyTexels(const Locked& from, const SDL_Rect& src, const Locked& onto, const SDL_Rect& to, int flip,
+                SDL_Color mod) {
+  const bool modded = mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255;
+  const bool mirrored = flip & SDL_FLIP_HORIZONTAL, upsideDown = flip & SDL_FLIP_VERTICAL;
+  if (modded)
+    (mirrored ? CopyRows<true, true> : CopyRows<true, false>)(from, src, onto, to, upsideDown, mod);
+  else
+    (mirrored ? CopyRows<false, true> : CopyRows<false, false>)(from, src, onto, to, upsideDown, mod);
 }
 
 }  // namespace
