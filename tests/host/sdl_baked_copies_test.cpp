@@ -261,10 +261,12 @@ TEST_F(BakedCopiesTest, ABakedCopyShowsWhatSdlDrawsForTheSameCopy) {
   }
 }
 
-TEST_F(BakedCopiesTest, ASourceThatIsNotStreamingIsLeftToTheCaller) {
+// Its pixels cannot be read, or it would be blended another way than every other look.
+TEST_F(BakedCopiesTest, ASourceNotStreamingOrAnAdditiveCopyIsLeftToTheCaller) {
   BakedCopies baked(renderer_, SDL_PIXELFORMAT_ARGB8888, kSide, kSide);
   SDL_Texture* still = Solid(0xffff0000u, SDL_TEXTUREACCESS_STATIC);
   EXPECT_FALSE(baked.Draw(Look(still, 20, 20), {0, 0, 20, 20}, SDL_BLENDMODE_BLEND));
+  EXPECT_FALSE(baked.Draw(Look(Solid(0xffff0000u), 20, 20), {0, 0, 20, 20}, SDL_BLENDMODE_ADD));
   EXPECT_EQ(baked.kept(), 0u);
 }
 

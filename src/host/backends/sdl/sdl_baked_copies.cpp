@@ -135,6 +135,7 @@ BakedCopies::~BakedCopies() {
 }
 
 bool BakedCopies::Draw(const BakedLook& look, const SDL_Rect& dst, SDL_BlendMode mode) {
+  if (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE) return false;
   auto it = entries_.find(look);
   if (it == entries_.end()) {
     const Place place = Take(look.w, look.h);
@@ -157,7 +158,7 @@ bool BakedCopies::Draw(const BakedLook& look, const SDL_Rect& dst, SDL_BlendMode
   const Place& p = it->second.place;
   SDL_Texture* from = p.own ? p.own : atlas_;
   const SDL_Rect part{p.x, p.y, look.w, look.h};
-  SDL_SetTextureBlendMode(from, mode == SDL_BLENDMODE_NONE ? SDL_BLENDMODE_BLEND : mode);
+  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_BLEND);
   return SDL_RenderCopy(renderer_, from, &part, &dst) == 0;
 }
 

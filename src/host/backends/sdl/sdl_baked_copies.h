@@ -16,7 +16,7 @@
 // SDL maps a picture for the picture it was last drawn onto and the way it was last drawn (scaled
 // or not, tinted or not, faded or not, blended how), and allocates whenever either changes. So the
 // texels are baked here, as SDL's renderer copies them unblended, from the source's pixels into the
-// place's, and each picture baked onto is blended in one mode: baking and drawing allocate nothing.
+// place's, and what is baked is always blended, in one mode: baking and drawing allocate nothing.
 // Sources and the pictures baked onto are streaming textures, whose pixels the software renderer
 // hands out; a source that is not is left to the caller.
 //
@@ -56,10 +56,10 @@ class BakedCopies {
   BakedCopies(const BakedCopies&) = delete;
   BakedCopies& operator=(const BakedCopies&) = delete;
 
-  // Draws the look at dst (dst's size is the look's) with mode; false when it cannot (no room
-  // left, a source that is not streaming, or SDL refuses), and the caller draws it directly. An
-  // unblended look is drawn blended, which leaves an opaque one as it is: the caller asks for no
-  // blending only for those.
+  // Draws the look at dst (dst's size is the look's) blended; false when it cannot (no room left,
+  // a source that is not streaming, a mode other than blending or none, or SDL refuses), and the
+  // caller draws it directly. An unblended look is drawn blended too, which leaves an opaque one as
+  // it is: the caller asks for no blending only for those.
   bool Draw(const BakedLook& look, const SDL_Rect& dst, SDL_BlendMode mode);
   // Ends a frame: looks not drawn for kKeepFrames frames give their places up (large ones when
   // not drawn on this frame).

@@ -305,8 +305,9 @@ class SdlRenderer final : public Renderer {
 
   // On the software renderer a blended, mirrored or tinted copy goes through a baked picture (see
   // sdl_baked_copies.h): a scaled or tinted one is several times faster so, and a plain one costs
-  // the same once baked, while its source then never changes target, which would allocate. An
-  // unblended copy, scaled or not, is a fast path of SDL's as it stands.
+  // the same once baked, while SDL never draws its source a new way, which would allocate. An
+  // unblended copy, scaled or not, is a fast path of SDL's as it stands; an additive one (none in
+  // the game) is drawn directly.
   void Copy(const Texture& texture, SDL_Texture* native, const backend::RectCopy& whole, SDL_BlendMode mode) {
     const int pieces = backend::CutToTarget(whole, width(), height(), cut_);
     if (pieces == 0) return;
