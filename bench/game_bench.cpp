@@ -168,14 +168,17 @@ BENCHMARK(BM_FrameFullBoard)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // Range 0: the daily wheel spinning (its pieces, icons, labels and ticks); 1: the customization
 // window on a stage wearing a hat and a hand item (the preview recoloured by its hue); 2: the wheel's
-// window standing still, to tell the spin from the window's own drawing.
+// window standing still, to tell the spin from the window's own drawing. Opened after a minute of
+// play, as BM_FrameFullBoard measures the board, and measured ten seconds later: the payouts go on
+// under the window, and the rendered texts take those seconds to hold the window's texts besides
+// the board's, as many of them at once as payouts coming together show.
 void BM_FrameProgressionWindow(benchmark::State& state) {
   host::Log::SetEcho(false);
   bench::DataFolder folder;
   Session s;
   s.platform = HeadlessPlatform();
   StartSession(s, FullBoardSave(GameContent()));
-  s.loop->RunFixed(60, 1.0f / 60.0f);
+  s.loop->RunFixed(60 * 60, 1.0f / 60.0f);
   const bool wheel = state.range(0) != 1;
   host::GameObject* window = s.scene->Find(wheel ? "RouletteWindow" : "CustomizationWindow");
   if (!window) {
@@ -191,23 +194,24 @@ void BM_FrameProgressionWindow(benchmark::State& state) {
     CosmeticHolder::UpdateAllPuxCosmetics(0, CosmeticPlace::Hand, 0);
     host::Prefs::SetFloat("HueIndex0", 0.3f);
   }
-  s.loop->RunFixed(60, 1.0f / 60.0f);  // grown in
+  s.loop->RunFixed(600, 1.0f / 60.0f);  // grown in, two rounds of payouts
   if (state.range(0) == 0) {
     auto* picker = s.scene->Find("RouletteWheel")->GetComponent<host::ui::WheelPicker>();
     picker->spinDuration = 1e9f;  // keeps turning through the whole run
     picker->Spin();
   }
-  const uint64_t allocations = bench::AllocationCount();
+  bench::AllocationWindow allocations;
   for (auto _ : state) s.loop->Frame(1.0f / 60.0f);
-  state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocations) / state.iterations());
+  state.counters["allocs/frame"] = allocations.PerIteration(state.iterations());
   EndSession(s);
 }
+// Measured once, as BM_FrameFullBoard.
 BENCHMARK(BM_FrameProgressionWindow)
     ->ArgName("window")
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Iterations(300)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

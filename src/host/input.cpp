@@ -26,7 +26,11 @@ struct PointerState {
 };
 
 PointerState& State() {
-  static PointerState state;
+  static PointerState state = [] {
+    PointerState s;
+    s.queue.reserve(16);  // a frame's events, so the first of them does not allocate in a frame
+    return s;
+  }();
   return state;
 }
 

@@ -520,8 +520,8 @@ void DecodeTogether(std::span<const Texture* const> textures) {
 }
 
 const Texture* Renderer::LoadTexture(std::string_view assetPath) {
+  if (auto it = textures_.find(assetPath); it != textures_.end()) return it->second.get();
   std::string key(assetPath);
-  if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
   std::string full = AssetPath(assetPath);
   std::unique_ptr<Texture> texture;
   if (full.empty()) {
@@ -559,12 +559,12 @@ const Texture* Renderer::CreateTexture(std::string name, int width, int height, 
 }
 
 const Texture* Renderer::FindTexture(std::string_view name) const {
-  auto it = textures_.find(std::string(name));
+  auto it = textures_.find(name);
   return it == textures_.end() ? nullptr : it->second.get();
 }
 
 Texture* Renderer::FindMutableTexture(std::string_view name) {
-  auto it = textures_.find(std::string(name));
+  auto it = textures_.find(name);
   return it == textures_.end() ? nullptr : it->second.get();
 }
 

@@ -385,7 +385,12 @@ class Renderer {
   int height_;
   bool inFrame_ = false;
   int framesDrawn_ = 0;
-  std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
+  // Looked up by a view, so finding a texture by its name copies nothing.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, std::unique_ptr<Texture>, NameHash, std::equal_to<>> textures_;
   std::unordered_map<std::string, std::unique_ptr<Font>> fonts_;
   std::string fontKey_;  // reused: finding a loaded font allocates nothing
   std::unordered_set<const Texture*> uploaded_;

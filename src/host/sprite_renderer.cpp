@@ -1,9 +1,11 @@
 #include "host/sprite_renderer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <span>
+#include <string>
 
 #include "host/camera.h"
 
@@ -160,9 +162,18 @@ const Texture* RecolouredTexture(Renderer& renderer, const Texture* source, bool
   if (!source) return nullptr;
   int step = HueStep(hue);
   if (!gold && step == 0) return source;
-  // The gold look replaces every hue, so gold ignores the shift.
-  std::string key = source->name() + (gold ? "#gold" : "#hue" + std::to_string(step));
-  if (const Texture* cached = renderer.FindTexture(key)) return cached;
+  // The gold look replaces every hue, so gold ignores the shift. The name is made in a buffer kept
+  // between calls: a preview asking every frame finds its copy without allocating.
+  thread_local std::string name;
+  name.assign(source->name());
+  if (gold) {
+    name.append("#gold");
+  } else {
+    char digits[16];
+    name.append("#hue").append(digits, std::to_chars(digits, digits + sizeof digits, step).ptr);
+  }
+  if (const Texture* cached = renderer.FindTexture(name)) return cached;
+  std::string key = name;
   std::vector<uint8_t> px = source->pixels();
   float shift = static_cast<float>(step) / kHueSteps;
   for (size_t i = 0; i + 3 < px.size(); i += 4) {
@@ -187,8 +198,10 @@ const Texture* TintedTexture(Renderer& renderer, const Texture* source, Color ti
   if (m[0] == 255 && m[1] == 255 && m[2] == 255) return source;
   char suffix[16];
   std::snprintf(suffix, sizeof suffix, "#tint%02x%02x%02x", m[0], m[1], m[2]);
-  std::string key = source->name() + suffix;
-  if (const Texture* cached = renderer.FindTexture(key)) return cached;
+  thread_local std::string name;  // as in RecolouredTexture
+  name.assign(source->name()).append(suffix);
+  if (const Texture* cached = renderer.FindTexture(name)) return cached;
+  std::string key = name;
   std::vector<uint8_t> px = source->pixels();
   // As the backends multiply a vertex colour: channel × tint / 255.
   for (size_t i = 0; i + 3 < px.size(); i += 4)

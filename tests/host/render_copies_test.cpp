@@ -297,32 +297,3 @@ TEST(RenderCopies, AFrameShowsItsClearColourWhereNothingIsDrawn) {
 }
 
 }  // namespace
-TEST(RenderCopiesTmp, Rays2) {
-  auto r = host::CreateSoftwareRenderer(540, 960);
-  const host::Texture* dot = r->CreateTexture("dot", 1, 1, Solid(1, 1, 255, 255, 255));
-  const host::Texture* grass = r->LoadTexture("sprites/ground_grass.png");
-  const host::Texture* pux = r->LoadTexture("sprites/pux_02.png");
-  const host::Texture* crate = r->LoadTexture("sprites/crate_wood.png");
-  const host::Texture* rays = r->LoadTexture("sprites/god_rays.png");
-  for (int mode = 0; mode < 4; ++mode) {
-    const auto px = Frame(*r, Color::Black(), [&] {
-      const host::Vertex g[4] = {{{-24, 639}, Color::White(), {0, 0}},
-                                 {{560, 639}, Color::White(), {1, 0}},
-                                 {{575, 980}, Color::White(), {1, 1}},
-                                 {{-40, 980}, Color::White(), {0, 1}}};
-      const int idx[6] = {0, 1, 2, 0, 2, 3};
-      r->DrawTriangles(grass, g, idx);
-      if (mode >= 1) Quad(*r, pux, {231, 169, 127, 129});
-      if (mode >= 1) Quad(*r, crate, {123, 643, 102, 102});
-      if (mode >= 2) Quad(*r, dot, {-1404, -1911, 3348, 4782}, Color{0.05f, 0.03f, 0.12f, 0.85f});
-      const host::Vertex v[4] = {{{-542.1f, 1059.1f}, Color{1, 0.92f, 0.6f, 0.9f}, {0, 0}},
-                                 {{-436.0f, -458.9f}, Color{1, 0.92f, 0.6f, 0.9f}, {1, 0}},
-                                 {{1082.1f, -352.8f}, Color{1, 0.92f, 0.6f, 0.9f}, {1, 1}},
-                                 {{976.0f, 1165.3f}, Color{1, 0.92f, 0.6f, 0.9f}, {0, 1}}};
-      if (mode != 3) r->DrawTriangles(rays, v, idx, host::BlendMode::Additive);
-    });
-    for (int y : {100, 400, 470, 490, 700, 900})
-      printf("mode %d y %d: %d %d %d\n", mode, y, At(px, 540, 270, y).r, At(px, 540, 270, y).g,
-             At(px, 540, 270, y).b);
-  }
-}

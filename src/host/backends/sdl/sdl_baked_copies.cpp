@@ -1,6 +1,8 @@
 #include "host/backends/sdl/sdl_baked_copies.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <iterator>
 
@@ -11,6 +13,8 @@ namespace {
 // keeps its room, so it never allocates while drawing).
 constexpr int kRowStep = 8;
 constexpr size_t kMaxRows = 128;
+// Looks kept at once that cost no allocation.
+constexpr size_t kLooks = 512;
 
 int RoundUp(int n, int step) {
   return (n + step - 1) / step * step;
@@ -24,32 +28,68 @@ int RowHeight(int h) {
   return RoundUp(h, step);
 }
 
-// Draws onto target until it goes, then puts back the target and clip that were there: a texture
-// target forgets its clip on the way.
-class TargetSwitch {
+// A streaming texture's pixels, while it is locked: the software renderer's textures are surfaces,
+// and locking one hands out its own pixels (those it shows, for reading as well).
+class Locked {
  public:
-  TargetSwitch(SDL_Renderer* renderer, SDL_Texture* target)
-      : renderer_(renderer),
-        previous_(SDL_GetRenderTarget(renderer)),
-        clipped_(SDL_RenderIsClipEnabled(renderer)) {
-    if (clipped_) SDL_RenderGetClipRect(renderer_, &clip_);
-    ok_ = SDL_SetRenderTarget(renderer_, target) == 0;
+  // Locked only when it is a streaming texture in format.
+  Locked(SDL_Texture* texture, Uint32 format) : texture_(texture) {
+    Uint32 has = 0;
+    int access = 0;
+    void* pixels = nullptr;
+    if (SDL_QueryTexture(texture, &has, &access, &w_, &h_) != 0 || has != format ||
+        access != SDL_TEXTUREACCESS_STREAMING || SDL_LockTexture(texture, nullptr, &pixels, &pitch_) != 0)
+      return;
+    pixels_ = static_cast<Uint8*>(pixels);
   }
-  ~TargetSwitch() {
-    SDL_SetRenderTarget(renderer_, previous_);
-    SDL_RenderSetClipRect(renderer_, clipped_ ? &clip_ : nullptr);
+  ~Locked() {
+    if (pixels_) SDL_UnlockTexture(texture_);
   }
-  TargetSwitch(const TargetSwitch&) = delete;
-  TargetSwitch& operator=(const TargetSwitch&) = delete;
-  bool ok() const { return ok_; }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+
+  bool ok() const { return pixels_ != nullptr; }
+  bool Holds(const SDL_Rect& r) const { return r.x >= 0 && r.y >= 0 && r.x + r.w <= w_ && r.y + r.h <= h_; }
+  Uint32* Row(int y) const { return reinterpret_cast<Uint32*>(pixels_ + static_cast<ptrdiff_t>(y) * pitch_); }
 
  private:
-  SDL_Renderer* renderer_;
-  SDL_Texture* previous_;
-  bool clipped_;
-  SDL_Rect clip_{};
-  bool ok_ = false;
+  SDL_Texture* texture_;
+  Uint8* pixels_ = nullptr;
+  int pitch_ = 0, w_ = 0, h_ = 0;
 };
+
+// Texels src onto the pixels to, both ARGB8888, as SDL's software renderer copies them unblended:
+// the texel nearest each pixel's centre in 16.16 fixed point, each channel times its mod over 255,
+// then mirrored. One loop for each way, with nothing to decide in it: as fast as SDL's own.
+template <bool kModded, bool kMirrored>
+void CopyRows(const Locked& from, const SDL_Rect& src, const Locked& onto, const SDL_Rect& to,
+              bool upsideDown, SDL_Color mod) {
+  const Uint32 stepX = (static_cast<Uint32>(src.w) << 16) / static_cast<Uint32>(to.w);
+  const Uint32 stepY = (static_cast<Uint32>(src.h) << 16) / static_cast<Uint32>(to.h);
+  for (int y = 0; y < to.h; ++y) {
+    const Uint32 texelRow = (stepY / 2 + static_cast<Uint32>(y) * stepY) >> 16;
+    const Uint32* texels = from.Row(src.y + static_cast<int>(texelRow)) + src.x;
+    Uint32* out = onto.Row(to.y + (upsideDown ? to.h - 1 - y : y)) + to.x;
+    Uint32 at = stepX / 2;
+    for (int x = 0; x < to.w; ++x, at += stepX) {
+      Uint32 v = texels[at >> 16];
+      if constexpr (kModded)
+        v = ((v >> 24) * mod.a / 255) << 24 | (((v >> 16) & 255) * mod.r / 255) << 16 |
+            (((v >> 8) & 255) * mod.g / 255) << 8 | (v & 255) * mod.b / 255;
+      out[kMirrored ? to.w - 1 - x : x] = v;
+    }
+  }
+}
+
+void CopyTexels(const Locked& from, const SDL_Rect& src, const Locked& onto, const SDL_Rect& to, int flip,
+                SDL_Color mod) {
+  const bool modded = mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255;
+  const bool mirrored = flip & SDL_FLIP_HORIZONTAL, upsideDown = flip & SDL_FLIP_VERTICAL;
+  if (modded)
+    (mirrored ? CopyRows<true, true> : CopyRows<true, false>)(from, src, onto, to, upsideDown, mod);
+  else
+    (mirrored ? CopyRows<false, true> : CopyRows<false, false>)(from, src, onto, to, upsideDown, mod);
+}
 
 }  // namespace
 
@@ -76,7 +116,15 @@ size_t BakedCopies::LookHash::operator()(const BakedLook& k) const {
 BakedCopies::BakedCopies(SDL_Renderer* renderer, Uint32 format, int frameWidth, int frameHeight)
     : renderer_(renderer), format_(format), frameWidth_(frameWidth), frameHeight_(frameHeight) {
   rows_.reserve(kMaxRows);
-  entries_.reserve(512);
+  entries_.reserve(kLooks);
+  // Entries for as many looks as a busy screen keeps (a window over a full board keeps a few
+  // hundred), made now: a new look then takes a spare one rather than allocating.
+  spare_.reserve(kLooks);
+  for (size_t i = 0; i < kLooks; ++i) {
+    BakedLook unused;
+    unused.version = i;
+    spare_.push_back(entries_.extract(entries_.emplace(unused, Entry{}).first));
+  }
 }
 
 BakedCopies::~BakedCopies() {
@@ -87,6 +135,7 @@ BakedCopies::~BakedCopies() {
 }
 
 bool BakedCopies::Draw(const BakedLook& look, const SDL_Rect& dst, SDL_BlendMode mode) {
+  if (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE) return false;
   auto it = entries_.find(look);
   if (it == entries_.end()) {
     const Place place = Take(look.w, look.h);
@@ -109,24 +158,31 @@ bool BakedCopies::Draw(const BakedLook& look, const SDL_Rect& dst, SDL_BlendMode
   const Place& p = it->second.place;
   SDL_Texture* from = p.own ? p.own : atlas_;
   const SDL_Rect part{p.x, p.y, look.w, look.h};
-  SDL_SetTextureBlendMode(from, mode);
+  SDL_SetTextureBlendMode(from, SDL_BLENDMODE_BLEND);
   return SDL_RenderCopy(renderer_, from, &part, &dst) == 0;
 }
 
 bool BakedCopies::Bake(const BakedLook& look, const Place& place) {
-  TargetSwitch onto(renderer_, place.own ? place.own : atlas_);
-  if (!onto.ok()) return false;
-  // Unblended, so the place takes the source's texels (alpha too), scaled, mirrored and tinted as
-  // SDL would while blending them.
-  SDL_SetTextureBlendMode(look.source, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(look.source, look.mod.r, look.mod.g, look.mod.b);
-  SDL_SetTextureAlphaMod(look.source, look.mod.a);
+  const Locked from(look.source, format_), onto(place.own ? place.own : atlas_, format_);
   const SDL_Rect to{place.x, place.y, look.w, look.h};
-  const bool ok = SDL_RenderCopyEx(renderer_, look.source, &look.src, &to, 0.0, nullptr,
-                                   static_cast<SDL_RendererFlip>(look.flip)) == 0;
-  SDL_SetTextureColorMod(look.source, 255, 255, 255);
-  SDL_SetTextureAlphaMod(look.source, 255);
-  return ok;
+  if (format_ != SDL_PIXELFORMAT_ARGB8888 || !from.ok() || !onto.ok() || look.src.w <= 0 || look.src.h <= 0 ||
+      !from.Holds(look.src) || !onto.Holds(to))
+    return false;
+  CopyTexels(from, look.src, onto, to, look.flip, look.mod);
+  return true;
+}
+
+BakedCopies::Row* BakedCopies::RowWithRoom(int w, int h, int tallest) {
+  Row* best = nullptr;
+  for (Row& r : rows_) {
+    if (r.used == 0 || r.h < h || r.h > tallest || (best && r.h >= best->h)) continue;
+    for (int i = 0; i < r.freeCount; ++i)
+      if (r.free[static_cast<size_t>(i)].w >= w) {
+        best = &r;
+        break;
+      }
+  }
+  return best;
 }
 
 BakedCopies::Row BakedCopies::EmptyRow(int y, int h) const {
@@ -174,8 +230,8 @@ BakedCopies::Place BakedCopies::TakeOwn(int w, int h) {
   while (ownBytes_ + area * 4 > budget && !spareOwn_.empty()) {
     FreeSpare(0);
   }
-  if (ownBytes_ + area * 4 > budget) return {};
-  SDL_Texture* picture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (ownBytes_ + area * 4 > budget) return LetGoStale(true) ? TakeOwn(w, h) : Place{};
+  SDL_Texture* picture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!picture) return {};
   ownBytes_ += area * 4;
   return {0, 0, w, h, picture};
@@ -192,20 +248,12 @@ BakedCopies::Place BakedCopies::Take(int w, int h) {
   Place out;
   if (w <= 0 || h <= 0 || w > frameWidth_ || h > 2 * frameHeight_) return out;
   if (static_cast<size_t>(w) * static_cast<size_t>(h) * 4 >
-      static_cast<size_t>(frameWidth_) * static_cast<size_t>(frameHeight_))
+          static_cast<size_t>(frameWidth_) * static_cast<size_t>(frameHeight_) ||
+      4 * h > frameHeight_)
     return TakeOwn(w, h);
   const int rowH = RowHeight(h);
   // A row in use of this height with room, else the lowest one up to half as tall again.
-  Row* best = nullptr;
-  for (Row& r : rows_) {
-    if (r.used == 0 || r.h < rowH || 2 * r.h > 3 * rowH || (best && r.h >= best->h)) continue;
-    for (int i = 0; i < r.freeCount; ++i)
-      if (r.free[static_cast<size_t>(i)].w >= w) {
-        best = &r;
-        break;
-      }
-  }
-  if (best && TakeIn(*best, w, h, out)) return out;
+  if (Row* row = RowWithRoom(w, rowH, rowH + rowH / 2); row && TakeIn(*row, w, h, out)) return out;
   // An empty row tall enough, cut down to this height.
   for (size_t i = 0; i < rows_.size(); ++i) {
     if (rows_[i].used > 0 || rows_[i].h < rowH) continue;
@@ -224,11 +272,29 @@ BakedCopies::Place BakedCopies::Take(int w, int h) {
     TakeIn(rows_.back(), w, h, out);
     return out;
   }
+  // Full: the room left in a row however tall (a row of Puxes has some at its end), then the
+  // places of the looks this frame's end would let go of (a Pux walking nearer leaves a look of
+  // each size behind it).
+  if (Row* row = RowWithRoom(w, rowH, frameHeight_ * 2); row && TakeIn(*row, w, h, out)) return out;
+  if (LetGoStale(false)) return Take(w, h);
   // Full, with places scattered between rows that looks come and go from: at the end of this frame
   // everything starts afresh, and the looks still drawn are baked again close together. Not again
   // soon after, though: what does not fit then, even packed, is drawn without a place.
   if (frame_ >= nextRepack_) repack_ = true;
   return out;
+}
+
+bool BakedCopies::LetGoStale(bool own) {
+  bool any = false;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    const auto next = std::next(it);
+    if ((it->second.place.own != nullptr) == own && it->second.lastFrame + KeepFrames(own) <= frame_) {
+      Drop(it);
+      any = true;
+    }
+    it = next;
+  }
+  return any;
 }
 
 void BakedCopies::Give(const Place& p) {
@@ -285,15 +351,16 @@ bool BakedCopies::Grow(int height) {
   const int most = 2 * frameHeight_;
   if (height > most) return false;
   const int grown = std::min(most, std::max({height, 2 * atlasH_, RoundUp(frameHeight_ / 2, kRowStep)}));
-  SDL_Texture* bigger = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, frameWidth_, grown);
+  SDL_Texture* bigger =
+      SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, frameWidth_, grown);
   if (!bigger) return false;
   if (atlas_) {
     // The places taken keep their pixels where they are.
     {
-      TargetSwitch onto(renderer_, bigger);
-      const SDL_Rect all{0, 0, frameWidth_, atlasH_};
-      SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_NONE);
-      if (onto.ok()) SDL_RenderCopy(renderer_, atlas_, &all, &all);
+      const Locked from(atlas_, format_), onto(bigger, format_);
+      if (from.ok() && onto.ok())
+        for (int y = 0; y < atlasH_; ++y)
+          std::memcpy(onto.Row(y), from.Row(y), static_cast<size_t>(frameWidth_) * sizeof(Uint32));
     }
     SDL_DestroyTexture(atlas_);
   }
@@ -315,9 +382,7 @@ void BakedCopies::EndFrame() {
       it = next;
       continue;
     }
-    // A large look goes as soon as it is not drawn: its picture is then free for the next.
-    const uint64_t keep = it->second.place.own ? 1 : kKeepFrames;
-    if (it->second.lastFrame + keep <= frame_) Drop(it);
+    if (it->second.lastFrame + KeepFrames(it->second.place.own != nullptr) <= frame_) Drop(it);
     it = next;
   }
   for (size_t i = spareOwn_.size(); i-- > 0;)

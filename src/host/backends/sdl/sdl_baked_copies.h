@@ -4,14 +4,21 @@
 // much. So such a copy is first drawn unblended at its final size, mirroring and tint into a place
 // of its own on one shared picture, then blended 1:1 from there; while it looks the same frame after
 // frame (a still board, the interface) it keeps its place and costs only the blending. A look not
-// drawn for kKeepFrames frames gives its place up for the next ones. One picture for all of them,
-// rather than one each, because SDL remembers only the last target a picture was drawn onto and
-// allocates whenever that changes: so a Pux walking about (its size changing now and then) costs no
-// allocation either. Only a look of more than a quarter of the screen (a window's panel, a dimmer)
-// has a picture of its own: the shared one would soon have no row tall enough left for it.
+// drawn for kKeepFrames frames gives its place up for the next ones (when room runs out, then and
+// there rather than at the end of the frame), and a short look may fill what a row of taller ones
+// leaves at its end. Only a look of more than a quarter of the screen (a window's panel, a
+// dimmer), or taller than a quarter of its height (the side of a sliced panel, which would take a
+// row that tall for itself), has a picture of its own.
 // Places lie in rows of a few heights; as looks come and go the rows empty unevenly, so a shared
 // picture found full is started afresh at the end of that frame (at most once in kRepackFrames
 // frames), the looks still drawn baked again close together.
+//
+// SDL maps a picture for the picture it was last drawn onto and the way it was last drawn (scaled
+// or not, tinted or not, faded or not, blended how), and allocates whenever either changes. So the
+// texels are baked here, as SDL's renderer copies them unblended, from the source's pixels into the
+// place's, and what is baked is always blended, in one mode: baking and drawing allocate nothing.
+// Sources and the pictures baked onto are streaming textures, whose pixels the software renderer
+// hands out; a source that is not is left to the caller.
 //
 //   BakedCopies baked(renderer, SDL_PIXELFORMAT_ARGB8888, width, height);
 //   if (!baked.Draw({texture, version, src, w, h, flip, mod}, dst, SDL_BLENDMODE_BLEND))
@@ -41,16 +48,18 @@ struct BakedLook {
 
 class BakedCopies {
  public:
-  // Pictures in format (the frame's). The shared picture is as wide as the frame and grows as
-  // looks need room, to twice the frame's height at most.
+  // Pictures in format, the frame's: SDL_PIXELFORMAT_ARGB8888 (the only one baked; sources in
+  // another are left to the caller). The shared picture is as wide as the frame and grows as looks
+  // need room, to twice the frame's height at most.
   BakedCopies(SDL_Renderer* renderer, Uint32 format, int frameWidth, int frameHeight);
   ~BakedCopies();
   BakedCopies(const BakedCopies&) = delete;
   BakedCopies& operator=(const BakedCopies&) = delete;
 
-  // Draws the look at dst (dst's size is the look's) with mode; false when it cannot (no room
-  // left, or SDL refuses), and the caller draws it directly. The render target and clip are as
-  // they were afterwards.
+  // Draws the look at dst (dst's size is the look's) blended; false when it cannot (no room left,
+  // a source that is not streaming, a mode other than blending or none, or SDL refuses), and the
+  // caller draws it directly. An unblended look is drawn blended too, which leaves an opaque one as
+  // it is: the caller asks for no blending only for those.
   bool Draw(const BakedLook& look, const SDL_Rect& dst, SDL_BlendMode mode);
   // Ends a frame: looks not drawn for kKeepFrames frames give their places up (large ones when
   // not drawn on this frame).
@@ -104,11 +113,19 @@ class BakedCopies {
   void FreeSpare(size_t i);
   void Give(const Place& p);
   bool TakeIn(Row& row, int w, int h, Place& out);
+  // The least tall row in use of h to tallest with room for w; null when none.
+  Row* RowWithRoom(int w, int h, int tallest);
   Row EmptyRow(int y, int h) const;
   bool Grow(int height);
-  // Draws look at place, unblended; false when SDL refuses.
+  // Draws look at place, unblended; false when the source is not a streaming texture in format_.
   bool Bake(const BakedLook& look, const Place& place);
   void Drop(Map::iterator it);
+  // Frames a look is kept undrawn: a large one goes as soon as it is not drawn, its picture then
+  // free for the next.
+  static uint64_t KeepFrames(bool own) { return own ? 1 : kKeepFrames; }
+  // Lets go of the looks (on the shared picture, or of their own) that the end of this frame would;
+  // false when there are none.
+  bool LetGoStale(bool own);
 
   SDL_Renderer* renderer_;
   Uint32 format_;

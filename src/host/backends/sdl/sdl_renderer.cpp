@@ -292,7 +292,7 @@ class SdlRenderer final : public Renderer {
       if (!tex) {
         w = std::max(w, t.roomWidth());
         h = std::max(h, t.roomHeight());
-        tex = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+        tex = SDL_CreateTexture(renderer_, kFormat, PictureAccess(), w, h);
       }
       if (!tex) {
         Log::Error("texture \"" + t.name() + "\": cannot upload: " + SDL_GetError());
@@ -353,8 +353,9 @@ class SdlRenderer final : public Renderer {
 
   // On the software renderer a blended, mirrored or tinted copy goes through a baked picture (see
   // sdl_baked_copies.h): a scaled or tinted one is several times faster so, and a plain one costs
-  // the same once baked, while its source then never changes target, which would allocate. An
-  // unblended copy, scaled or not, is a fast path of SDL's as it stands.
+  // the same once baked, while SDL never draws its source a new way, which would allocate. An
+  // unblended copy, scaled or not, is a fast path of SDL's as it stands; an additive one (none in
+  // the game) is drawn directly.
   void Copy(const Texture& texture, SDL_Texture* native, const backend::RectCopy& whole, SDL_BlendMode mode) {
     const int pieces = backend::CutToTarget(whole, width(), height(), cut_);
     if (pieces == 0) return;
@@ -415,6 +416,12 @@ class SdlRenderer final : public Renderer {
     SDL_RenderClear(renderer_);  // the whole target, whatever the clip
   }
 
+  // Baked copies are made from views of the pictures' pixels (see sdl_baked_copies.h): on the
+  // software renderer a streaming texture is a surface like any other, whose pixels it hands out.
+  SDL_TextureAccess PictureAccess() const {
+    return baked_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+  }
+
   // Only the software renderer gains from baked copies; an accelerated one scales and tints for free.
   void MakeBaked() {
     SDL_RendererInfo info{};
@@ -422,7 +429,7 @@ class SdlRenderer final : public Renderer {
         !(info.flags & SDL_RENDERER_TARGETTEXTURE))
       return;
     baked_ = std::make_unique<backend::BakedCopies>(renderer_, kFormat, width(), height());
-    if (!white_) white_ = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (!white_) white_ = SDL_CreateTexture(renderer_, kFormat, PictureAccess(), 1, 1);
     if (white_) {
       const Uint32 opaqueWhite = 0xffffffffu;
       SDL_UpdateTexture(white_, nullptr, &opaqueWhite, 4);
