@@ -56,9 +56,10 @@ void OnlineServices::Stop() {
 
 void OnlineServices::Drain(double maxSeconds) {
   auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+  // Polled often: the process ends as soon as the last answer is in.
   while (host::Http::sendingCount() > 0 && std::chrono::steady_clock::now() < giveUp) {
     host::Http::Poll();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::microseconds(250));
   }
 }
 

@@ -58,6 +58,20 @@ Texture::Texture(FromFile, std::string name, int width, int height, std::string 
     : name_(std::move(name)), width_(width), height_(height), source_(path), file_(std::move(path)) {}
 
 void Texture::Decode() const {
+  if (remake_ && source_.empty()) {
+    std::vector<uint8_t> rgba = remake_();
+    dropped_ = false;
+    auto* self = const_cast<Texture*>(this);
+    if (rgba.size() == static_cast<size_t>(width_) * height_ * 4) {
+      self->Store(width_, height_, std::move(rgba));
+    } else {
+      Log::Error("texture \"" + name_ + "\": cannot be made again: its source changed size");
+      self->Store(width_, height_, Magenta(width_, height_));
+      self->remake_ = nullptr;
+      valid_ = false;
+    }
+    return;
+  }
   std::string path = source_.empty() ? file_ : source_;
   int w = 0, h = 0;
   std::vector<uint8_t> rgba;
@@ -81,8 +95,20 @@ void Texture::Finish(const std::string& path, std::vector<uint8_t>* rgba, int w,
   }
 }
 
+std::vector<uint8_t> Texture::CopyOfPixels() const {
+  if (source_.empty() && !dropped_) return pixels_;
+  if (remake_ && source_.empty()) return remake_();
+  // The file again, into the copy alone.
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  std::string why;
+  if (ReadPicture(source_.empty() ? file_ : source_, w, h, rgba, why) && w == width_ && h == height_)
+    return rgba;
+  return pixels();  // says what failed, as a decoding does
+}
+
 void Texture::DropPixels() const {
-  if (file_.empty() || dropped_ || !source_.empty() || !valid_) return;
+  if ((file_.empty() && !remake_) || dropped_ || !source_.empty() || !valid_) return;
   std::vector<uint8_t>().swap(pixels_);
   dropped_ = true;
 }
@@ -97,6 +123,7 @@ Texture::~Texture() {
 void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
   source_.clear();
   file_.clear();
+  remake_ = nullptr;
   dropped_ = false;
   Store(width, height, std::move(rgba));
   ++version_;
@@ -556,6 +583,14 @@ const Texture* Renderer::AddTexture(std::unique_ptr<Texture> texture) {
 
 const Texture* Renderer::CreateTexture(std::string name, int width, int height, std::vector<uint8_t> rgba) {
   return AddTexture(std::make_unique<Texture>(std::move(name), width, height, std::move(rgba)));
+}
+
+const Texture* Renderer::CreateDerivedTexture(std::string name, int width, int height,
+                                              std::vector<uint8_t> rgba,
+                                              std::function<std::vector<uint8_t>()> remake) {
+  const Texture* made = CreateTexture(std::move(name), width, height, std::move(rgba));
+  if (made->valid()) const_cast<Texture*>(made)->remake_ = std::move(remake);
+  return made;
 }
 
 const Texture* Renderer::FindTexture(std::string_view name) const {

@@ -9,6 +9,7 @@
 // provides: host/render_backend.h.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -44,11 +45,18 @@ class Texture {
     return valid_;
   }
   // A picture from a file lets go of its pixels once a renderer holds its own copy; asking for them
-  // again decodes the file again (once: they are kept from then on).
+  // again decodes the file again (once: they are kept from then on). So does a picture made from
+  // another (Renderer::CreateDerivedTexture), which is made again instead.
   const std::vector<uint8_t>& pixels() const {
     Resolve();
     return pixels_;
   }
+  // The pixels as a copy, for a picture made from this one: a picture that has let go of its own
+  // gives the copy without holding them again.
+  std::vector<uint8_t> CopyOfPixels() const;
+  // A picture from a file, or made from another, that was decoded only to give copies lets go of
+  // its pixels (they are made again when asked for); any other keeps them.
+  void LetGoOfPixels() const { DropPixels(); }
   // Every pixel fully opaque: drawn untinted, it needs no blending.
   bool opaque() const {
     DecodeOnce();
@@ -68,6 +76,8 @@ class Texture {
   bool hasRoom() const { return roomWidth_ > 0 || roomHeight_ > 0; }
   // True until a picture loaded from a file has been decoded.
   bool pending() const { return !source_.empty(); }
+  // Whether it holds its pixels now (tests look).
+  bool holdsPixels() const { return !pixels_.empty(); }
 
   // The pixel at (x, y) as a colour; transparent black outside the texture.
   Color PixelAt(int x, int y) const;
@@ -101,6 +111,8 @@ class Texture {
   mutable std::vector<uint8_t> pixels_;
   mutable std::string source_;  // the file still to decode
   mutable std::string file_;    // the file the pixels came from, while they are its own
+  // Makes the pixels of a picture made from another, while they are that one's.
+  std::function<std::vector<uint8_t>()> remake_;
   mutable bool dropped_ = false;
   mutable bool valid_ = true;
   mutable bool opaque_ = false;
@@ -238,6 +250,10 @@ class Renderer {
   // Textures live as long as the renderer.
   const Texture* AddTexture(std::unique_ptr<Texture> texture);
   const Texture* CreateTexture(std::string name, int width, int height, std::vector<uint8_t> rgba);
+  // A texture made from another (a tinted or recoloured copy): like a picture from a file, it lets
+  // go of its pixels once the backend holds its copy, and remake makes them again when needed.
+  const Texture* CreateDerivedTexture(std::string name, int width, int height, std::vector<uint8_t> rgba,
+                                      std::function<std::vector<uint8_t>()> remake);
   const Texture* FindTexture(std::string_view name) const;
   Texture* FindMutableTexture(std::string_view name);
   int textureCount() const { return static_cast<int>(textures_.size()); }

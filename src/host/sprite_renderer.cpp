@@ -1,6 +1,7 @@
 #include "host/sprite_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -158,6 +159,28 @@ bool Material::HasFloat(std::string_view name) const {
 // ---------------------------------------------------------------------------------------------------
 // Recolouring
 
+namespace {
+
+// A copy of source made by change: one that lets go of its pixels once uploaded and makes them again
+// from source when needed, where source lives as long as the renderer (one of its own textures).
+template <class Change>
+const Texture* MadeFrom(Renderer& renderer, const Texture* source, std::string key, Change change) {
+  auto make = [source, change] {
+    std::vector<uint8_t> px = source->CopyOfPixels();
+    change(px);
+    return px;
+  };
+  std::vector<uint8_t> px = make();
+  if (renderer.FindTexture(source->name()) != source)
+    return renderer.CreateTexture(std::move(key), source->width(), source->height(), std::move(px));
+  // Decoded for the copy (the frame decodes what it draws first): drawn itself, it decodes again.
+  source->LetGoOfPixels();
+  return renderer.CreateDerivedTexture(std::move(key), source->width(), source->height(), std::move(px),
+                                       std::move(make));
+}
+
+}  // namespace
+
 const Texture* RecolouredTexture(Renderer& renderer, const Texture* source, bool gold, float hue) {
   if (!source) return nullptr;
   int step = HueStep(hue);
@@ -173,28 +196,27 @@ const Texture* RecolouredTexture(Renderer& renderer, const Texture* source, bool
     name.append("#hue").append(digits, std::to_chars(digits, digits + sizeof digits, step).ptr);
   }
   if (const Texture* cached = renderer.FindTexture(name)) return cached;
-  std::string key = name;
-  std::vector<uint8_t> px = source->pixels();
-  float shift = static_cast<float>(step) / kHueSteps;
-  for (size_t i = 0; i + 3 < px.size(); i += 4) {
-    if (px[i + 3] == 0) continue;
-    float r = px[i] / 255.0f, g = px[i + 1] / 255.0f, b = px[i + 2] / 255.0f;
-    if (gold)
-      Gild(r, g, b);
-    else
-      ShiftHue(r, g, b, shift);
-    px[i] = static_cast<uint8_t>(std::lround(std::clamp(r, 0.0f, 1.0f) * 255.0f));
-    px[i + 1] = static_cast<uint8_t>(std::lround(std::clamp(g, 0.0f, 1.0f) * 255.0f));
-    px[i + 2] = static_cast<uint8_t>(std::lround(std::clamp(b, 0.0f, 1.0f) * 255.0f));
-  }
-  return renderer.CreateTexture(std::move(key), source->width(), source->height(), std::move(px));
+  const float shift = static_cast<float>(step) / kHueSteps;
+  return MadeFrom(renderer, source, std::string(name), [gold, shift](std::vector<uint8_t>& px) {
+    for (size_t i = 0; i + 3 < px.size(); i += 4) {
+      if (px[i + 3] == 0) continue;
+      float r = px[i] / 255.0f, g = px[i + 1] / 255.0f, b = px[i + 2] / 255.0f;
+      if (gold)
+        Gild(r, g, b);
+      else
+        ShiftHue(r, g, b, shift);
+      px[i] = static_cast<uint8_t>(std::lround(std::clamp(r, 0.0f, 1.0f) * 255.0f));
+      px[i + 1] = static_cast<uint8_t>(std::lround(std::clamp(g, 0.0f, 1.0f) * 255.0f));
+      px[i + 2] = static_cast<uint8_t>(std::lround(std::clamp(b, 0.0f, 1.0f) * 255.0f));
+    }
+  });
 }
 
 const Texture* TintedTexture(Renderer& renderer, const Texture* source, Color tint) {
   if (!source) return nullptr;
-  const uint8_t m[3] = {static_cast<uint8_t>(std::lround(std::clamp(tint.r, 0.0f, 1.0f) * 255.0f)),
-                        static_cast<uint8_t>(std::lround(std::clamp(tint.g, 0.0f, 1.0f) * 255.0f)),
-                        static_cast<uint8_t>(std::lround(std::clamp(tint.b, 0.0f, 1.0f) * 255.0f))};
+  const std::array<uint8_t, 3> m{static_cast<uint8_t>(std::lround(std::clamp(tint.r, 0.0f, 1.0f) * 255.0f)),
+                                 static_cast<uint8_t>(std::lround(std::clamp(tint.g, 0.0f, 1.0f) * 255.0f)),
+                                 static_cast<uint8_t>(std::lround(std::clamp(tint.b, 0.0f, 1.0f) * 255.0f))};
   if (m[0] == 255 && m[1] == 255 && m[2] == 255) return source;
   char suffix[16];
   std::snprintf(suffix, sizeof suffix, "#tint%02x%02x%02x", m[0], m[1], m[2]);
@@ -202,11 +224,11 @@ const Texture* TintedTexture(Renderer& renderer, const Texture* source, Color ti
   name.assign(source->name()).append(suffix);
   if (const Texture* cached = renderer.FindTexture(name)) return cached;
   std::string key = name;
-  std::vector<uint8_t> px = source->pixels();
   // As the backends multiply a vertex colour: channel × tint / 255.
-  for (size_t i = 0; i + 3 < px.size(); i += 4)
-    for (int c = 0; c < 3; ++c) px[i + c] = static_cast<uint8_t>((px[i + c] * m[c] + 127) / 255);
-  return renderer.CreateTexture(std::move(key), source->width(), source->height(), std::move(px));
+  return MadeFrom(renderer, source, std::move(key), [m](std::vector<uint8_t>& px) {
+    for (size_t i = 0; i + 3 < px.size(); i += 4)
+      for (int c = 0; c < 3; ++c) px[i + c] = static_cast<uint8_t>((px[i + c] * m[c] + 127) / 255);
+  });
 }
 
 // ---------------------------------------------------------------------------------------------------

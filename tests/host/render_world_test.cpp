@@ -333,6 +333,33 @@ TEST_F(RenderWorldTest, ABackgroundTintIsBakedIntoItsTexture) {
   EXPECT_EQ(DrawnTextures(*r), std::vector<std::string>{"grey"});
 }
 
+// A tinted ground is a copy the renderer can make again: once drawn it holds no pixels of its own,
+// nor does the picture it was made from (read for it without keeping them), and asked for them it
+// makes the same again.
+TEST_F(RenderWorldTest, ATintedGroundHoldsNoPixelsOnceDrawnAndMakesTheSameAgain) {
+  auto r = host::CreateSoftwareRenderer(64, 64);
+  MakeCamera({0, 0, -10});
+  const host::Texture* sand = r->LoadTexture("sprites/ground_sand.png");
+  world.Create("ground")->AddComponentWith<BackgroundSprite>([&](SpriteRenderer& s) {
+    s.sprite.texture = sand;
+    s.size = {2, 2};
+    s.color = Color{0.5f, 1.0f, 0.0f, 1.0f};
+  });
+  std::vector<std::string> drawn = DrawnTextures(*r);
+  ASSERT_EQ(drawn.size(), 1u);
+  const host::Texture* tinted = r->FindTexture(drawn[0]);
+  ASSERT_NE(tinted, nullptr);
+  ASSERT_NE(tinted, sand);
+  EXPECT_FALSE(tinted->holdsPixels());
+  EXPECT_FALSE(sand->holdsPixels());
+  std::vector<uint8_t> expected = sand->CopyOfPixels();
+  const int m[3] = {128, 255, 0};
+  for (size_t i = 0; i + 3 < expected.size(); i += 4)
+    for (int c = 0; c < 3; ++c) expected[i + c] = static_cast<uint8_t>((expected[i + c] * m[c] + 127) / 255);
+  EXPECT_EQ(tinted->pixels(), expected);
+  EXPECT_EQ(DrawnTextures(*r), drawn) << "the same copy draws again";
+}
+
 TEST_F(RenderWorldTest, SpritesOffScreenAreNotSentAndTheirPicturesNotDecoded) {
   auto r = host::CreateNullRenderer(64, 64);
   MakeCamera({0, 0, -10});
