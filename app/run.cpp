@@ -18,6 +18,7 @@
 #include "host/data_folder.h"
 #include "host/device.h"
 #include "host/frame_loop.h"
+#include "host/http.h"
 #include "host/input.h"
 #include "host/log.h"
 #include "host/platform.h"
@@ -251,6 +252,8 @@ int Run(const Options& o) {
       Report("the game's content is broken: " + error);
       code = kExitFailed;
     } else {
+      // Frames that do not keep to the clock would run ahead of the client's library loading.
+      if (o.headless && !o.realtime) host::Http::WaitUntilPrepared();
       RunLoop(o, *platform, loop, runner.get());
       // Nothing more is to be heard: the sound output stops (its mixer ends the period it is in,
       // some milliseconds) while the last reports go out and the game is put away.

@@ -141,6 +141,10 @@ void Http::PrepareInBackground() {
   PrepareCurlInBackground();
 }
 
+void Http::WaitUntilPrepared() {
+  WaitForCurlPrepared();
+}
+
 void Http::UseCurl() {
   Use(std::make_unique<CurlHttpBackend>());
 }

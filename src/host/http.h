@@ -94,8 +94,12 @@ class Http {
   static void UseCurl();
   static HttpBackend& Backend();
   // Loads the client's library now on a thread of its own, so that the first request finds it ready;
-  // a run that will go online calls it early. Without it the first request loads it.
+  // a run that will go online calls it early. Without it the first request loads it. Requests made
+  // while it loads wait in the client, a few milliseconds.
   static void PrepareInBackground();
+  // Waits until that loading is done. A run whose frames do not keep to the clock (headless, as fast
+  // as it goes) calls it before its first frame, so its requests go out on the frame they are made.
+  static void WaitUntilPrepared();
 };
 
 // True for an http:// address whose host is 127.0.0.1 (any 127.x), [::1] or localhost.

@@ -114,20 +114,39 @@ LoadedCurl LoadCurl() {
   return {&api, {}};
 }
 
+struct LoadingState {
+  std::mutex mutex;
+  std::shared_future<LoadedCurl> loading;
+};
+
+LoadingState& State() {
+  static LoadingState state;
+  return state;
+}
+
 // One loading for the whole run: started on a thread of its own by PrepareCurlInBackground, or on
 // the first backend's thread when it comes first.
 std::shared_future<LoadedCurl> Loading(std::launch how) {
-  static std::mutex mutex;
-  static std::shared_future<LoadedCurl> loading;
-  std::lock_guard lock(mutex);
-  if (!loading.valid()) loading = std::async(how, LoadCurl).share();
-  return loading;
+  LoadingState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (!s.loading.valid()) s.loading = std::async(how, LoadCurl).share();
+  return s.loading;
 }
 
 }  // namespace
 
 void PrepareCurlInBackground() {
   Loading(std::launch::async);
+}
+
+void WaitForCurlPrepared() {
+  std::shared_future<LoadedCurl> loading;
+  {
+    LoadingState& s = State();
+    std::lock_guard lock(s.mutex);
+    loading = s.loading;
+  }
+  if (loading.valid()) loading.wait();
 }
 
 CurlHttpBackend::CurlHttpBackend(Limits limits) : limits_(limits) {

@@ -12,8 +12,10 @@ namespace host {
 
 struct CurlApi;
 
-// Starts loading libcurl on a thread of its own (once a run); the first backend waits for it.
+// Starts loading libcurl on a thread of its own (once a run); requests made meanwhile wait for it.
 void PrepareCurlInBackground();
+// Waits for a loading PrepareCurlInBackground started (none started: returns at once).
+void WaitForCurlPrepared();
 
 class CurlHttpBackend : public HttpBackend {
  public:
