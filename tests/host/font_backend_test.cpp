@@ -91,4 +91,27 @@ TEST(FontBackend, ATextOfNoWidthIsRefusedWithAReason) {
   EXPECT_NE(error, "");
 }
 
+// Sizes of one file share its bytes: a face must keep drawing after the others from the file are gone.
+TEST(FontBackend, AFaceDrawsOnAfterTheOtherSizesOfItsFileAreClosed) {
+  const std::string path = host::AssetPath("fonts/DejaVuSans-Bold.ttf");
+  std::string error;
+  auto first = host::backend::OpenFont(path, 20, error);
+  auto second = host::backend::OpenFont(path, 32, error);
+  ASSERT_NE(first, nullptr) << error;
+  ASSERT_NE(second, nullptr) << error;
+  first.reset();
+  std::vector<uint8_t> kept, fresh;
+  int w = 0, h = 0, fw = 0, fh = 0;
+  ASSERT_TRUE(second->Render("Conejita 750", w, h, kept, error)) << error;
+  second.reset();
+  auto again = host::backend::OpenFont(path, 32, error);
+  ASSERT_NE(again, nullptr) << error;
+  ASSERT_TRUE(again->Render("Conejita 750", fw, fh, fresh, error)) << error;
+  EXPECT_EQ(w, fw);
+  EXPECT_EQ(h, fh);
+  EXPECT_TRUE(kept == fresh);
+  EXPECT_EQ(host::backend::OpenFont(path + ".missing", 20, error), nullptr);
+  EXPECT_EQ(error, "cannot read the font file");
+}
+
 }  // namespace

@@ -13,6 +13,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -39,6 +45,23 @@ Library& SharedLibrary() {
   return library;
 }
 
+// A font file's bytes, read once for every size opened from it: FreeType maps a file per face, and
+// each mapping's pages count again (the bold face at eight sizes held 1.4 MB more than one copy).
+using FontFile = std::vector<FT_Byte>;
+std::shared_ptr<const FontFile> ReadFontFile(const std::string& path) {
+  static std::mutex mutex;
+  static std::map<std::string, std::weak_ptr<const FontFile>> open;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (auto file = open[path].lock()) return file;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  auto file =
+      std::make_shared<const FontFile>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (file->empty()) return nullptr;
+  open[path] = file;
+  return file;
+}
+
 // Glyphs that numbers are made of: the first number a face shows loads them all, so a counter
 // that reaches a digit for the first time minutes later does not allocate then.
 constexpr char kNumberGlyphs[] = "0123456789.,:+-%";
@@ -54,7 +77,13 @@ class FreeTypeFace final : public FontFace {
     }
     ++lib.faces;
     std::unique_ptr<FreeTypeFace> face(new FreeTypeFace());
-    if (FT_New_Face(lib.handle, path.c_str(), 0, &face->face_) != 0) {
+    face->file_ = ReadFontFile(path);
+    if (!face->file_) {
+      error = "cannot read the font file";
+      return nullptr;
+    }
+    if (FT_New_Memory_Face(lib.handle, face->file_->data(), static_cast<FT_Long>(face->file_->size()), 0,
+                           &face->face_) != 0) {
       face->face_ = nullptr;
       error = "not a font file FreeType can read";
       return nullptr;
@@ -269,6 +298,7 @@ class FreeTypeFace final : public FontFace {
     return true;
   }
 
+  std::shared_ptr<const FontFile> file_;  // the face reads it as long as it lives
   FT_Face face_ = nullptr;
   hb_font_t* shaper_ = nullptr;
   hb_buffer_t* line_ = nullptr;  // reused for every line: its arrays keep their room
