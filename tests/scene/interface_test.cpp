@@ -14,6 +14,7 @@
 #include "scene/game_scene.h"
 #include "scene/kit.h"
 #include "scene/screens.h"
+#include "screen_shape.h"
 
 namespace {
 
@@ -28,11 +29,7 @@ bool Overlap(const host::Rect& a, const host::Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-struct Shape {
-  const char* name;
-  int width, height;
-  host::Rect safe;
-};
+using Shape = test::ScreenShape;
 
 class InterfaceLayout : public testing::TestWithParam<Shape> {
  protected:
@@ -94,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, InterfaceLayout,
                                          Shape{"narrow", 480, 1040, {0, 0, 480, 1040}},
                                          Shape{"notch", 540, 960, {0, 60, 540, 860}},
                                          Shape{"sideNotch", 540, 960, {30, 0, 480, 960}}),
-                         [](const testing::TestParamInfo<Shape>& i) { return i.param.name; });
+                         test::ShapeName);
 
 class InterfaceBehaviour : public InterfaceLayout {};
 
@@ -136,7 +133,7 @@ TEST_P(InterfaceBehaviour, TheAreaRowClosesUpAndMarksTheWatchedView) {
 INSTANTIATE_TEST_SUITE_P(Shapes, InterfaceBehaviour,
                          testing::Values(Shape{"phone", 540, 960, {0, 0, 540, 960}},
                                          Shape{"sideNotch", 540, 960, {30, 0, 480, 960}}),
-                         [](const testing::TestParamInfo<Shape>& i) { return i.param.name; });
+                         test::ShapeName);
 
 TEST(InterfaceParts, FramedPicturesAreSlicedWithTheirBorders) {
   TestWorld w;

@@ -21,6 +21,7 @@
 #include "scene/content.h"
 #include "scene/game_scene.h"
 #include "scene/screens.h"
+#include "screen_shape.h"
 #include "ui/pop_up_manager.h"
 
 namespace {
@@ -109,11 +110,7 @@ TEST_F(MergingScene, ANewStageShowsTheSplashWithItsNameAndDescription) {
   EXPECT_TRUE(w.scene().Find("CurrencyCanvas")->activeSelf());
 }
 
-struct SplashShape {
-  const char* name;
-  int width, height;
-  host::Rect safe;  // pixels from the top-left corner
-};
+using SplashShape = test::ScreenShape;
 
 class SplashOnScreen : public MergingScene, public testing::WithParamInterface<SplashShape> {
  protected:
@@ -209,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SplashOnScreen,
                                          SplashShape{"largest", 1080, 2400, {0, 0, 1080, 2400}},
                                          SplashShape{"notch", 1080, 2400, {0, 140, 1080, 2260}},
                                          SplashShape{"sideNotch", 720, 1600, {60, 0, 600, 1600}}),
-                         [](const testing::TestParamInfo<SplashShape>& i) { return i.param.name; });
+                         test::ShapeName);
 
 // The side buttons hide with the rest of the gameplay interface while the splash shows, so no
 // window can open under the splash's texts, and come back with it.

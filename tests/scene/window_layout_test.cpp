@@ -21,15 +21,12 @@
 #include "scene/content.h"
 #include "scene/game_scene.h"
 #include "scene/screens.h"
+#include "screen_shape.h"
 #include "ui/pop_up_manager.h"
 
 namespace {
 
-struct Shape {
-  const char* name;
-  int width, height;
-  host::Rect safe;  // top-left origin
-};
+using Shape = test::ScreenShape;
 
 // The three phone sizes, each plain and with a notch and rounded corners (a band at the top, a
 // smaller one at the bottom).
@@ -196,7 +193,6 @@ TEST_P(WindowLayout, EveryWindowFitsItsTextsAndKeepsItsPartsApart) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, WindowLayout, testing::ValuesIn(kShapes),
-                         [](const testing::TestParamInfo<Shape>& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(Phones, WindowLayout, testing::ValuesIn(kShapes), test::ShapeName);
 
 }  // namespace
