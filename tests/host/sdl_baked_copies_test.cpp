@@ -314,3 +314,40 @@ TEST_F(BakedCopiesTest, ALookWiderThanTheFrameIsLeftToTheCaller) {
 }
 
 }  // namespace
+
+// The shared picture grows a page (half the frame's height) at a time, rows never crossing from one
+// page to the next: looks placed before and after each growth, and about the pages' edges, keep
+// their pixels, and a short look takes the room a row too tall for a page's end left there.
+TEST_F(BakedCopiesTest, ThePictureGrowsPageByPageAndLooksAcrossPagesKeepTheirPixels) {
+  BakedCopies baked(renderer_, SDL_PIXELFORMAT_ARGB8888, kSide, kSide);  // pages of 160 rows
+  // Rows of 48 for looks 45 tall, six to a row: three rows fill 144 of a page, the fourth goes to
+  // the next page and leaves 16 rows behind.
+  std::vector<SDL_Texture*> tall;
+  for (Uint32 i = 0; i < 24; ++i) tall.push_back(Solid(0xff000000u | (i * 10) << 16 | (255 - i * 10)));
+  const auto at = [](int i) { return SDL_Rect{(i % 6) * 53, (i / 6) * 50, 50, 45}; };
+  int heights[4] = {};
+  for (int i = 0; i < 24; ++i) {
+    ASSERT_TRUE(baked.Draw(Look(tall[static_cast<size_t>(i)], 50, 45), at(i), SDL_BLENDMODE_BLEND)) << i;
+    if (i % 6 == 5) heights[i / 6] = baked.pictureHeight();
+  }
+  EXPECT_EQ(heights[0], 160);
+  EXPECT_EQ(heights[2], 160);
+  EXPECT_EQ(heights[3], 320);  // the fourth row, on a page of its own
+  SDL_Texture* coin = Solid(0xfff0c020u);
+  const SDL_Rect coinAt{0, 250, 12, 12};
+  ASSERT_TRUE(baked.Draw(Look(coin, 12, 12), coinAt, SDL_BLENDMODE_BLEND));
+  EXPECT_EQ(baked.pictureHeight(), 320);  // in what the first page's end had left
+  baked.EndFrame();
+
+  // Drawn again from their places, every look shows its own colour.
+  Clear();
+  for (int i = 0; i < 24; ++i)
+    ASSERT_TRUE(baked.Draw(Look(tall[static_cast<size_t>(i)], 50, 45), at(i), SDL_BLENDMODE_BLEND));
+  ASSERT_TRUE(baked.Draw(Look(coin, 12, 12), coinAt, SDL_BLENDMODE_BLEND));
+  for (Uint32 i = 0; i < 24; ++i) {
+    SCOPED_TRACE(i);
+    ExpectFilled(at(static_cast<int>(i)), 0xff000000u | (i * 10) << 16 | (255 - i * 10));
+  }
+  ExpectFilled(coinAt, 0xfff0c020u);
+  EXPECT_EQ(baked.kept(), 25u);
+}

@@ -114,7 +114,13 @@ size_t BakedCopies::LookHash::operator()(const BakedLook& k) const {
 }
 
 BakedCopies::BakedCopies(SDL_Renderer* renderer, Uint32 format, int frameWidth, int frameHeight)
-    : renderer_(renderer), format_(format), frameWidth_(frameWidth), frameHeight_(frameHeight) {
+    : renderer_(renderer),
+      format_(format),
+      frameWidth_(frameWidth),
+      frameHeight_(frameHeight),
+      // Rows are less than half the frame's height (taller looks have pictures of their own), so
+      // one fits on a page.
+      pageH_(RoundUp(std::max(1, frameHeight / 2), kRowStep)) {
   rows_.reserve(kMaxRows);
   entries_.reserve(kLooks);
   // Entries for as many looks as a busy screen keeps (a window over a full board keeps a few
@@ -131,7 +137,7 @@ BakedCopies::~BakedCopies() {
   for (auto& [look, entry] : entries_)
     if (entry.place.own) SDL_DestroyTexture(entry.place.own);
   for (const Spare& s : spareOwn_) SDL_DestroyTexture(s.picture);
-  if (atlas_) SDL_DestroyTexture(atlas_);
+  for (int i = 0; i < pageCount_; ++i) SDL_DestroyTexture(pages_[static_cast<size_t>(i)]);
 }
 
 bool BakedCopies::Draw(const BakedLook& look, const SDL_Rect& dst, SDL_BlendMode mode) {
@@ -156,15 +162,15 @@ bool BakedCopies::Draw(const BakedLook& look, const SDL_Rect& dst, SDL_BlendMode
   }
   it->second.lastFrame = frame_;
   const Place& p = it->second.place;
-  SDL_Texture* from = p.own ? p.own : atlas_;
-  const SDL_Rect part{p.x, p.y, look.w, look.h};
+  SDL_Texture* from = PictureOf(p);
+  const SDL_Rect part = PartOf(p);
   SDL_SetTextureBlendMode(from, SDL_BLENDMODE_BLEND);
   return SDL_RenderCopy(renderer_, from, &part, &dst) == 0;
 }
 
 bool BakedCopies::Bake(const BakedLook& look, const Place& place) {
-  const Locked from(look.source, format_), onto(place.own ? place.own : atlas_, format_);
-  const SDL_Rect to{place.x, place.y, look.w, look.h};
+  const Locked from(look.source, format_), onto(PictureOf(place), format_);
+  const SDL_Rect to = PartOf(place);
   if (format_ != SDL_PIXELFORMAT_ARGB8888 || !from.ok() || !onto.ok() || look.src.w <= 0 || look.src.h <= 0 ||
       !from.Holds(look.src) || !onto.Holds(to))
     return false;
@@ -265,10 +271,14 @@ BakedCopies::Place BakedCopies::Take(int w, int h) {
     TakeIn(rows_[i], w, h, out);
     return out;
   }
-  // A new row under the others.
-  if (rows_.size() < kMaxRows && (rowsEnd_ + rowH <= atlasH_ || Grow(rowsEnd_ + rowH))) {
-    rows_.push_back(EmptyRow(rowsEnd_, rowH));
-    rowsEnd_ += rowH;
+  // A new row under the others; on the next page when this one has no room for it left, what it
+  // leaves an empty row.
+  const int start =
+      PageOf(rowsEnd_) == PageOf(rowsEnd_ + rowH - 1) ? rowsEnd_ : (PageOf(rowsEnd_) + 1) * pageH_;
+  if (rows_.size() + (start > rowsEnd_ ? 2 : 1) <= kMaxRows && PagesTo(start + rowH)) {
+    if (start > rowsEnd_) rows_.push_back(EmptyRow(rowsEnd_, start - rowsEnd_));
+    rows_.push_back(EmptyRow(start, rowH));
+    rowsEnd_ = start + rowH;
     TakeIn(rows_.back(), w, h, out);
     return out;
   }
@@ -329,14 +339,14 @@ void BakedCopies::Give(const Place& p) {
     ++row->freeCount;
   }
   if (--row->used > 0) return;
-  // An empty row joins the empty rows beside it; empty rows at the end go.
+  // An empty row joins the empty rows beside it on its page; empty rows at the end go.
   *row = EmptyRow(row->y, row->h);
-  if (auto next = row + 1; next != rows_.end() && next->used == 0) {
+  if (auto next = row + 1; next != rows_.end() && next->used == 0 && PageOf(next->y) == PageOf(row->y)) {
     row->h += next->h;
     rows_.erase(next);
     *row = EmptyRow(row->y, row->h);
   }
-  if (row != rows_.begin() && (row - 1)->used == 0) {
+  if (row != rows_.begin() && (row - 1)->used == 0 && PageOf((row - 1)->y) == PageOf(row->y)) {
     auto previous = row - 1;
     *previous = EmptyRow(previous->y, previous->h + row->h);
     rows_.erase(row);
@@ -347,25 +357,14 @@ void BakedCopies::Give(const Place& p) {
   }
 }
 
-bool BakedCopies::Grow(int height) {
-  const int most = 2 * frameHeight_;
-  if (height > most) return false;
-  const int grown = std::min(most, std::max({height, 2 * atlasH_, RoundUp(frameHeight_ / 2, kRowStep)}));
-  SDL_Texture* bigger =
-      SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, frameWidth_, grown);
-  if (!bigger) return false;
-  if (atlas_) {
-    // The places taken keep their pixels where they are.
-    {
-      const Locked from(atlas_, format_), onto(bigger, format_);
-      if (from.ok() && onto.ok())
-        for (int y = 0; y < atlasH_; ++y)
-          std::memcpy(onto.Row(y), from.Row(y), static_cast<size_t>(frameWidth_) * sizeof(Uint32));
-    }
-    SDL_DestroyTexture(atlas_);
+bool BakedCopies::PagesTo(int end) {
+  while (pageCount_ * pageH_ < end) {
+    if (pageCount_ == kMaxPages) return false;
+    SDL_Texture* page =
+        SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, frameWidth_, pageH_);
+    if (!page) return false;
+    pages_[static_cast<size_t>(pageCount_++)] = page;
   }
-  atlas_ = bigger;
-  atlasH_ = grown;
   return true;
 }
 

@@ -12,6 +12,9 @@
 // Places lie in rows of a few heights; as looks come and go the rows empty unevenly, so a shared
 // picture found full is started afresh at the end of that frame (at most once in kRepackFrames
 // frames), the looks still drawn baked again close together.
+// The shared picture is made of pages half the frame's height, added as rows need them: growing
+// copies nothing and never holds an old picture beside a larger new one (that moment was the top
+// of the game's memory), and a screen that needs less than the most keeps less.
 //
 // SDL maps a picture for the picture it was last drawn onto and the way it was last drawn (scaled
 // or not, tinted or not, faded or not, blended how), and allocates whenever either changes. So the
@@ -49,8 +52,8 @@ struct BakedLook {
 class BakedCopies {
  public:
   // Pictures in format, the frame's: SDL_PIXELFORMAT_ARGB8888 (the only one baked; sources in
-  // another are left to the caller). The shared picture is as wide as the frame and grows as looks
-  // need room, to twice the frame's height at most.
+  // another are left to the caller). The shared picture is as wide as the frame and grows page by
+  // page as looks need room, to kMaxPages pages (twice the frame's height) at most.
   BakedCopies(SDL_Renderer* renderer, Uint32 format, int frameWidth, int frameHeight);
   ~BakedCopies();
   BakedCopies(const BakedCopies&) = delete;
@@ -69,11 +72,12 @@ class BakedCopies {
 
   // Looks with a place, and the shared picture's height (tests look).
   size_t kept() const { return entries_.size(); }
-  int pictureHeight() const { return atlasH_; }
+  int pictureHeight() const { return pageCount_ * pageH_; }
 
   static constexpr uint64_t kKeepFrames = 2;
   static constexpr uint64_t kSpareFrames = 60;    // a spare picture of its own is freed after
   static constexpr uint64_t kRepackFrames = 120;  // at most one repacking in so many frames
+  static constexpr int kMaxPages = 4;
 
  private:
   struct LookHash {
@@ -116,7 +120,14 @@ class BakedCopies {
   // The least tall row in use of h to tallest with room for w; null when none.
   Row* RowWithRoom(int w, int h, int tallest);
   Row EmptyRow(int y, int h) const;
-  bool Grow(int height);
+  // Pages enough for rows down to end; false when that is more than kMaxPages.
+  bool PagesTo(int end);
+  int PageOf(int y) const { return y / pageH_; }
+  SDL_Texture* PictureOf(const Place& p) const {
+    return p.own ? p.own : pages_[static_cast<size_t>(PageOf(p.y))];
+  }
+  // Where the place lies on its picture.
+  SDL_Rect PartOf(const Place& p) const { return {p.x, p.own ? p.y : p.y % pageH_, p.w, p.h}; }
   // Draws look at place, unblended; false when the source is not a streaming texture in format_.
   bool Bake(const BakedLook& look, const Place& place);
   void Drop(Map::iterator it);
@@ -130,9 +141,12 @@ class BakedCopies {
   SDL_Renderer* renderer_;
   Uint32 format_;
   int frameWidth_, frameHeight_;
-  SDL_Texture* atlas_ = nullptr;
-  int atlasH_ = 0;
-  std::vector<Row> rows_;  // by y, each starting where the one before ends
+  int pageH_;
+  std::array<SDL_Texture*, kMaxPages> pages_{};
+  int pageCount_ = 0;
+  // By y, each starting where the one before ends, none across two pages (y counts down through
+  // the pages one after the other).
+  std::vector<Row> rows_;
   int rowsEnd_ = 0;
   bool repack_ = false;      // at the end of this frame
   uint64_t nextRepack_ = 0;  // the first frame that may repack
