@@ -172,7 +172,9 @@ TEST(RenderPlatform, TheFirstFrameUnderAnOpaqueCoverDrawsOnlyWhatIsSeen) {
   host::Screen::SetSize(540, 960);
 }
 
-TEST(RenderPlatform, WindowModeDrawsThroughItsFrameTarget) {
+// The software renderer draws straight onto the window's picture: the frame read back is the last
+// one shown, whole, and nothing of the one before it stays.
+TEST(RenderPlatform, WindowModeReadsBackTheLastFrameShown) {
   // The dummy video driver (set for the suite) gives a window without a display.
   TestWorld world;
   auto platform = Platform::Create(Options(PlatformMode::Window, 60, 100));
@@ -180,10 +182,13 @@ TEST(RenderPlatform, WindowModeDrawsThroughItsFrameTarget) {
   EXPECT_EQ(host::Screen::width, 60);
   EXPECT_EQ(host::Screen::safeArea, (Rect{0, 0, 60, 100}));
   platform->Attach(world.loop());
+  int frame = 0;
   int hook = world.loop().AddHook(host::FramePhase::RenderUi, [&] {
-    platform->renderer().FillRect({10, 10, 20, 20}, {1, 1, 0, 1});
+    // The first frames elsewhere than the last.
+    const float y = ++frame < 3 ? 60.0f : 10.0f;
+    platform->renderer().FillRect({10, y, 20, 20}, {1, 1, 0, 1});
   });
-  EXPECT_EQ(platform->Run(world.loop(), {.maxFrames = 2}), 2);
+  EXPECT_EQ(platform->Run(world.loop(), {.maxFrames = 3}), 3);
   std::vector<uint8_t> px;
   int w = 0, h = 0;
   ASSERT_TRUE(platform->renderer().ReadPixels(px, w, h));
@@ -191,6 +196,7 @@ TEST(RenderPlatform, WindowModeDrawsThroughItsFrameTarget) {
   EXPECT_EQ(h, 100);
   render_test::ExpectRgb(px, w, 15, 15, {255, 255, 0});
   render_test::ExpectRgb(px, w, 50, 90, {0, 0, 0});  // no camera: cleared to black
+  render_test::ExpectRgb(px, w, 15, 65, {0, 0, 0});  // where the frames before drew
   world.loop().RemoveHook(hook);
   platform.reset();
   host::Screen::SetSize(540, 960);

@@ -99,6 +99,9 @@ class SdlRenderer final : public Renderer {
         renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!renderer_) Log::Error(std::string("cannot create a renderer for the window: ") + SDL_GetError());
+    SDL_RendererInfo info{};
+    ontoWindow_ =
+        renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     MakeTarget();
     MakeBaked();
   }
@@ -149,7 +152,9 @@ class SdlRenderer final : public Renderer {
     if (!renderer_) return;
     ClearIfPending();
     if (baked_) baked_->EndFrame();
-    if (window_) {
+    if (window_ && ontoWindow_) {
+      SDL_RenderPresent(renderer_);
+    } else if (window_) {
       SDL_SetRenderTarget(renderer_, nullptr);
       SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
       SDL_RenderClear(renderer_);
@@ -447,8 +452,11 @@ class SdlRenderer final : public Renderer {
     if (!renderer_) Log::Error(std::string("cannot create the software renderer: ") + SDL_GetError());
   }
 
+  // An accelerated renderer's window picture is undefined once presented, so its frames are drawn
+  // onto a target and copied to the window; the software renderer's stays as it was drawn, and
+  // drawing straight onto it saves a frame's picture and a full-screen copy each frame.
   void MakeTarget() {
-    if (!renderer_) return;
+    if (!renderer_ || ontoWindow_) return;
     target_ = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, width(), height());
     if (!target_) Log::Error(std::string("cannot create the frame target: ") + SDL_GetError());
   }
@@ -470,6 +478,7 @@ class SdlRenderer final : public Renderer {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;
+  bool ontoWindow_ = false;       // a window's frames drawn straight onto it, without target_
   SDL_Texture* cache_ = nullptr;  // the cached layer
   bool recording_ = false;        // into cache_
   std::unique_ptr<backend::BakedCopies> baked_;
