@@ -158,15 +158,33 @@ BENCHMARK(BM_ProcessToFirstFrameFullBoard)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Peak memory over ten seconds of play on a full board, drawn every frame.
+// Peak memory over ten seconds of play on a full board, with the embedded services. Headless, the
+// frames are stepped as fast as they go and only the closing screenshot's frame is drawn, without
+// sound; in a window (SDL's dummy video driver, OpenAL mixing onto its null output as onto a sound
+// card) every frame is drawn on the clock, 600 of them, and the sound is mixed.
 void BM_ProcessPeakMemoryInPlay(benchmark::State& state) {
   FullBoardFolder folder;
+  if (state.range(0) == 1) {
+    TimeProcess(
+        state,
+        [&] {
+          return std::vector<std::string>{kGame, "--data-dir", folder.path(), "--frames", "600"};
+        },
+        kNoDevices);
+    return;
+  }
   TimeProcess(state, [&] {
     return std::vector<std::string>{kGame,       "--headless", "--data-dir",   folder.path(),
                                     "--seconds", "10",         "--screenshot", "/tmp/pux-in-play.png"};
   });
 }
-BENCHMARK(BM_ProcessPeakMemoryInPlay)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessPeakMemoryInPlay)
+    ->ArgName("window")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The floor's frame of copies full-screen copies (as pux_floor takes them); the time is the floor's
 // own mean over 300 frames.
