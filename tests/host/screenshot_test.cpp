@@ -14,6 +14,7 @@
 #include "host/file_text.h"
 #include "host/log.h"
 #include "host/render.h"
+#include "render_test_util.h"
 #include "temp_folder.h"
 
 namespace {
@@ -78,6 +79,27 @@ TEST(Screenshot, AWriteThatFailsPartWayIsReportedAndLeavesThePreviousFile) {
   EXPECT_TRUE(log.HasError("screenshot " + path + ": cannot write: ")) << "no error naming the file";
   EXPECT_EQ(host::ReadFileText(path), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary is left";
+}
+
+// Reading turns clipping off (it would limit the read too); a screenshot taken inside a clip leaves
+// it in force for what is drawn after.
+TEST(Screenshot, AClipInForceStaysInForce) {
+  test::TempFolder dir;
+  auto r = host::CreateSoftwareRenderer(64, 40);
+  DrawNoise(*r, 64, 40);
+  r->BeginFrame(host::Color{0, 0, 1, 1});
+  r->PushClip({0, 0, 32, 40});
+  ASSERT_TRUE(r->Screenshot(dir / "shot.png"));
+  r->FillRect({0, 0, 64, 40}, host::Color{1, 0, 0, 1});
+  r->PopClip();
+  r->EndFrame();
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(r->ReadPixels(px, w, h));
+  for (int y : {0, 20, 39}) {
+    render_test::ExpectRgb(px, w, 10, y, {255, 0, 0});
+    render_test::ExpectRgb(px, w, 50, y, {0, 0, 255});
+  }
 }
 
 }  // namespace
