@@ -16,6 +16,7 @@
 #include "host/assert.h"
 #include "host/log.h"
 #include "host/output_file.h"
+#include "host/png_writer.h"
 #include "host/render_backend.h"
 
 namespace host {
@@ -24,6 +25,9 @@ namespace {
 // Texts a font keeps rendered at most; beyond, the least recently used one makes room even when it
 // was drawn in this frame (a frame never shows this many).
 constexpr size_t kTextCacheMax = 1024;
+// Rows a screenshot reads back and encodes at a time: a seventieth of the tallest frame, and few
+// enough that the read-back costs no more than the encoder's own state.
+constexpr int kScreenshotBandRows = 32;
 
 bool ReadPicture(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgba, std::string& why);
 
@@ -714,20 +718,31 @@ bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
 }
 
 bool Renderer::Screenshot(const std::string& path) {
-  std::vector<uint8_t> rgba;
-  int w = 0, h = 0;
-  if (!OnReadPixels(rgba, w, h)) {
+  const int w = width_, h = height_;
+  // A band of rows at a time through one small buffer, read and encoded in turn: the whole frame
+  // would be megabytes.
+  const int band = std::clamp(h, 0, kScreenshotBandRows);
+  std::vector<uint8_t> rows(static_cast<size_t>(std::max(w, 0)) * band * 4);
+  if (w <= 0 || h <= 0 || !OnReadRows(0, band, rows.data())) {
     Log::Error("screenshot " + path + ": this renderer draws no pixels");
     return false;
   }
-  // Written as it is encoded, never whole in memory, through OutputFileWriter, which reports a full
-  // disk and never replaces anything but a regular file.
+  // Written as it is encoded, through OutputFileWriter, which reports a full disk and never replaces
+  // anything but a regular file.
   OutputFileWriter out(path);
-  std::string error;
-  const bool encoded = backend::EncodePng(
-      w, h, rgba.data(), [&out](std::string_view piece) { return out.Write(piece); }, error);
-  if (!encoded && !error.empty()) {
-    Log::Error("screenshot " + path + ": cannot encode: " + error);
+  PngWriter png(w, h, [&out](std::string_view piece) { return out.Write(piece); });
+  bool encoded = true;
+  for (int y = 0; encoded && y < h; y += band) {
+    const int n = std::min(band, h - y);
+    if (y > 0 && !OnReadRows(y, n, rows.data())) {
+      Log::Error("screenshot " + path + ": cannot read the frame back");
+      return false;
+    }
+    encoded = png.AddRows(rows.data(), n);
+  }
+  if (encoded) encoded = png.Finish();
+  if (!encoded && !png.error().empty()) {
+    Log::Error("screenshot " + path + ": cannot encode: " + png.error());
     return false;
   }
   if (std::string e = out.Finish(); !e.empty()) {

@@ -318,6 +318,9 @@ class Renderer {
   virtual void OnFillRect(Rect rect, Color color) = 0;
   virtual void OnClip(const Rect* rect) = 0;  // null: no clipping
   virtual bool OnReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+  // Rows y to y + rows - 1 of the last finished frame into rgba (rows × width() pixels); false as
+  // OnReadPixels is.
+  virtual bool OnReadRows(int y, int rows, uint8_t* rgba) = 0;
   virtual void DestroyNative(void* native) = 0;
   // The cached layer: start drawing into the offscreen picture (cleared to clear), false when the
   // backend cannot; finish and copy it onto the frame; copy the finished one onto the frame.

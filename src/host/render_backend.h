@@ -18,6 +18,8 @@
 //    - OnEndFrame(): the frame is finished (shown, for a window); OnReadPixels must return it.
 //    - OnReadPixels(rgba, w, h): the last finished frame, RGBA top row first; false when the
 //      backend draws no pixels (then drawsPixels() is false too).
+//    - OnReadRows(y, rows, rgba): a band of rows of that frame, the same way (screenshots are
+//      read and encoded a band at a time, never the whole frame at once).
 //    - DestroyNative(native): free a backend copy made through NativeOf.
 //    - Optional: OnResize() (width()/height() already changed), and the cached layer
 //      (OnCacheBegin(clear): draw into an offscreen picture of the frame's size cleared to clear;
@@ -32,10 +34,9 @@
 // 3. The makers the platform calls: CreateSoftwareRenderer (render.h, real pixels with no display)
 //    and a window renderer (backends/sdl/sdl_renderer.h); CreateNullRenderer is backends/null's.
 //
-// Ready-made: backends/sdl (SDL2, SDL_image: window, software surface, PNG), backends/freetype
+// Ready-made: backends/sdl (SDL2, SDL_image: window, software surface, decoding PNG), backends/freetype
 // (TrueType text) and backends/null (draws nothing; tests read the renderer's stats instead of pixels).
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -51,10 +52,6 @@ bool DecodeImage(std::span<const uint8_t> bytes, int& width, int& height, std::v
 // Frees what the picture library keeps per thread (its error text); a helper thread that decoded
 // pictures calls it before it ends, since the library cleans up only after threads of its own.
 void EndPictureThread();
-// Encodes RGBA pixels (top row first, tightly packed) as a PNG file's bytes, handed to write piece
-// by piece as they are made; a write that answers false ends the encoding (false, error empty).
-bool EncodePng(int width, int height, const uint8_t* rgba, const std::function<bool(std::string_view)>& write,
-               std::string& error);
 
 // One TrueType font at one pixel size. Measuring and rendering a text whose glyphs the face has
 // shown before should allocate nothing: texts change every few frames.

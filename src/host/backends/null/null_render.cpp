@@ -16,6 +16,7 @@ class NullRenderer final : public Renderer {
   void OnFillRect(Rect, Color) override {}
   void OnClip(const Rect*) override {}
   bool OnReadPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
+  bool OnReadRows(int, int, uint8_t*) override { return false; }
   void DestroyNative(void*) override {}
 };
 

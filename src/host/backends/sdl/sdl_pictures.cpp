@@ -1,4 +1,4 @@
-// Pictures through SDL_image (see host/render_backend.h).
+// Pictures decoded through SDL_image (see host/render_backend.h).
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -38,53 +38,6 @@ bool DecodeImage(std::span<const uint8_t> bytes, int& width, int& height, std::v
     return false;
   }
   return TakeSurface(surface, width, height, rgba, error);
-}
-
-bool EncodePng(int width, int height, const uint8_t* rgba, const std::function<bool(std::string_view)>& write,
-               std::string& error) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,
-                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    error = SDL_GetError();
-    return false;
-  }
-  SDL_RWops* out = SDL_AllocRW();
-  if (!out) {
-    error = SDL_GetError();
-    SDL_FreeSurface(surface);
-    return false;
-  }
-  // Where the bytes go, and how many went.
-  struct Sink {
-    const std::function<bool(std::string_view)>* write;
-    Sint64 written = 0;
-    bool refused = false;
-  } sink{&write};
-  out->hidden.unknown.data1 = &sink;
-  out->size = [](SDL_RWops* rw) -> Sint64 { return static_cast<Sink*>(rw->hidden.unknown.data1)->written; };
-  out->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
-    // Only asking where the end is: the encoder writes straight through.
-    const Sint64 end = static_cast<Sink*>(rw->hidden.unknown.data1)->written;
-    return offset == 0 && whence != RW_SEEK_SET ? end : SDL_SetError("cannot seek in a PNG being written");
-  };
-  out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-  out->write = [](SDL_RWops* rw, const void* bytes, size_t size, size_t count) -> size_t {
-    auto* to = static_cast<Sink*>(rw->hidden.unknown.data1);
-    if (to->refused || !(*to->write)(std::string_view(static_cast<const char*>(bytes), size * count))) {
-      to->refused = true;
-      return 0;
-    }
-    to->written += static_cast<Sint64>(size * count);
-    return count;
-  };
-  out->close = [](SDL_RWops* rw) -> int {
-    SDL_FreeRW(rw);
-    return 0;
-  };
-  const bool ok = IMG_SavePNG_RW(surface, out, 1) == 0 && !sink.refused;
-  if (!ok && !sink.refused) error = IMG_GetError();
-  SDL_FreeSurface(surface);
-  return ok;
 }
 
 }  // namespace host::backend

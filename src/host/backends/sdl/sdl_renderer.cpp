@@ -226,13 +226,24 @@ class SdlRenderer final : public Renderer {
 
   bool OnReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override {
     if (!renderer_ || framesDrawn() == 0) return false;
-    if (target_) SDL_SetRenderTarget(renderer_, target_);
     width = this->width();
     height = this->height();
     rgba.resize(static_cast<size_t>(width) * height * 4);
+    return ReadRect(nullptr, rgba.data());
+  }
+
+  bool OnReadRows(int y, int rows, uint8_t* rgba) override {
+    if (!renderer_ || framesDrawn() == 0) return false;
+    const SDL_Rect band{0, y, width(), rows};
+    return ReadRect(&band, rgba);
+  }
+
+  // The last finished frame's pixels in rect (null: all of it), RGBA.
+  bool ReadRect(const SDL_Rect* rect, uint8_t* rgba) {
+    if (target_) SDL_SetRenderTarget(renderer_, target_);
     // Clipping limits reading too.
     SDL_RenderSetClipRect(renderer_, nullptr);
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+    bool ok = SDL_RenderReadPixels(renderer_, rect, SDL_PIXELFORMAT_RGBA32, rgba, width() * 4) == 0;
     if (!ok) Log::Error(std::string("cannot read the frame back: ") + SDL_GetError());
     if (clipping()) {
       Rect clip = currentClip();
