@@ -274,9 +274,11 @@ struct LoopbackHttpBackend::Transfer {
     size_t eol = text.find('\n');
     std::string_view first = Trim(text.substr(0, eol));
     // HTTP/d.d SSS[ reason]
-    if (first.size() < 12 || !first.starts_with("HTTP/") || !std::isdigit(static_cast<unsigned char>(first[5])) ||
-        first[6] != '.' || !std::isdigit(static_cast<unsigned char>(first[7])) || first[8] != ' ' ||
-        !std::all_of(first.begin() + 9, first.begin() + 12, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) ||
+    if (first.size() < 12 || !first.starts_with("HTTP/") ||
+        !std::isdigit(static_cast<unsigned char>(first[5])) || first[6] != '.' ||
+        !std::isdigit(static_cast<unsigned char>(first[7])) || first[8] != ' ' ||
+        !std::all_of(first.begin() + 9, first.begin() + 12,
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) ||
         (first.size() > 12 && first[12] != ' ')) {
       Fail(kNotHttp);
       return;
@@ -294,13 +296,15 @@ struct LoopbackHttpBackend::Transfer {
       std::string_view header = Trim(raw);
       if (header.empty()) break;
       size_t colon = header.find(':');
-      if (colon == 0 || colon == std::string_view::npos || header.substr(0, colon).find_first_of(" \t") != std::string_view::npos) {
+      if (colon == 0 || colon == std::string_view::npos ||
+          header.substr(0, colon).find_first_of(" \t") != std::string_view::npos) {
         Fail(kNotHttp);
         return;
       }
       std::string_view name = header.substr(0, colon), value = Trim(header.substr(colon + 1));
       if (EqualsNoCase(name, "content-length")) {
-        if (value.empty() || value.size() > 18 || value.find_first_not_of("0123456789") != std::string_view::npos) {
+        if (value.empty() || value.size() > 18 ||
+            value.find_first_not_of("0123456789") != std::string_view::npos) {
           Fail(kNotHttp);
           return;
         }
@@ -336,7 +340,8 @@ struct LoopbackHttpBackend::Transfer {
       FollowRedirect(location);
       return;
     }
-    if (method == HttpMethod::Head || status == 204 || status == 304 || (hasLength && length == 0 && !chunked)) {
+    if (method == HttpMethod::Head || status == 204 || status == 304 ||
+        (hasLength && length == 0 && !chunked)) {
       Succeed();
       return;
     }
@@ -431,7 +436,8 @@ struct LoopbackHttpBackend::Transfer {
     switch (chunk) {
       case Chunk::Size: {
         text = Trim(text.substr(0, text.find(';')));
-        if (text.empty() || text.size() > 15 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) {
+        if (text.empty() || text.size() > 15 ||
+            text.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos) {
           Fail(kNotHttp);
           return taken;
         }
@@ -501,8 +507,9 @@ void LoopbackHttpBackend::Start(const std::shared_ptr<HttpRequest>& request) {
 bool LoopbackHttpBackend::HasRoomFor(const Transfer& t) const {
   long open = 0;
   for (const auto& other : transfers_)
-    if (other.get() != &t && other->phase != Transfer::Phase::Waiting && other->phase != Transfer::Phase::Done &&
-        other->target.authority == t.target.authority && other->target.port == t.target.port)
+    if (other.get() != &t && other->phase != Transfer::Phase::Waiting &&
+        other->phase != Transfer::Phase::Done && other->target.authority == t.target.authority &&
+        other->target.port == t.target.port)
       ++open;
   return open < std::max(1L, limits_.connectionsPerHost);
 }
@@ -622,13 +629,14 @@ void LoopbackHttpBackend::CheckTime(Transfer& t, Clock::time_point now) {
   using Phase = Transfer::Phase;
   if (t.phase == Phase::Done) return;
   const auto seconds = [](long s) { return std::chrono::seconds(s); };
-  if (auto r = t.request.lock(); r && r->timeoutSeconds() > 0 && now - t.started >= seconds(r->timeoutSeconds())) {
+  if (auto r = t.request.lock();
+      r && r->timeoutSeconds() > 0 && now - t.started >= seconds(r->timeoutSeconds())) {
     t.Fail("timed out after " + std::to_string(r->timeoutSeconds()) + " s");
     return;
   }
   if (t.phase == Phase::Connecting && now - t.connectStarted >= seconds(limits_.connectTimeoutSeconds)) {
-    t.Fail("could not connect to " + t.target.host + " port " + std::to_string(t.target.port) + ": timed out after " +
-           std::to_string(limits_.connectTimeoutSeconds) + " s");
+    t.Fail("could not connect to " + t.target.host + " port " + std::to_string(t.target.port) +
+           ": timed out after " + std::to_string(limits_.connectTimeoutSeconds) + " s");
     return;
   }
   if ((t.phase == Phase::Sending || t.phase == Phase::Head || t.phase == Phase::Body) &&
