@@ -1,9 +1,12 @@
 // What keeps a fetch from hanging or leaking out in the clear: the stall limit for a server that
 // accepts and never answers or stops halfway, and plain http only to this machine.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "host/http.h"
 #include "http_test_support.h"
@@ -43,7 +46,7 @@ TEST_P(HttpStall, AFetchWithoutTimeOutStillEndsWhenTheServerSaysNothing) {
 // said kept out of the result.
 TEST_P(HttpStall, AReplyThatStopsHalfwayEnds) {
   http_test::RawServer server([](http_test::RawServer& s, int fd, const std::string&) {
-    http_test::WriteAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc");
+    http_test::WriteAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\na");
     s.WaitForTurn();
   });
   auto r = Http::Get(server.Url("/AdData.csv"));
@@ -51,6 +54,31 @@ TEST_P(HttpStall, AReplyThatStopsHalfwayEnds) {
   EXPECT_FALSE(r->result().ok);
   EXPECT_EQ(r->result().body, "");
   EXPECT_FALSE(r->result().error.empty());
+}
+
+// A server whose queue of connections is full never completes another: the connection gives up.
+TEST_P(HttpStall, AConnectionThatNeverCompletesGivesUp) {
+  GetParam().use(host::HttpLimits{1, 5});
+  int port = 0;
+  const int listener = http_test::LoopbackListener(port, AF_INET, 0);
+  ASSERT_GE(listener, 0);
+  // Nobody accepts: these fill the queue, and the kernel drops what comes after them.
+  std::vector<int> fillers;
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  for (int i = 0; i < 3; ++i) {
+    fillers.push_back(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+    connect(fillers.back(), reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  }
+  auto r = Http::Get("http://127.0.0.1:" + std::to_string(port) + "/AdData.csv");
+  ASSERT_TRUE(http_test::PollUntil([&] { return r->done(); }));
+  for (int fd : fillers) close(fd);
+  close(listener);
+  EXPECT_FALSE(r->result().ok);
+  EXPECT_EQ(r->result().status, 0);
+  EXPECT_NE(r->result().error.find("onnect"), std::string::npos) << r->result().error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Clients, HttpStall, ::testing::ValuesIn(http_test::kClients), http_test::ClientName);

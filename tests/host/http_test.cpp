@@ -476,6 +476,39 @@ TEST_P(RawReplies, RequestsToAHostWaitForAFreeConnection) {
   for (auto& r : requests) EXPECT_TRUE(r->result().ok) << r->result().error;
 }
 
+// A report larger than the socket takes at once goes out over several polls, whole and in order.
+TEST_P(RawReplies, ALargeBodyIsSentWhole) {
+  RawServer server([](RawServer&, int fd, const std::string& request) {
+    const std::string size = std::to_string(request.size() - request.find("\r\n\r\n") - 4);
+    http_test::WriteAll(
+        fd, "HTTP/1.1 201 Created\r\nContent-Length: " + std::to_string(size.size()) + "\r\n\r\n" + size);
+  });
+  std::string body = "[";
+  for (int i = 0; body.size() < (16u << 20); ++i) body += "{\"event\":" + std::to_string(i) + "},";
+  body.back() = ']';
+  HttpResult r = Finish(Http::PostJson(server.Url("/Interact/event"), body));
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.body, std::to_string(body.size()));
+  const std::string request = server.requests().at(0);
+  EXPECT_TRUE(request.ends_with("\r\n\r\n" + body));
+}
+
+// localhost is either address of this machine: a server only on ::1 is found, and [::1] is one too.
+TEST_P(RawReplies, ServersOnIpv6AreFoundByNameAndByNumber) {
+  RawServer server(
+      [](RawServer&, int fd, const std::string&) {
+        http_test::WriteAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello");
+      },
+      AF_INET6);
+  if (!server.valid()) GTEST_SKIP() << "this machine has no IPv6 loopback";
+  for (const std::string host : {"localhost", "[::1]"}) {
+    SCOPED_TRACE(host);
+    HttpResult r = Finish(Http::Get("http://" + host + ":" + std::to_string(server.port()) + "/x"));
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.body, "hello");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Clients, RawReplies, ::testing::ValuesIn(http_test::kClients),
                          http_test::ClientName);
 

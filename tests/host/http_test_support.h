@@ -78,17 +78,30 @@ inline void Trickle(int fd, std::string_view s) {
   }
 }
 
-// A socket listening on a free port of 127.0.0.1 (the kernel accepts connections to it at once).
-inline int LoopbackListener(int& port) {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  listen(fd, 16);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  port = ntohs(addr.sin_port);
+// A socket listening on a free port of 127.0.0.1 (or ::1, -1 when this machine has no IPv6), with
+// room for `backlog` connections the kernel completes before anyone accepts them.
+inline int LoopbackListener(int& port, int family = AF_INET, int backlog = 16) {
+  int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_storage storage{};
+  socklen_t len = 0;
+  if (family == AF_INET6) {
+    auto* a = reinterpret_cast<sockaddr_in6*>(&storage);
+    a->sin6_family = AF_INET6;
+    a->sin6_addr = in6addr_loopback;
+    len = sizeof *a;
+  } else {
+    auto* a = reinterpret_cast<sockaddr_in*>(&storage);
+    a->sin_family = AF_INET;
+    a->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    len = sizeof *a;
+  }
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&storage), len) != 0 || listen(fd, backlog) != 0) {
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  getsockname(fd, reinterpret_cast<sockaddr*>(&storage), &len);
+  port = ntohs(family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&storage)->sin6_port
+                                  : reinterpret_cast<sockaddr_in*>(&storage)->sin_port);
   return fd;
 }
 
@@ -99,9 +112,10 @@ class RawServer {
  public:
   using Handler = std::function<void(RawServer& server, int fd, const std::string& request)>;
 
-  explicit RawServer(Handler handler) : handler_(std::move(handler)) {
-    listen_ = LoopbackListener(port_);
-    acceptor_ = std::thread([this] { Accept(); });
+  // On ::1 instead when family is AF_INET6: valid() is false when this machine has no IPv6.
+  explicit RawServer(Handler handler, int family = AF_INET) : handler_(std::move(handler)) {
+    listen_ = LoopbackListener(port_, family);
+    if (listen_ >= 0) acceptor_ = std::thread([this] { Accept(); });
   }
   ~RawServer() {
     {
@@ -109,13 +123,14 @@ class RawServer {
       stopping_ = true;
     }
     turns_.notify_all();
-    acceptor_.join();
+    if (acceptor_.joinable()) acceptor_.join();
     for (std::thread& t : connections_) t.join();
-    close(listen_);
+    if (listen_ >= 0) close(listen_);
   }
   RawServer(const RawServer&) = delete;
   RawServer& operator=(const RawServer&) = delete;
 
+  bool valid() const { return listen_ >= 0; }
   int port() const { return port_; }
   std::string Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;

@@ -357,7 +357,7 @@ struct LoopbackHttpBackend::Transfer {
       }
       body = Body::Length;
       remaining = length;
-      reply.reserve(length);
+      reply.reserve(static_cast<size_t>(std::min<uint64_t>(length, 1u << 20)));  // a promise, not yet bytes
     } else {
       body = Body::ToClose;
     }
@@ -508,7 +508,7 @@ bool LoopbackHttpBackend::HasRoomFor(const Transfer& t) const {
   long open = 0;
   for (const auto& other : transfers_)
     if (other.get() != &t && other->phase != Transfer::Phase::Waiting &&
-        other->phase != Transfer::Phase::Done && other->target.authority == t.target.authority &&
+        other->phase != Transfer::Phase::Done && other->target.host == t.target.host &&
         other->target.port == t.target.port)
       ++open;
   return open < std::max(1L, limits_.connectionsPerHost);
