@@ -81,7 +81,10 @@ bool OnlineServices::Start(const Options& options, std::string& error) {
     return true;
   }
   if (settings_.anyAddress()) {
-    host::Http::PrepareInBackground();
+    // libcurl only when some address needs it (one that is not plain http to this machine).
+    const ServiceSettings& s = settings_;
+    host::Http::PrepareInBackground({s.gameDataUrl, s.codesUrl, s.analyticsUrl, s.probeUrl, s.apiCountryIsUrl,
+                                     s.freeIPApiUrl, s.ipWhoIsUrl, s.ipApiCoUrl});
     host::Log::Info("online services: game data at " + RedactUrl(settings_.gameDataUrl));
     return true;
   }
@@ -102,9 +105,7 @@ bool OnlineServices::Start(const Options& options, std::string& error) {
       started.server.reset();
       return started;  // the run goes offline
     }
-    // The client's library after the server's, not beside it: loading one library waits for
-    // another anyway, and the server is wanted first.
-    host::Http::PrepareInBackground();
+    // Every address is then plain http to this machine, which the client fetches without libcurl.
     return started;
   });
   return true;

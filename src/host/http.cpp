@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/backends/curl/curl_http.h"
+#include "host/backends/loopback/loopback_http.h"
 #include "host/frame_hook.h"
 
 namespace host {
@@ -19,6 +20,33 @@ HttpState& State() {
   static HttpState state;
   return state;
 }
+
+// The real client. What the game fetches on the embedded services is all plain http to this machine,
+// which needs no library: libcurl (and the TLS and other libraries it brings, megabytes) is loaded
+// only when a request for anything else comes.
+class DefaultHttpBackend : public HttpBackend {
+ public:
+  explicit DefaultHttpBackend(HttpLimits limits) : limits_(limits), loopback_(limits) {}
+
+  void Start(const std::shared_ptr<HttpRequest>& request) override {
+    if (IsLoopbackHttp(request->url())) {
+      loopback_.Start(request);
+      return;
+    }
+    if (!curl_) curl_ = std::make_unique<CurlHttpBackend>(limits_);
+    curl_->Start(request);
+  }
+  void Poll() override {
+    loopback_.Poll();
+    if (curl_) curl_->Poll();
+  }
+  size_t activeCount() const override { return loopback_.activeCount() + (curl_ ? curl_->activeCount() : 0); }
+
+ private:
+  HttpLimits limits_;
+  LoopbackHttpBackend loopback_;
+  std::unique_ptr<CurlHttpBackend> curl_;
+};
 
 // Gives Start the right to complete a request it refuses before any backend sees it.
 struct Refusal : HttpBackend {
@@ -137,21 +165,25 @@ void Http::Use(std::unique_ptr<HttpBackend> backend) {
   State().backend = std::move(backend);
 }
 
-void Http::PrepareInBackground() {
-  PrepareCurlInBackground();
+void Http::PrepareInBackground(std::initializer_list<std::string_view> addresses) {
+  for (std::string_view url : addresses) {
+    if (url.empty() || IsLoopbackHttp(url)) continue;
+    PrepareCurlInBackground();
+    return;
+  }
 }
 
 void Http::WaitUntilPrepared() {
   WaitForCurlPrepared();
 }
 
-void Http::UseCurl() {
-  Use(std::make_unique<CurlHttpBackend>());
+void Http::UseDefault(HttpLimits limits) {
+  Use(std::make_unique<DefaultHttpBackend>(limits));
 }
 
 HttpBackend& Http::Backend() {
   HttpState& s = State();
-  if (!s.backend) s.backend = std::make_unique<CurlHttpBackend>();
+  if (!s.backend) s.backend = std::make_unique<DefaultHttpBackend>(HttpLimits{});
   return *s.backend;
 }
 

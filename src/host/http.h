@@ -12,6 +12,8 @@
 // such a request fails at once with the reason. Dropping the last reference to a request (also by destroying
 // the routine that awaits it) abandons it: the transfer is stopped and released at the next poll.
 #include <coroutine>
+#include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,7 +57,26 @@ class HttpRequest {
   HttpResult result_;
 };
 
-// The transport under Http. Engine-internal: curl for the game, null for tests.
+// What every transport keeps to, so that no request can hang or fill memory.
+// A request that sets no time-out of its own must still end: a server that never completes the
+// connection gives up after connectTimeoutSeconds, and one that accepts and then sends nothing
+// (fewer than kHttpStallBytesPerSecond for stallSeconds in a row) is dropped as stalled. A slow but
+// moving download is never cut.
+struct HttpLimits {
+  long connectTimeoutSeconds = 15;
+  long stallSeconds = 30;
+  // Further requests to a host wait for one of its connections: a small server (the embedded one
+  // keeps a thread per connection) is never asked for more than it has.
+  long connectionsPerHost = 4;
+};
+inline constexpr long kHttpStallBytesPerSecond = 1;
+// Bodies larger than this fail instead of filling memory.
+inline constexpr size_t kHttpMaxBodyBytes = 64u << 20;
+// What a request still in flight completes with when its client is closed.
+inline constexpr const char* kHttpClosedError = "cancelled: the HTTP client was closed";
+
+// The transport under Http. Engine-internal: the game's own client for plain http to this machine
+// (LoopbackHttpBackend), curl for the rest, null for tests.
 class HttpBackend {
  public:
   virtual ~HttpBackend() = default;
@@ -89,16 +110,21 @@ class Http {
   // run that ends waits for. A read is not: nothing will use its answer any more.
   static size_t sendingCount();
 
-  // Installs a backend; requests of the previous one complete as failures. The default is curl.
+  // Installs a backend; requests of the previous one complete as failures. The default is the real
+  // client: plain http to this machine on the game's own sockets (no library to load), anything else
+  // on libcurl, which is loaded when the first such request comes.
   static void Use(std::unique_ptr<HttpBackend> backend);
-  static void UseCurl();
+  static void UseDefault(HttpLimits limits = {});
+  static void UseCurl() { UseDefault(); }  // the real client; the name older callers know
   static HttpBackend& Backend();
-  // Loads the client's library now on a thread of its own, so that the first request finds it ready;
-  // a run that will go online calls it early. Without it the first request loads it. Requests made
-  // while it loads wait in the client, a few milliseconds.
-  static void PrepareInBackground();
-  // Waits until that loading is done. A run whose frames do not keep to the clock (headless, as fast
-  // as it goes) calls it before its first frame, so its requests go out on the frame they are made.
+  // When one of these addresses needs libcurl (anything but plain http to this machine), loads it now
+  // on a thread of its own, so that the first such request finds it ready; a run that will go online
+  // calls it early with its addresses. Without it the first request loads it. Requests made while it
+  // loads wait in the client, a few milliseconds.
+  static void PrepareInBackground(std::initializer_list<std::string_view> addresses);
+  // Waits until that loading is done (none started: returns at once). A run whose frames do not keep
+  // to the clock (headless, as fast as it goes) calls it before its first frame, so its requests go
+  // out on the frame they are made.
   static void WaitUntilPrepared();
 };
 

@@ -172,11 +172,10 @@ bool CurlHttpBackend::Open() {
 
 CurlHttpBackend::~CurlHttpBackend() {
   for (const std::weak_ptr<HttpRequest>& w : waiting_)
-    if (auto r = w.lock()) Finish(*r, HttpResult{false, 0, {}, "cancelled: the HTTP client was closed"});
+    if (auto r = w.lock()) Finish(*r, HttpResult{false, 0, {}, kHttpClosedError});
   if (!multi_) return;
   for (auto& t : transfers_) {
-    if (auto r = t->request.lock())
-      Finish(*r, HttpResult{false, 0, {}, "cancelled: the HTTP client was closed"});
+    if (auto r = t->request.lock()) Finish(*r, HttpResult{false, 0, {}, kHttpClosedError});
     curl_->multi_remove_handle(Multi(multi_), t->easy);
     curl_->easy_cleanup(t->easy);
     curl_->slist_free_all(t->headers);

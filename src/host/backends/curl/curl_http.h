@@ -1,8 +1,8 @@
 #pragma once
-// HTTP backend on libcurl's multi interface (engine-internal). libcurl and the libraries it brings
-// (TLS, and what it can speak besides HTTP) are a third of what the program would load at its start,
-// and a run offline never needs them: the library is loaded when the first backend is made, or
-// beforehand on a thread of its own (PrepareCurlInBackground).
+// HTTP backend on libcurl's multi interface (engine-internal), for https. libcurl and the libraries
+// it brings (TLS, and what it can speak besides HTTP) are a third of what the program would load at
+// its start, and a run offline or on the embedded services never needs them: the library is loaded
+// when the first backend is made, or beforehand on a thread of its own (PrepareCurlInBackground).
 #include <memory>
 #include <vector>
 
@@ -19,20 +19,9 @@ void WaitForCurlPrepared();
 
 class CurlHttpBackend : public HttpBackend {
  public:
-  // Bodies larger than this fail instead of filling memory.
-  static constexpr size_t kMaxBodyBytes = 64u << 20;
-  // A request that sets no time-out of its own must still end: a server that never completes the
-  // connection gives up after Limits::connectTimeoutSeconds, and one that accepts and then sends nothing
-  // (fewer than kStallBytesPerSecond for Limits::stallSeconds in a row) is dropped as stalled. A slow but
-  // moving download is never cut.
-  struct Limits {
-    long connectTimeoutSeconds = 15;
-    long stallSeconds = 30;
-    // Further requests to a host wait for one of its connections: a small server (the embedded one
-    // keeps a thread per kept-alive connection) is never asked for more than it has.
-    long connectionsPerHost = 4;
-  };
-  static constexpr long kStallBytesPerSecond = 1;
+  static constexpr size_t kMaxBodyBytes = kHttpMaxBodyBytes;
+  using Limits = HttpLimits;
+  static constexpr long kStallBytesPerSecond = kHttpStallBytesPerSecond;
 
   CurlHttpBackend() : CurlHttpBackend(Limits{}) {}
   explicit CurlHttpBackend(Limits limits);
