@@ -48,7 +48,7 @@ void OnlineServices::Stop() {
   if (starting_.valid()) server_ = std::move(starting_.get().server);  // a run that ended early
   if (!server_) return;
   Drain(2.0);
-  // Closing the client's kept-alive connections lets the server's workers end at once.
+  // Closing the client's connections (those curl keeps alive) lets the server's workers end at once.
   host::Http::Use(nullptr);
   // Its workers and its store (whose last commit waits for the disk) end on a thread of their own.
   stopping_ = std::thread([server = std::move(server_)] { server->Stop(); });
@@ -82,9 +82,7 @@ bool OnlineServices::Start(const Options& options, std::string& error) {
   }
   if (settings_.anyAddress()) {
     // libcurl only when some address needs it (one that is not plain http to this machine).
-    const ServiceSettings& s = settings_;
-    host::Http::PrepareInBackground({s.gameDataUrl, s.codesUrl, s.analyticsUrl, s.probeUrl, s.apiCountryIsUrl,
-                                     s.freeIPApiUrl, s.ipWhoIsUrl, s.ipApiCoUrl});
+    host::Http::PrepareInBackground(settings_.addresses());
     host::Log::Info("online services: game data at " + RedactUrl(settings_.gameDataUrl));
     return true;
   }
@@ -92,8 +90,8 @@ bool OnlineServices::Start(const Options& options, std::string& error) {
   config.dataDir = ServicesDataDir();
   config.databasePath = host::DataFolder::FullPath("embedded-analytics.sqlite3");
   config.country = settings_.embeddedCountry;
-  // One thread per connection the game's client keeps (CurlHttpBackend::Limits) and one spare, for a
-  // browser on /status.
+  // One thread per connection the game's client holds at once (HttpLimits::connectionsPerHost) and
+  // one spare, for a browser on /status.
   config.threads = 5;
   starting_ = std::async(std::launch::async, [config] {
     Started started;
@@ -109,6 +107,10 @@ bool OnlineServices::Start(const Options& options, std::string& error) {
     return started;
   });
   return true;
+}
+
+void OnlineServices::WaitUntilServing() const {
+  if (server_) server_->WaitUntilServing();
 }
 
 void OnlineServices::Publish() {

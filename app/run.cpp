@@ -252,8 +252,12 @@ int Run(const Options& o) {
       Report("the game's content is broken: " + error);
       code = kExitFailed;
     } else {
-      // Frames that do not keep to the clock would run ahead of the client's library loading.
-      if (o.headless && !o.realtime) host::Http::WaitUntilPrepared();
+      // Frames that do not keep to the clock would run ahead of the client's library loading and of
+      // the embedded services opening their store.
+      if (o.headless && !o.realtime) {
+        host::Http::WaitUntilPrepared();
+        online.WaitUntilServing();
+      }
       RunLoop(o, *platform, loop, runner.get());
       // Nothing more is to be heard: the sound output stops (its mixer ends the period it is in,
       // some milliseconds) while the last reports go out and the game is put away.

@@ -165,7 +165,7 @@ void Http::Use(std::unique_ptr<HttpBackend> backend) {
   State().backend = std::move(backend);
 }
 
-void Http::PrepareInBackground(std::initializer_list<std::string_view> addresses) {
+void Http::PrepareInBackground(std::span<const std::string_view> addresses) {
   for (std::string_view url : addresses) {
     if (url.empty() || IsLoopbackHttp(url)) continue;
     PrepareCurlInBackground();

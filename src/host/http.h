@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -121,7 +122,10 @@ class Http {
   // on a thread of its own, so that the first such request finds it ready; a run that will go online
   // calls it early with its addresses. Without it the first request loads it. Requests made while it
   // loads wait in the client, a few milliseconds.
-  static void PrepareInBackground(std::initializer_list<std::string_view> addresses);
+  static void PrepareInBackground(std::span<const std::string_view> addresses);
+  static void PrepareInBackground(std::initializer_list<std::string_view> addresses) {
+    PrepareInBackground(std::span<const std::string_view>(addresses.begin(), addresses.size()));
+  }
   // Waits until that loading is done (none started: returns at once). A run whose frames do not keep
   // to the clock (headless, as fast as it goes) calls it before its first frame, so its requests go
   // out on the frame they are made.

@@ -47,6 +47,12 @@ constexpr std::string ServiceSettings::*kAddresses[] = {
 
 }  // namespace
 
+std::vector<std::string_view> ServiceSettings::addresses() const {
+  std::vector<std::string_view> all;
+  for (auto field : kAddresses) all.push_back(this->*field);
+  return all;
+}
+
 bool ServiceSettings::anyAddress() const {
   for (auto field : kAddresses)
     if (!(this->*field).empty()) return true;

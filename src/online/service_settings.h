@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct ServiceSettings {
   std::string gameDataUrl;   // game-data server base, ending in "/"
@@ -38,6 +39,8 @@ struct ServiceSettings {
 
   // True when any service address is set (so no embedded server is wanted).
   bool anyAddress() const;
+  // The addresses the game fetches from (not the store and privacy links, which the system opens).
+  std::vector<std::string_view> addresses() const;
   // Every address at one server of ours (the embedded one, or a deployment): base without a
   // trailing slash, e.g. "http://127.0.0.1:8080".
   void PointAllAt(std::string_view base);

@@ -10,7 +10,7 @@
 
 namespace services {
 
-inline constexpr int kEmbeddedModuleVersion = 1;
+inline constexpr int kEmbeddedModuleVersion = 2;
 inline constexpr const char* kEmbeddedModuleName = "pux-embedded-services.so";
 
 class EmbeddedServer {
@@ -18,6 +18,8 @@ class EmbeddedServer {
   virtual ~EmbeddedServer() = default;
   // As ServicesServer::StartInBackground: binds (false with the reason) and serves on its threads.
   virtual bool StartInBackground(std::string& error) = 0;
+  // As ServicesServer::WaitUntilServing.
+  virtual void WaitUntilServing() const = 0;
   virtual std::string baseUrl() const = 0;
   virtual void Stop() = 0;
 };

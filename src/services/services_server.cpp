@@ -79,10 +79,15 @@ bool ServicesServer::Start(std::string& error) {
     if (!stopping_) server_->listen_after_bind();
     served_ = true;
   });
-  auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!server_->is_running() && std::chrono::steady_clock::now() < giveUp)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  WaitUntilServing();
   return true;
+}
+
+void ServicesServer::WaitUntilServing() const {
+  if (!server_) return;
+  auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!server_->is_running() && !served_ && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 bool ServicesServer::StartInBackground(std::string& error) {

@@ -54,6 +54,9 @@ class ServicesServer {
   // the backlog. If the store cannot open, files and the geolocation stand-ins are served all the
   // same and analytics answer 503 with the reason.
   bool StartInBackground(std::string& error);
+  // After StartInBackground: waits (a few milliseconds, while the store opens) until requests are
+  // answered, or the server has stopped; gives up after a few seconds.
+  void WaitUntilServing() const;
   // Stops serving and joins the threads (not from a handler of this server, not while another
   // thread is in Wait()).
   void Stop();

@@ -194,6 +194,19 @@ TEST_F(OnlineGame, ANewerPublishedVersionShowsTheOldVersionBox) {
   EXPECT_NE(err.find("open link: market://details?id=games.pux"), std::string::npos) << err;
 }
 
+// A headless run steps its frames as fast as it can: the embedded services must answer before its
+// first second of game time is over, or the checks made then find the game offline (they did in two
+// runs of three when nothing made the first frame wait for the services' store to open).
+TEST_F(OnlineGame, AFastHeadlessRunOnTheEmbeddedServicesIsOnlineByItsFirstChecks) {
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(RunPux("--seconds 2"), 0) << err;
+    EXPECT_NE(err.find("online services: embedded at http://127.0.0.1:"), std::string::npos) << err;
+    EXPECT_NE(err.find("Internet connection is available."), std::string::npos) << err;
+    EXPECT_EQ(("\n" + err).find("\nNo internet connection\n"), std::string::npos) << err;
+  }
+}
+
 TEST_F(OnlineGame, OfflineAndUnreachableGamesPlayOn) {
   ASSERT_EQ(RunPux("--seconds 2 --offline"), 0) << err;
   for (const char* line : {"online services: offline", "<color=red>No internet connection available.</color>",

@@ -8,6 +8,7 @@ class ModuleServer final : public EmbeddedServer {
  public:
   explicit ModuleServer(const ServerConfig& config) : server_(config) {}
   bool StartInBackground(std::string& error) override { return server_.StartInBackground(error); }
+  void WaitUntilServing() const override { server_.WaitUntilServing(); }
   std::string baseUrl() const override { return server_.baseUrl(); }
   void Stop() override { server_.Stop(); }
 
