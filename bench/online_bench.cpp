@@ -66,7 +66,7 @@ void BM_StartToRemoteValuesReady(benchmark::State& state) {
   s.GameTag = "pux";
   s.PointAllAt(services.server->baseUrl());
   ServiceSettings::SetCurrent(s);
-  host::Http::UseCurl();
+  host::Http::UseDefault();
   host::Prefs::UseMemory();
   std::vector<double> ms;
   for (auto _ : state) {
@@ -157,7 +157,7 @@ void BM_FrameWhileFetching(benchmark::State& state) {
   int port = slow.bind_to_any_port("127.0.0.1");
   std::thread t([&] { slow.listen_after_bind(); });
   while (!slow.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  host::Http::UseCurl();
+  host::Http::UseDefault();
   host::Scene scene;
   host::FrameLoop loop(scene);
   std::string url = "http://127.0.0.1:" + std::to_string(port) + "/slow";

@@ -116,7 +116,6 @@ class Http {
   // on libcurl, which is loaded when the first such request comes.
   static void Use(std::unique_ptr<HttpBackend> backend);
   static void UseDefault(HttpLimits limits = {});
-  static void UseCurl() { UseDefault(); }  // the real client; the name older callers know
   static HttpBackend& Backend();
   // When one of these addresses needs libcurl (anything but plain http to this machine), loads it now
   // on a thread of its own, so that the first such request finds it ready; a run that will go online

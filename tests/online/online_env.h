@@ -116,7 +116,7 @@ class OnlineTest : public ::testing::Test {
  protected:
   OnlineTest() {
     host::Prefs::UseMemory();
-    host::Http::UseCurl();
+    host::Http::UseDefault();
     ServiceSettings s;
     s.GameTag = "pux";
     s.bundleVer = "13";
