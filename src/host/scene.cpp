@@ -107,8 +107,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
-  Matrix4 local = glm::translate(Matrix4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                  glm::scale(Matrix4(1.0f), localScale);
+  // Translation x rotation x scale written out: the same numbers as the three 4x4 products (their
+  // other terms are exact zeros and ones), at a fraction of the work for every sprite every frame.
+  const glm::mat3 r = glm::mat3_cast(localRotation);
+  Matrix4 local(Vector4(r[0] * localScale.x, 0.0f), Vector4(r[1] * localScale.y, 0.0f),
+                Vector4(r[2] * localScale.z, 0.0f), Vector4(localPosition, 1.0f));
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
@@ -199,6 +202,7 @@ void GameObject::RefreshActive(bool parentActive) {
   bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  if (now) scene_->startsPending_ = true;
   // Callbacks may add components or children: index loops and a copy of the children.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
@@ -236,6 +240,7 @@ Component::~Component() = default;
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (enabled && !started_) gameObject_->scene_->startsPending_ = true;
   if (destroyed_ || !gameObject_->activeInHierarchy_) return;
   if (enabled && !enabledCalled_) {
     enabledCalled_ = true;
@@ -342,6 +347,7 @@ void Scene::Clear() {
     }
   }
   components_.clear();
+  unstarted_.clear();
   for (const InstanceSlot& s : InstanceSlots()) s.clear(s.slot);
 }
 
@@ -355,6 +361,8 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
 
 void Scene::Register(Component* c) {
   components_.push_back(c);
+  unstarted_.push_back(c);
+  startsPending_ = true;
 }
 
 static void CollectSubtree(GameObject* o, std::vector<GameObject*>& out) {
@@ -384,14 +392,18 @@ GameObject* Scene::Find(std::string_view name) const {
 }
 
 void Scene::RunStarts() {
-  size_t count = components_.size();
+  if (!startsPending_) return;
+  startsPending_ = false;
+  // Those a Start registers wait for the next frame.
+  const size_t count = unstarted_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (!c->started_ && c->isActiveAndEnabled()) {
+    Component* c = unstarted_[i];
+    if (!c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) {
       c->started_ = true;
       c->Start();
     }
   }
+  std::erase_if(unstarted_, [](Component* c) { return c->started_ || c->destroyed_; });
 }
 
 void Scene::RunUpdates() {
@@ -437,6 +449,7 @@ void Scene::DestroyNow(GameObject* object) {
   if (Transform* p = object->transform_.parent_) std::erase(p->children_, &object->transform_);
   object->transform_.parent_ = nullptr;
   std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(unstarted_, [](Component* c) { return c->destroyed_; });
   // Marked rather than looked up in the subtree: a scene torn down root by root stays linear.
   for (GameObject* o : subtree) {
     o->transform_.children_.clear();
@@ -465,6 +478,7 @@ void Scene::RunDestroys() {
       c->OnDestroy();
       routines_->StopAll(c);
       std::erase(components_, c);
+      if (!c->started_) std::erase(unstarted_, c);
       HierarchyChanged();
       auto& list = c->gameObject_->components_;
       std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });

@@ -264,6 +264,11 @@ class Scene {
   static inline Scene* current_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; swept after destroys
+  // Those not started yet, in creation order, looked through only when one may have become ready
+  // (registered, enabled, its object made active): most of a built scene waits inactive (closed
+  // windows), and looking through it every frame cost a tenth of an undrawn frame.
+  std::vector<Component*> unstarted_;
+  bool startsPending_ = false;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::unique_ptr<RoutineScheduler> routines_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,45 @@ TEST(Scene, InactiveObjectAwakesButNeverStartsUntilActivated) {
   w.Step();
   EXPECT_EQ(r->updates, 1);
   EXPECT_EQ(log.calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update"}));
+}
+
+// Components wait unstarted, frame after frame, until each becomes ready in its own way: then it
+// starts once, before its first update, and never earlier.
+TEST(Scene, AComponentStartsOnTheFrameItBecomesReadyWhicheverWayItDoes) {
+  CallLog log;
+  TestWorld w;
+  GameObject* grandparent = w.Create("g");
+  GameObject* parent = w.Create("p", grandparent->transform());
+  GameObject* deep = w.Create("d", parent->transform());
+  grandparent->SetActive(false);
+  auto* underInactive = deep->AddComponent<Recorder>("deep");
+  auto* disabled = w.Create("e")->AddComponent<Recorder>("disabled");
+  disabled->SetEnabled(false);
+  GameObject* moved = w.Create("m", grandparent->transform());
+  auto* reparented = moved->AddComponent<Recorder>("moved");
+  w.Step(5);
+  EXPECT_EQ(underInactive->updates + disabled->updates + reparented->updates, 0);
+
+  disabled->SetEnabled(true);
+  w.Step();
+  EXPECT_EQ(disabled->updates, 1);
+  EXPECT_EQ(underInactive->updates, 0);
+
+  moved->transform()->SetParent(nullptr, false);  // out from under the inactive one
+  w.Step();
+  EXPECT_EQ(reparented->updates, 1);
+
+  w.Step(3);
+  grandparent->SetActive(true);
+  w.Step();
+  EXPECT_EQ(underInactive->updates, 1);
+  for (const char* label : {"deep", "disabled", "moved"}) {
+    const std::string start = std::string(label) + ".Start", update = std::string(label) + ".Update";
+    EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(), start), 1) << label;
+    EXPECT_LT(std::find(log.calls.begin(), log.calls.end(), start) - log.calls.begin(),
+              std::find(log.calls.begin(), log.calls.end(), update) - log.calls.begin())
+        << label;
+  }
 }
 
 TEST(Scene, ParentDeactivationReachesChildrenAndDestroyTakesThem) {
