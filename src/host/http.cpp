@@ -107,6 +107,19 @@ bool IsLoopbackHttp(std::string_view url) {
   return host == "localhost" || host == "[::1]" || (numeric && host.starts_with("127."));
 }
 
+std::string RedactUrl(std::string_view url) {
+  size_t scheme = url.find("://");
+  if (scheme == std::string_view::npos) return "(address)";
+  std::string_view rest = url.substr(scheme + 3);
+  rest = rest.substr(0, rest.find_first_of("/?#"));
+  if (size_t at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
+  return std::string(url.substr(0, scheme + 3)) + std::string(rest);
+}
+
+std::string HttpTooLargeError() {
+  return "the reply is larger than " + std::to_string(kHttpMaxBodyBytes) + " bytes";
+}
+
 std::string Http::CheckAddress(std::string_view url) {
   if (url.empty()) return "no address is configured for this request";
   std::string scratch;

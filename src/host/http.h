@@ -75,6 +75,8 @@ inline constexpr long kHttpStallBytesPerSecond = 1;
 inline constexpr size_t kHttpMaxBodyBytes = 64u << 20;
 // What a request still in flight completes with when its client is closed.
 inline constexpr const char* kHttpClosedError = "cancelled: the HTTP client was closed";
+// What a reply over kHttpMaxBodyBytes fails with.
+std::string HttpTooLargeError();
 
 // The transport under Http. Engine-internal: the game's own client for plain http to this machine
 // (LoopbackHttpBackend), curl for the rest, null for tests.
@@ -133,6 +135,10 @@ class Http {
 
 // True for an http:// address whose host is 127.0.0.1 (any 127.x), [::1] or localhost.
 bool IsLoopbackHttp(std::string_view url);
+
+// Addresses may carry secrets (a user, a token in the query), so messages and logs show only
+// scheme://host[:port]; "(address)" for what is not an address.
+std::string RedactUrl(std::string_view url);
 
 // co_await on a request suspends the routine until it is done and yields its result.
 struct HttpAwaiter {

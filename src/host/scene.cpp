@@ -398,7 +398,7 @@ void Scene::RunStarts() {
   const size_t count = unstarted_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = unstarted_[i];
-    if (!c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) {
+    if (c->isActiveAndEnabled()) {
       c->started_ = true;
       c->Start();
     }

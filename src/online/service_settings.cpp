@@ -177,12 +177,3 @@ bool ResolveServiceSettings(const std::string& defaultFile, const ServiceOverrid
   out = std::move(s);
   return true;
 }
-
-std::string RedactUrl(std::string_view url) {
-  size_t scheme = url.find("://");
-  if (scheme == std::string_view::npos) return "(address)";
-  std::string_view rest = url.substr(scheme + 3);
-  rest = rest.substr(0, rest.find_first_of("/?#"));
-  if (size_t at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
-  return std::string(url.substr(0, scheme + 3)) + std::string(rest);
-}

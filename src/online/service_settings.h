@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/http.h"
+
 struct ServiceSettings {
   std::string gameDataUrl;   // game-data server base, ending in "/"
   std::string GameTag;       // the game's folder there, its rows in the eCPM reports, its analytics name
@@ -72,4 +74,4 @@ bool ResolveServiceSettings(const std::string& defaultFile, const ServiceOverrid
                             const ServiceOverrides& commandLine, ServiceSettings& out, std::string& error);
 
 // "https://user:token@host:443/path?key=x" → "https://host:443": safe to log.
-std::string RedactUrl(std::string_view url);
+using host::RedactUrl;

@@ -57,7 +57,7 @@ CURLM* Multi(void* p) {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<CurlHttpBackend::Transfer*>(user);
   size_t n = size * count;
-  if (t->body.size() + n > CurlHttpBackend::kMaxBodyBytes) {
+  if (t->body.size() + n > kHttpMaxBodyBytes) {
     t->tooLarge = true;
     return 0;  // makes curl stop with a write error
   }
@@ -149,7 +149,7 @@ void WaitForCurlPrepared() {
   if (loading.valid()) loading.wait();
 }
 
-CurlHttpBackend::CurlHttpBackend(Limits limits) : limits_(limits) {
+CurlHttpBackend::CurlHttpBackend(HttpLimits limits) : limits_(limits) {
   Open();
 }
 
@@ -222,7 +222,7 @@ void CurlHttpBackend::StartTransfer(const std::shared_ptr<HttpRequest>& request)
   curl_->easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_->easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
   curl_->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, limits_.connectTimeoutSeconds);
-  curl_->easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, kStallBytesPerSecond);
+  curl_->easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, kHttpStallBytesPerSecond);
   curl_->easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, limits_.stallSeconds);
   if (request->timeoutSeconds() > 0)
     curl_->easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(request->timeoutSeconds()));
@@ -289,7 +289,7 @@ void CurlHttpBackend::Poll() {
       if (code != CURLE_OK) {
         result.ok = false;
         if (t->tooLarge)
-          result.error = "the reply is larger than " + std::to_string(kMaxBodyBytes) + " bytes";
+          result.error = HttpTooLargeError();
         else
           result.error = t->error[0] ? t->error : curl_->easy_strerror(code);
       } else if (result.status >= 400) {

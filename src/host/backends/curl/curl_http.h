@@ -19,12 +19,8 @@ void WaitForCurlPrepared();
 
 class CurlHttpBackend : public HttpBackend {
  public:
-  static constexpr size_t kMaxBodyBytes = kHttpMaxBodyBytes;
-  using Limits = HttpLimits;
-  static constexpr long kStallBytesPerSecond = kHttpStallBytesPerSecond;
-
-  CurlHttpBackend() : CurlHttpBackend(Limits{}) {}
-  explicit CurlHttpBackend(Limits limits);
+  CurlHttpBackend() : CurlHttpBackend(HttpLimits{}) {}
+  explicit CurlHttpBackend(HttpLimits limits);
   ~CurlHttpBackend() override;  // requests still in flight complete as failures
   CurlHttpBackend(const CurlHttpBackend&) = delete;
   CurlHttpBackend& operator=(const CurlHttpBackend&) = delete;
@@ -44,7 +40,7 @@ class CurlHttpBackend : public HttpBackend {
   void StartTransfer(const std::shared_ptr<HttpRequest>& request);
   void Release(Transfer* t);
 
-  Limits limits_;
+  HttpLimits limits_;
   bool opened_ = false;
   std::vector<std::weak_ptr<HttpRequest>> waiting_;
   const CurlApi* curl_ = nullptr;  // null when libcurl could not be loaded

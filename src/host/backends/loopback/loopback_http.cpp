@@ -41,16 +41,6 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-// scheme://host[:port] of an address, without what may be secret (user, path, query): for messages.
-std::string Origin(std::string_view url) {
-  size_t scheme = url.find("://");
-  if (scheme == std::string_view::npos) return "an address without a scheme";
-  std::string_view rest = url.substr(scheme + 3);
-  rest = rest.substr(0, rest.find_first_of("/?#"));
-  if (size_t at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
-  return Lower(url.substr(0, scheme + 3)) + std::string(rest);
-}
-
 struct Address {
   sockaddr_storage storage{};
   socklen_t length = 0;
@@ -88,7 +78,7 @@ bool AddV6(Target& t, const std::string& numeric) {
 
 bool ParseTarget(std::string_view url, Target& t, std::string& error) {
   if (!IsLoopbackHttp(url)) {
-    error = "this client only fetches plain http from this machine, not " + Origin(url);
+    error = "this client only fetches plain http from this machine, not " + RedactUrl(url);
     return false;
   }
   std::string_view rest = url.substr(url.find("://") + 3);
@@ -164,10 +154,6 @@ const char* MethodName(HttpMethod m) {
   return "GET";
 }
 
-std::string TooLarge() {
-  return "the reply is larger than " + std::to_string(kHttpMaxBodyBytes) + " bytes";
-}
-
 constexpr const char* kNotHttp = "the server's reply is not HTTP";
 
 }  // namespace
@@ -211,6 +197,9 @@ struct LoopbackHttpBackend::Transfer {
     if (auto r = request.lock()) Finish(*r, std::move(result));
   }
   void Fail(std::string error) { Complete(HttpResult{false, status, {}, std::move(error)}); }
+  std::string CannotConnect(const std::string& why) const {
+    return "could not connect to " + target.host + " port " + std::to_string(target.port) + ": " + why;
+  }
 
   void Succeed() {
     HttpResult result{status < 400, status, std::move(reply), {}};
@@ -352,7 +341,7 @@ struct LoopbackHttpBackend::Transfer {
       line.clear();
     } else if (hasLength) {
       if (length > kHttpMaxBodyBytes) {
-        Fail(TooLarge());
+        Fail(HttpTooLargeError());
         return;
       }
       body = Body::Length;
@@ -366,7 +355,7 @@ struct LoopbackHttpBackend::Transfer {
   void FollowRedirect(std::string_view location) {
     std::string next = Resolve(url, location);
     if (!IsLoopbackHttp(next)) {
-      Fail("the server redirected to " + Origin(next) +
+      Fail("the server redirected to " + RedactUrl(next) +
            ", which is not plain http on this machine: such a redirect is not followed");
       return;
     }
@@ -387,7 +376,7 @@ struct LoopbackHttpBackend::Transfer {
 
   bool Keep(const char* data, size_t n) {
     if (reply.size() + n > kHttpMaxBodyBytes) {
-      Fail(TooLarge());
+      Fail(HttpTooLargeError());
       return false;
     }
     reply.append(data, n);
@@ -443,7 +432,7 @@ struct LoopbackHttpBackend::Transfer {
         }
         remaining = std::stoull(std::string(text), nullptr, 16);
         if (reply.size() + remaining > kHttpMaxBodyBytes) {
-          Fail(TooLarge());
+          Fail(HttpTooLargeError());
           return taken;
         }
         chunk = remaining == 0 ? Chunk::Trailer : Chunk::Data;
@@ -558,8 +547,7 @@ void LoopbackHttpBackend::Connect(Transfer& t, Clock::time_point now) {
     t.Close();
     ++t.addressIndex;
   }
-  t.Fail("could not connect to " + t.target.host + " port " + std::to_string(t.target.port) + ": " +
-         std::strerror(lastError));
+  t.Fail(t.CannotConnect(std::strerror(lastError)));
 }
 
 void LoopbackHttpBackend::Advance(Transfer& t, short revents, Clock::time_point now) {
@@ -576,8 +564,7 @@ void LoopbackHttpBackend::Advance(Transfer& t, short revents, Clock::time_point 
         Connect(t, now);
         if (t.phase != Phase::Sending) return;
       } else {
-        t.Fail("could not connect to " + t.target.host + " port " + std::to_string(t.target.port) + ": " +
-               std::strerror(error));
+        t.Fail(t.CannotConnect(std::strerror(error)));
         return;
       }
     }
@@ -635,8 +622,7 @@ void LoopbackHttpBackend::CheckTime(Transfer& t, Clock::time_point now) {
     return;
   }
   if (t.phase == Phase::Connecting && now - t.connectStarted >= seconds(limits_.connectTimeoutSeconds)) {
-    t.Fail("could not connect to " + t.target.host + " port " + std::to_string(t.target.port) +
-           ": timed out after " + std::to_string(limits_.connectTimeoutSeconds) + " s");
+    t.Fail(t.CannotConnect("timed out after " + std::to_string(limits_.connectTimeoutSeconds) + " s"));
     return;
   }
   if ((t.phase == Phase::Sending || t.phase == Phase::Head || t.phase == Phase::Body) &&
